@@ -1,0 +1,64 @@
+// CDialog and dialog data exchange.
+//
+// A dialog names its template in res/tarvik.rc. DoModal runs it modally; Create makes
+// it a modeless child (the pages of the main window). UpdateData(true) reads the
+// controls into the members, UpdateData(false) writes the members to the controls,
+// both through DoDataExchange.
+#pragma once
+
+#include <string>
+
+#include "framework/Wnd.h"
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+ public:
+  explicit CDialog(unsigned templateId, CWnd* parent = nullptr);
+  ~CDialog() override;
+  CDialog(const CDialog&) = delete;
+  CDialog& operator=(const CDialog&) = delete;
+
+  // Runs the dialog modally; returns the value given to EndDialog (IDOK, IDCANCEL).
+  // A test can take the run over through hooks::SetModalHook.
+  int DoModal();
+  // Creates the dialog as a modeless window, a child of `parent` for a child template.
+  bool Create(unsigned templateId, CWnd* parent = nullptr);
+  void EndDialog(int result);
+
+  bool UpdateData(bool saveAndValidate = true);
+
+  unsigned GetTemplateId() const { return m_templateId; }
+  CWnd* GetParentWnd() const { return m_pParentWnd; }
+
+  virtual bool OnInitDialog();
+  // IDOK: reads the controls and ends the modal run with IDOK.
+  virtual void OnOK();
+  // IDCANCEL (Escape, the close box): ends the modal run with IDCANCEL.
+  virtual void OnCancel();
+
+ protected:
+  virtual void DoDataExchange(CDataExchange* pDX);
+
+ private:
+  friend class CDataExchange;
+  unsigned m_templateId;
+  CWnd* m_pParentWnd;
+};
+
+class CDataExchange {
+ public:
+  CDataExchange(CDialog* dialog, bool saveAndValidate)
+      : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+  bool m_bSaveAndValidate;
+  CDialog* m_pDlgWnd;
+};
+
+// Reading takes the control's text; writing sets it only when it differs from the
+// control's current text, so an unchanged field raises no notification.
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
+// `value` is the index of the checked button in the group of auto radio buttons that
+// starts at `firstId` (template order, up to the next group), or -1 for none.
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
+// Attaches `control` to the dialog's control `id` (once).
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control);

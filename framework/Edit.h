@@ -1,0 +1,22 @@
+// CEdit: an edit control (single-line or multi-line, as its template says).
+#pragma once
+
+#include "framework/Wnd.h"
+
+class CEdit : public CWnd {
+ public:
+  using CWnd::CWnd;
+
+  // Selects from `start` to `end` (byte offsets in the code-page text); -1 as end
+  // selects to the end of the text (EM_SETSEL).
+  void SetSel(int start, int end, bool noScroll = false);
+  // Start and end of the selection (EM_GETSEL).
+  void GetSel(int& start, int& end) const;
+  // Scrolls the caret into view (EM_SCROLLCARET).
+  void ScrollCaret();
+  // Limits what the user can type to `maxChars` characters (EM_LIMITTEXT).
+  void LimitText(int maxChars);
+  // EM_CANUNDO and EM_UNDO.
+  bool CanUndo() const;
+  bool Undo();
+};

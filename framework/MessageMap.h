@@ -1,0 +1,183 @@
+// Message maps: each dialog or window class binds (notification, control id),
+// menu commands and window messages to its member functions in one table.
+//
+//   const MessageMapBase* CCharCodePage::GetMessageMap() const {
+//     static const MessageMap<CCharCodePage> map{
+//         EnChange(IDC_INPUT, &CCharCodePage::OnInputChange),
+//         BnClicked(IDC_CLEAR, &CCharCodePage::OnClear),
+//     };
+//     return &map;
+//   }
+//
+// A backend describes each message it delivers as a RoutedMessage and hands it to
+// CCmdTarget::Dispatch, which runs the first matching entry. A message with no entry
+// does nothing (the backend then does its default processing).
+#pragma once
+
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+#include "framework/Types.h"
+
+class CCmdTarget;
+class CMenu;
+
+enum class RouteKind : std::uint8_t {
+  Command,  // a menu command; `id` is the command id
+  Notify,   // a control's notification; `code` is the notification, `id` the control
+  Message,  // a window message to the window itself; `code` is the message number
+};
+
+// Notification codes, with the values the Windows controls send.
+namespace Notification {
+inline constexpr unsigned ButtonClicked = 0;       // BN_CLICKED
+inline constexpr unsigned EditChange = 0x0300;     // EN_CHANGE
+inline constexpr unsigned TabSelChange = 0u - 551; // TCN_SELCHANGE
+}  // namespace Notification
+
+// Window messages the framework routes to handlers, with their Windows numbers.
+namespace WindowMessage {
+inline constexpr unsigned Paint = 0x000F;          // WM_PAINT
+inline constexpr unsigned QueryDragIcon = 0x0037;  // WM_QUERYDRAGICON
+inline constexpr unsigned SysCommand = 0x0112;     // WM_SYSCOMMAND
+inline constexpr unsigned InitMenuPopup = 0x0117;  // WM_INITMENUPOPUP
+inline constexpr unsigned MouseMove = 0x0200;      // WM_MOUSEMOVE
+inline constexpr unsigned LButtonDown = 0x0201;    // WM_LBUTTONDOWN
+}  // namespace WindowMessage
+
+// One message on its way to a handler. The backend fills the fields that the
+// message carries; the handler's result goes back in `result`.
+struct RoutedMessage {
+  RouteKind kind = RouteKind::Command;
+  unsigned code = 0;
+  int id = 0;
+  unsigned flags = 0;          // MouseMove, LButtonDown: key state
+  CPoint point{};              // MouseMove, LButtonDown: client coordinates
+  unsigned command = 0;        // SysCommand: the command id
+  std::intptr_t param = 0;     // SysCommand: the command's parameter
+  CMenu* popup = nullptr;      // InitMenuPopup: the menu about to open
+  unsigned index = 0;          // InitMenuPopup: its position in its parent
+  bool systemMenu = false;     // InitMenuPopup: whether it is the system menu
+  LResult result = 0;
+};
+
+class MessageMapBase {
+ public:
+  virtual ~MessageMapBase() = default;
+  // Runs the handler bound to `message`, if any; returns whether one ran.
+  virtual bool Dispatch(CCmdTarget& target, RoutedMessage& message) const = 0;
+};
+
+// The handler kinds, each with its typed signature.
+template <class T>
+using PlainHandler = void (T::*)();
+template <class T>
+using NotifyHandler = void (T::*)(LResult* result);
+template <class T>
+using MouseHandler = void (T::*)(unsigned flags, CPoint point);
+template <class T>
+using SysCommandHandler = void (T::*)(unsigned id, std::intptr_t param);
+template <class T>
+using QueryIconHandler = IconHandle (T::*)();
+template <class T>
+using InitMenuPopupHandler = void (T::*)(CMenu* popup, unsigned index, bool systemMenu);
+
+template <class T>
+struct MessageEntry {
+  RouteKind kind;
+  unsigned code;
+  int id;
+  std::variant<PlainHandler<T>, NotifyHandler<T>, MouseHandler<T>, SysCommandHandler<T>,
+               QueryIconHandler<T>, InitMenuPopupHandler<T>>
+      handler;
+
+  bool Matches(const RoutedMessage& m) const {
+    if (kind != m.kind) return false;
+    switch (kind) {
+      case RouteKind::Command: return id == m.id;
+      case RouteKind::Notify: return code == m.code && id == m.id;
+      case RouteKind::Message: return code == m.code;
+    }
+    return false;
+  }
+
+  void Invoke(T& target, RoutedMessage& m) const {
+    struct Call {
+      T& t;
+      RoutedMessage& m;
+      void operator()(PlainHandler<T> f) const { (t.*f)(); }
+      void operator()(NotifyHandler<T> f) const { (t.*f)(&m.result); }
+      void operator()(MouseHandler<T> f) const { (t.*f)(m.flags, m.point); }
+      void operator()(SysCommandHandler<T> f) const { (t.*f)(m.command, m.param); }
+      void operator()(QueryIconHandler<T> f) const {
+        m.result = reinterpret_cast<LResult>((t.*f)());
+      }
+      void operator()(InitMenuPopupHandler<T> f) const { (t.*f)(m.popup, m.index, m.systemMenu); }
+    };
+    std::visit(Call{target, m}, handler);
+  }
+};
+
+template <class T>
+class MessageMap final : public MessageMapBase {
+ public:
+  MessageMap(std::initializer_list<MessageEntry<T>> entries, const MessageMapBase* base = nullptr)
+      : entries_(entries), base_(base) {}
+
+  bool Dispatch(CCmdTarget& target, RoutedMessage& message) const override {
+    for (const auto& entry : entries_) {
+      if (entry.Matches(message)) {
+        entry.Invoke(static_cast<T&>(target), message);
+        return true;
+      }
+    }
+    return base_ != nullptr && base_->Dispatch(target, message);
+  }
+
+ private:
+  std::vector<MessageEntry<T>> entries_;
+  const MessageMapBase* base_;
+};
+
+// Entry makers, one per handler kind; T is deduced from the member function.
+template <class T>
+MessageEntry<T> OnCommand(int commandId, PlainHandler<T> f) {
+  return {RouteKind::Command, 0, commandId, f};
+}
+template <class T>
+MessageEntry<T> BnClicked(int controlId, PlainHandler<T> f) {
+  return {RouteKind::Notify, Notification::ButtonClicked, controlId, f};
+}
+template <class T>
+MessageEntry<T> EnChange(int controlId, PlainHandler<T> f) {
+  return {RouteKind::Notify, Notification::EditChange, controlId, f};
+}
+template <class T>
+MessageEntry<T> TcnSelChange(int controlId, NotifyHandler<T> f) {
+  return {RouteKind::Notify, Notification::TabSelChange, controlId, f};
+}
+template <class T>
+MessageEntry<T> WmPaint(PlainHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::Paint, 0, f};
+}
+template <class T>
+MessageEntry<T> WmQueryDragIcon(QueryIconHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::QueryDragIcon, 0, f};
+}
+template <class T>
+MessageEntry<T> WmSysCommand(SysCommandHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::SysCommand, 0, f};
+}
+template <class T>
+MessageEntry<T> WmInitMenuPopup(InitMenuPopupHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::InitMenuPopup, 0, f};
+}
+template <class T>
+MessageEntry<T> WmMouseMove(MouseHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::MouseMove, 0, f};
+}
+template <class T>
+MessageEntry<T> WmLButtonDown(MouseHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::LButtonDown, 0, f};
+}

@@ -1,0 +1,10 @@
+// Conversions between the program's text (code-page bytes, GBK) and UTF-8, for the
+// few texts that the sources spell out (message texts, the link label) and for tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A character that GBK cannot hold becomes "?".
+std::string GbkFromUtf8(std::string_view utf8);
+std::string Utf8FromGbk(std::string_view gbk);

@@ -1,0 +1,67 @@
+// The test driver: acts on real dialogs as a user would, through the platform's own
+// input events, so that every notification a control raises is the toolkit's own.
+// The same scenario sources build against every backend.
+//
+//   CMainDlg dlg;
+//   RunModal(dlg, [&] {
+//     Driver page(dlg.m_charCodePage);
+//     page.Type(IDC_INPUT, "AB");
+//     EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,");
+//   });
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class CDialog;
+class CWnd;
+
+enum class Key {
+  Enter, Escape, Backspace, Delete, Home, End, Left, Right, Up, Down, Tab,
+  SelectAll, Copy, Cut, Paste, Undo,  // the platform's shortcut keys
+};
+
+class Driver {
+ public:
+  // Acts on the controls of `dialog` (found by id among its children).
+  explicit Driver(CWnd& dialog);
+
+  // Gives the control the focus and types `text` (code-page bytes) key by key at
+  // its caret; "\n" is the Enter key.
+  void Type(int id, std::string_view text);
+  void Press(int id, Key key);
+  // Puts the caret at the end of the control's text (as a click there would).
+  void MoveCaretToEnd(int id);
+  // Clicks a push button, radio button or the label with this id.
+  void Click(int id);
+  // Moves the mouse over the control with this id.
+  void Hover(int id);
+  // Clicks tab `index` of the tab control `tabId`.
+  void ClickTab(int tabId, int index);
+  // Runs a menu command of the dialog's menu as if the user chose it.
+  void ChooseMenu(unsigned commandId);
+  // The close box of the dialog's window.
+  void CloseBox();
+
+  std::string Text(int id) const;
+  bool IsChecked(int id) const;
+  bool IsVisible(int id) const;
+  std::pair<int, int> Selection(int id) const;  // byte offsets: start, end
+
+  // Delivers pending events (paints, posted messages).
+  static void ProcessEvents();
+
+  // The clipboard, as another program would see it.
+  static std::string ClipboardText();
+  static void SetClipboardText(const std::string& text);
+  static void SetClipboardImage();  // a picture and no text
+
+ private:
+  CWnd& m_dialog;
+};
+
+// Runs `dialog` modally with `scenario` inside its modal run, then ends the run
+// (IDCANCEL) if the scenario did not. Returns the run's result.
+int RunModal(CDialog& dialog, const std::function<void()>& scenario);

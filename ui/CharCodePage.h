@@ -1,0 +1,23 @@
+// CCharCodePage (tab 0, template 136): every character of the input becomes its code.
+#pragma once
+
+#include "ui/TextPage.h"
+
+class CCharCodePage : public CTextPage {
+ public:
+  CCharCodePage();
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override;
+  std::string Convert(const std::string& input) const override;
+  int CurrentChoice() const override;
+
+ private:
+  void SetRadix(int radix);
+  void OnBinary();
+  void OnOctal();
+  void OnDecimal();
+  void OnHex();
+  // "ASCII码表" (1012): the ASCII table, modal.
+  void OnAsciiTable();
+};

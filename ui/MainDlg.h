@@ -1,0 +1,66 @@
+// CMainDlg (template 102): the main window. A tab control switches among the
+// character-code, letter-case and number-base pages; the File and Edit menus act on
+// the text page that is showing (their handlers are in MainDlgFile.cpp and
+// MainDlgEdit.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "framework/Dialog.h"
+#include "framework/ImageList.h"
+#include "framework/TabCtrl.h"
+#include "ui/CasePage.h"
+#include "ui/CharCodePage.h"
+#include "ui/LinkLabel.h"
+#include "ui/RadixPage.h"
+
+class CMenu;
+class CTextPage;
+
+class CMainDlg : public CDialog {
+ public:
+  explicit CMainDlg(CWnd* parent = nullptr);
+
+  CLinkLabel m_link;
+  IconHandle m_hIcon;
+  CCasePage m_casePage;
+  CTabCtrl m_tab;
+  CImageList m_imageList;
+  CCharCodePage m_charCodePage;
+  CRadixPage m_radixPage;
+
+  bool OnInitDialog() override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  const MessageMapBase* GetMessageMap() const override;
+
+ private:
+  // Window and tabs (MainDlg.cpp).
+  void OnSysCommand(unsigned id, std::intptr_t param);
+  void OnPaint();
+  IconHandle OnQueryDragIcon();
+  void OnSelChangeTab(LResult* result);
+  void ShowSelectedPage();
+  void ShowPage(CDialog& page);
+  void OnInitMenuPopup(CMenu* popup, unsigned index, bool systemMenu);
+  void OnExit();
+  void OnSetSeparator();
+  void OnAbout();
+  void OnVersionUpdate();
+
+  // The text page that is showing: the character-code page, else the case page,
+  // else none (the number-base page is showing).
+  CTextPage* ShowingTextPage();
+
+  // File commands (MainDlgFile.cpp).
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+
+  // Edit commands (MainDlgEdit.cpp).
+  void OnEditUndo();
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+};
