@@ -1,0 +1,100 @@
+#include "ui/RadixPage.h"
+
+#include <utility>
+
+#include "engine/engine.h"
+#include "framework/Edit.h"
+#include "framework/Text.h"
+#include "res/resource.h"
+#include "ui/CopyText.h"
+
+CRadixPage::CRadixPage() : CDialog(IDD_RADIX_PAGE) {}
+
+void CRadixPage::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_BINARY, m_binary);
+  DDX_Text(pDX, IDC_OCTAL, m_octal);
+  DDX_Text(pDX, IDC_HEX, m_hex);
+  DDX_Text(pDX, IDC_NUMBER, m_input);
+  DDX_Text(pDX, IDC_RADIX, m_radix);
+  DDX_Text(pDX, IDC_CUSTOM, m_custom);
+}
+
+const MessageMapBase* CRadixPage::GetMessageMap() const {
+  static const MessageMap<CRadixPage> map{
+      EnChange(IDC_NUMBER, &CRadixPage::OnInputChange),
+      EnChange(IDC_RADIX, &CRadixPage::OnRadixChange),
+      BnClicked(IDC_CLEAR, &CRadixPage::OnClear),
+      BnClicked(IDC_COPY_BINARY, &CRadixPage::OnCopyBinary),
+      BnClicked(IDC_COPY_OCTAL, &CRadixPage::OnCopyOctal),
+      BnClicked(IDC_COPY_HEX, &CRadixPage::OnCopyHex),
+      BnClicked(IDC_COPY_CUSTOM, &CRadixPage::OnCopyCustom),
+  };
+  return &map;
+}
+
+bool CRadixPage::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_radix = kDefaultRadixText;
+  UpdateData(false);
+  return true;
+}
+
+// Runs on every change of the input, the program's own write-backs included: deleting
+// a refused byte writes the shorter input, which comes back here before the outer run
+// goes on, so a text with several bad bytes loses them one message at a time.
+void CRadixPage::OnInputChange() {
+  UpdateData(true);
+  const int bad = FirstNonDigit(m_input);
+  if (bad != -1) {
+    MessageBox(GbkFromUtf8("请输入一个正整数!"));
+    m_input.erase(static_cast<std::size_t>(bad), 1);
+    UpdateData(false);
+    CEdit input(GetDlgItem(IDC_NUMBER));
+    input.SetSel(0, -1);
+    input.ScrollCaret();
+    return;
+  }
+  const std::uint32_t value = InputValue(m_input);
+  // Nothing to show for 0 or an empty input: the outputs keep what they show.
+  if (value == 0) return;
+  BaseTexts outputs = BaseOutputs(value, CustomRadix(m_radix));
+  m_binary = std::move(outputs.binary);
+  m_octal = std::move(outputs.octal);
+  m_hex = std::move(outputs.hexadecimal);
+  m_custom = std::move(outputs.custom);
+  UpdateData(false);
+}
+
+// Only the digits 2 to 9 may be typed into the radix field. Resetting it to the
+// default writes "6", which comes back here and recomputes the outputs in radix 6.
+void CRadixPage::OnRadixChange() {
+  UpdateData(true);
+  if (FirstBadRadixByte(m_radix) != -1) {
+    MessageBox(GbkFromUtf8("请输入一个大于1的正整数!"));
+    m_radix = kDefaultRadixText;
+    UpdateData(false);
+    return;
+  }
+  if (!m_radix.empty()) OnInputChange();
+}
+
+void CRadixPage::OnClear() {
+  m_input.clear();
+  m_binary.clear();
+  m_octal.clear();
+  m_hex.clear();
+  m_custom.clear();
+  UpdateData(false);
+}
+
+void CRadixPage::OnCopyBinary() { CopyField(m_binary); }
+void CRadixPage::OnCopyOctal() { CopyField(m_octal); }
+void CRadixPage::OnCopyHex() { CopyField(m_hex); }
+void CRadixPage::OnCopyCustom() { CopyField(m_custom); }
+
+// The boxes show the members again first, so what is copied is what the box shows.
+void CRadixPage::CopyField(const std::string& field) {
+  UpdateData(false);
+  CopyTextToClipboard(this, field);
+}
