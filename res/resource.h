@@ -1,0 +1,85 @@
+// Resource ids of Tarvik, shared by the C++ code and res/tarvik.rc.
+// Plain #defines only: the resource compiler and our own script reader include this too.
+// Some control ids are the same number in different dialogs (noted below): a control id
+// only has to be unique within its own dialog.
+
+// Dialog templates and the About box's system-menu string
+#define IDD_ABOUTBOX                    100
+#define IDS_ABOUTBOX                    101
+#define IDD_MAIN_DIALOG                 102
+#define IDD_CASE_PAGE                   106
+#define IDD_ASCII_TABLE                 134
+#define IDD_SEPARATOR                   135
+#define IDD_CHARCODE_PAGE               136
+#define IDD_RADIX_PAGE                  137
+
+// Icons (128 is the application icon, 129..131 the images of tabs 0..2) and the menu
+#define IDR_MAINFRAME                   128
+#define IDI_TAB_CHARCODE                129
+#define IDI_TAB_CASE                    130
+#define IDI_TAB_RADIX                   131
+#define IDR_MAIN_MENU                   132
+
+// System-menu command of the About item (its low four bits stay clear)
+#define IDM_ABOUTBOX                    0x0010
+
+// Main dialog
+#define IDC_TAB                         1000
+#define IDC_SET_SEPARATOR               1001
+#define IDC_EXIT                        1003
+#define IDC_LINK                        1014
+
+// Character-code and case pages
+#define IDC_RADIO_BINARY                1004
+#define IDC_RADIO_OCTAL                 1005
+#define IDC_RADIO_DECIMAL               1006
+// the case page's third button shares its number with the decimal button
+#define IDC_RADIO_SWAP                  1006
+#define IDC_RADIO_HEX                   1007
+// Clear is 1008 on all three pages
+#define IDC_CLEAR                       1008
+#define IDC_INPUT                       1009
+#define IDC_OUTPUT                      1010
+#define IDC_COPY                        1011
+#define IDC_ASCII_TABLE                 1012
+#define IDC_RADIO_LOWER                 1015
+#define IDC_RADIO_UPPER                 1016
+
+// Number-base page
+#define IDC_NUMBER                      1017
+#define IDC_BINARY                      1018
+#define IDC_OCTAL                       1019
+#define IDC_HEX                         1020
+#define IDC_CUSTOM                      1021
+#define IDC_RADIX                       1022
+#define IDC_COPY_BINARY                 1023
+#define IDC_COPY_OCTAL                  1024
+#define IDC_COPY_HEX                    1025
+#define IDC_COPY_CUSTOM                 1026
+
+// ASCII table dialog (the same numbers as the pages' output box and Copy button)
+#define IDC_CODE                        1010
+#define IDC_TABLE_LIST                  1011
+
+// Separator dialog (the same number as the character-code page's table button)
+#define IDC_SEPARATOR                   1012
+
+// Menu commands
+#define ID_FILE_OPEN                    32771
+#define ID_FILE_SAVE                    32772
+#define ID_FILE_NEW                     32773
+#define ID_EDIT_UNDO                    32774
+#define ID_EDIT_CUT                     32775
+#define ID_EDIT_COPY                    32776
+#define ID_EDIT_PASTE                   32777
+#define ID_HELP_UPDATE                  32779
+#define ID_HELP_ABOUT                   32780
+#define ID_FILE_EXIT                    32781
+
+// The program's name: the framework's default message-box caption
+#define IDS_APP_TITLE                   0xE000
+
+// Controls that are never addressed by id
+#ifndef IDC_STATIC
+#define IDC_STATIC                      (-1)
+#endif
