@@ -3,4 +3,4 @@
 #pragma once
 
 inline constexpr const char* kWebAddress = "https://tarvik.example.org/";
-inline constexpr const char* kLinkTextUtf8 = "Tarvik 项目主页 · 简单好用的转换工具";
+inline constexpr const char* kLinkTextUtf8 = "Tarvik 主页 - 小巧实用";
