@@ -1,0 +1,43 @@
+// The letter-case page: the ASCII letters of the input to lower case, to upper case,
+// or swapped, as the radio buttons choose.
+#include "ui/CasePage.h"
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "res/resource.h"
+
+CCasePage::CCasePage() : CTextPage(IDD_CASE_PAGE, IDC_RADIO_LOWER) {}
+
+const MessageMapBase* CCasePage::GetMessageMap() const {
+  static const MessageMap<CCasePage> map(
+      {
+          BnClicked<CCasePage>(IDC_COPY, &CCasePage::OnCopy),
+          BnClicked<CCasePage>(IDC_CLEAR, &CCasePage::OnClear),
+          EnChange<CCasePage>(IDC_INPUT, &CCasePage::OnInputChange),
+          BnClicked(IDC_RADIO_LOWER, &CCasePage::OnLower),
+          BnClicked(IDC_RADIO_UPPER, &CCasePage::OnUpper),
+          BnClicked(IDC_RADIO_SWAP, &CCasePage::OnSwap),
+      },
+      CTextPage::GetMessageMap());
+  return &map;
+}
+
+std::string CCasePage::Convert(const std::string& input) const {
+  switch (g_caseMode) {
+    case 0: return LowerLetters(input);
+    case 1: return UpperLetters(input);
+    default: return SwapLetters(input);  // 2: the only other value the buttons set
+  }
+}
+
+int CCasePage::CurrentChoice() const { return g_caseMode; }
+
+void CCasePage::SetMode(int mode) {
+  g_caseMode = static_cast<std::uint8_t>(mode);
+  OnInputChange();
+}
+
+void CCasePage::OnLower() { SetMode(0); }
+void CCasePage::OnUpper() { SetMode(1); }
+void CCasePage::OnSwap() { SetMode(2); }

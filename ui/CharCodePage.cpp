@@ -1,0 +1,49 @@
+// The character-code page: every character of the input becomes its code in the radix
+// the radio buttons choose, followed by the separator.
+#include "ui/CharCodePage.h"
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "res/resource.h"
+#include "ui/AsciiTableDlg.h"
+
+CCharCodePage::CCharCodePage() : CTextPage(IDD_CHARCODE_PAGE, IDC_RADIO_BINARY) {}
+
+const MessageMapBase* CCharCodePage::GetMessageMap() const {
+  static const MessageMap<CCharCodePage> map(
+      {
+          EnChange<CCharCodePage>(IDC_INPUT, &CCharCodePage::OnInputChange),
+          BnClicked(IDC_ASCII_TABLE, &CCharCodePage::OnAsciiTable),
+          BnClicked(IDC_RADIO_BINARY, &CCharCodePage::OnBinary),
+          BnClicked(IDC_RADIO_OCTAL, &CCharCodePage::OnOctal),
+          BnClicked(IDC_RADIO_DECIMAL, &CCharCodePage::OnDecimal),
+          BnClicked(IDC_RADIO_HEX, &CCharCodePage::OnHex),
+          BnClicked<CCharCodePage>(IDC_CLEAR, &CCharCodePage::OnClear),
+          BnClicked<CCharCodePage>(IDC_COPY, &CCharCodePage::OnCopy),
+      },
+      CTextPage::GetMessageMap());
+  return &map;
+}
+
+std::string CCharCodePage::Convert(const std::string& input) const {
+  return CharsToCodes(input);
+}
+
+int CCharCodePage::CurrentChoice() const { return g_codeRadix; }
+
+void CCharCodePage::SetRadix(int radix) {
+  g_codeRadix = static_cast<std::uint8_t>(radix);
+  OnInputChange();
+}
+
+void CCharCodePage::OnBinary() { SetRadix(0); }
+void CCharCodePage::OnOctal() { SetRadix(1); }
+void CCharCodePage::OnDecimal() { SetRadix(2); }
+void CCharCodePage::OnHex() { SetRadix(3); }
+
+void CCharCodePage::OnAsciiTable() {
+  // No parent: the framework makes the main window its owner.
+  CAsciiTableDlg dlg;
+  dlg.DoModal();
+}

@@ -1,0 +1,243 @@
+// The main window: the tabs and their pages, painting, the menu's update walk, Exit,
+// and the commands that open the separator dialog, the About box and the web page.
+// The File and Edit commands are in MainDlgFile.cpp and MainDlgEdit.cpp.
+#include "ui/MainDlg.h"
+
+#include <initializer_list>
+
+#include "engine/engine.h"
+#include "framework/Gdi.h"
+#include "framework/Menu.h"
+#include "framework/Shell.h"
+#include "framework/Text.h"
+#include "framework/WinApp.h"
+#include "res/resource.h"
+#include "ui/AboutDlg.h"
+#include "ui/SeparatorDlg.h"
+#include "ui/WebLink.h"
+
+namespace {
+
+// The About item at the end of the window menu, where the platform has one to extend.
+void AppendAboutItem(const CWnd& window) {
+  CMenu systemMenu = window.GetSystemMenu(false);
+  if (!systemMenu) return;
+  const std::string aboutText = LoadResourceString(IDS_ABOUTBOX);
+  if (aboutText.empty()) return;
+  systemMenu.AppendMenu(MF_SEPARATOR);
+  systemMenu.AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutText);
+}
+
+void RunAboutBox() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(CWnd* parent)
+    : CDialog(IDD_MAIN_DIALOG, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
+
+void CMainDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_LINK, m_link);
+  DDX_Control(pDX, IDC_TAB, m_tab);
+}
+
+const MessageMapBase* CMainDlg::GetMessageMap() const {
+  static const MessageMap<CMainDlg> map(
+      {
+          WmSysCommand(&CMainDlg::OnSysCommand),
+          WmPaint(&CMainDlg::OnPaint),
+          WmQueryDragIcon(&CMainDlg::OnQueryDragIcon),
+          TcnSelChange(IDC_TAB, &CMainDlg::OnSelChangeTab),
+          BnClicked(IDC_SET_SEPARATOR, &CMainDlg::OnSetSeparator),
+          OnCommand(ID_FILE_NEW, &CMainDlg::OnFileNew),
+          OnCommand(ID_FILE_OPEN, &CMainDlg::OnFileOpen),
+          OnCommand(ID_FILE_SAVE, &CMainDlg::OnFileSave),
+          OnCommand(ID_FILE_EXIT, &CMainDlg::OnExit),
+          OnCommand(ID_EDIT_UNDO, &CMainDlg::OnEditUndo),
+          OnCommand(ID_EDIT_CUT, &CMainDlg::OnEditCut),
+          OnCommand(ID_EDIT_COPY, &CMainDlg::OnEditCopy),
+          OnCommand(ID_EDIT_PASTE, &CMainDlg::OnEditPaste),
+          OnCommand(ID_HELP_UPDATE, &CMainDlg::OnVersionUpdate),
+          OnCommand(ID_HELP_ABOUT, &CMainDlg::OnAbout),
+          WmInitMenuPopup(&CMainDlg::OnInitMenuPopup),
+          BnClicked(IDC_EXIT, &CMainDlg::OnExit),
+      },
+      CDialog::GetMessageMap());
+  return &map;
+}
+
+bool CMainDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  AppendAboutItem(*this);
+
+  SetIcon(m_hIcon, true);
+  SetIcon(m_hIcon, false);
+
+  m_imageList.Create(16, 16, ILC_COLOR16, 0, 3);
+  for (unsigned iconId : {IDI_TAB_CHARCODE, IDI_TAB_CASE, IDI_TAB_RADIX}) {
+    m_imageList.Add(AfxGetApp()->LoadIcon(iconId));
+  }
+
+  m_tab.SetImageList(&m_imageList);
+  m_tab.InsertItem(0, GbkFromUtf8("ASCII转换"), 0);
+  m_tab.InsertItem(1, GbkFromUtf8("大小写转换"), 1);
+  m_tab.InsertItem(2, GbkFromUtf8("进制转换"), 2);
+  m_tab.SetCurSel(0);
+
+  // The page templates are not visible by themselves; the selected one is shown below.
+  m_charCodePage.Create(IDD_CHARCODE_PAGE, this);
+  m_casePage.Create(IDD_CASE_PAGE, this);
+  m_casePage.ShowWindow(SW_HIDE);
+  m_radixPage.Create(IDD_RADIX_PAGE, this);
+  m_radixPage.ShowWindow(SW_HIDE);
+
+  ShowSelectedPage();
+
+  m_link.SetLinkUrl(kWebAddress);
+  m_link.SetLinkText(GbkFromUtf8(kLinkTextUtf8));
+  return true;
+}
+
+void CMainDlg::OnSelChangeTab(LResult* result) {
+  ShowSelectedPage();
+  *result = 0;
+}
+
+void CMainDlg::ShowSelectedPage() {
+  switch (m_tab.GetCurSel()) {
+    case 0:
+      m_casePage.ShowWindow(SW_HIDE);
+      m_radixPage.ShowWindow(SW_HIDE);
+      ShowPage(m_charCodePage);
+      m_charCodePage.ReloadFromSharedText();
+      break;
+    case 1:
+      m_charCodePage.ShowWindow(SW_HIDE);
+      m_radixPage.ShowWindow(SW_HIDE);
+      ShowPage(m_casePage);
+      m_casePage.ReloadFromSharedText();
+      break;
+    case 2:
+      // The number-base page keeps its fields while hidden and recomputes nothing.
+      m_charCodePage.ShowWindow(SW_HIDE);
+      m_casePage.ShowWindow(SW_HIDE);
+      ShowPage(m_radixPage);
+      break;
+    default:  // no tab selected
+      break;
+  }
+}
+
+void CMainDlg::ShowPage(CDialog& page) {
+  // A page is as large as the tab control's display area, so centred over the main
+  // window it lies inside the tab control, below the row of tabs.
+  page.CenterWindow(this);
+  page.ShowWindow(SW_SHOW);
+  page.BringWindowToTop();
+}
+
+CTextPage* CMainDlg::ShowingTextPage() {
+  if (m_charCodePage.IsWindowVisible()) return &m_charCodePage;
+  if (m_casePage.IsWindowVisible()) return &m_casePage;
+  return nullptr;
+}
+
+void CMainDlg::OnPaint() {
+  if (!IsIconic()) {
+    Default();
+    return;
+  }
+  // Minimised: the window is its icon, drawn centred in the client area.
+  CPaintDC dc(this);
+  SendIconEraseBackground(dc);
+  const int iconWidth = GetSystemMetrics(SystemMetric::IconWidth);
+  const int iconHeight = GetSystemMetrics(SystemMetric::IconHeight);
+  const CRect client = GetClientRect();
+  const int x = (client.Width() - iconWidth + 1) / 2;
+  const int y = (client.Height() - iconHeight + 1) / 2;
+  dc.DrawIcon(x, y, m_hIcon);
+}
+
+IconHandle CMainDlg::OnQueryDragIcon() { return m_hIcon; }
+
+// Offers every item of a pull-down menu to the dialog's command-update routing, as a
+// frame window does for its menus. A dialog gets no such walk from the framework.
+void CMainDlg::OnInitMenuPopup(CMenu* popup, unsigned /*index*/, bool /*systemMenu*/) {
+  CCmdUI state;
+  state.m_pMenu = popup;
+
+  // The menu that contains `popup`: the popup itself for a tracked context menu,
+  // otherwise the menu bar when one of its items opens `popup`.
+  CMenu menuBar = GetMenu();
+  if (GetTrackingMenu() == popup->m_hMenu) {
+    state.m_pParentMenu = popup;
+  } else if (menuBar) {
+    const int barItems = menuBar.GetMenuItemCount();
+    for (int i = 0; i < barItems; ++i) {
+      if (menuBar.GetSubMenu(i).m_hMenu == popup->m_hMenu) {
+        state.m_pParentMenu = &menuBar;
+        break;
+      }
+    }
+  }
+
+  constexpr unsigned kOpensSubMenu = static_cast<unsigned>(-1);
+  CMenu subMenu;
+  state.m_nIndexMax = popup->GetMenuItemCount();
+  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+    state.m_nID = popup->GetMenuItemID(state.m_nIndex);
+    if (state.m_nID == 0) continue;  // a separator
+
+    if (state.m_nID == kOpensSubMenu) {
+      // A nested menu is routed by its first item; with no handler it is disabled.
+      subMenu = popup->GetSubMenu(state.m_nIndex);
+      if (!subMenu) continue;
+      state.m_nID = subMenu.GetMenuItemID(0);
+      if (state.m_nID == 0 || state.m_nID == kOpensSubMenu) continue;
+      state.m_pSubMenu = &subMenu;
+      state.DoUpdate(this, true);
+    } else {
+      // A plain command keeps its state when no handler answers.
+      state.m_pSubMenu = nullptr;
+      state.DoUpdate(this, false);
+    }
+
+    // An update handler may have removed items: step back over the removed ones and
+    // on past items of the same command.
+    const int count = popup->GetMenuItemCount();
+    if (count < state.m_nIndexMax) {
+      state.m_nIndex -= state.m_nIndexMax - count;
+      while (state.m_nIndex < count && popup->GetMenuItemID(state.m_nIndex) == state.m_nID) {
+        ++state.m_nIndex;
+      }
+    }
+    state.m_nIndexMax = count;
+  }
+}
+
+void CMainDlg::OnExit() { OnOK(); }
+
+void CMainDlg::OnSysCommand(unsigned id, std::intptr_t /*param*/) {
+  if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    RunAboutBox();
+  } else {
+    Default();
+  }
+}
+
+void CMainDlg::OnSetSeparator() {
+  CSeparatorDlg dlg;
+  dlg.m_separator = g_separator;
+  if (dlg.DoModal() != IDOK) return;  // the close box or Escape: no change
+  g_separator = dlg.m_separator;
+  // A hidden character-code page picks the separator up when it is next shown.
+  if (m_charCodePage.IsWindowVisible()) m_charCodePage.OnInputChange();
+}
+
+void CMainDlg::OnAbout() { RunAboutBox(); }
+
+void CMainDlg::OnVersionUpdate() { OpenUrl(nullptr, kWebAddress, SW_SHOWMAXIMIZED); }
