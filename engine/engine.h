@@ -1,0 +1,86 @@
+// Tarvik's conversion engine: the conversion settings the pages share and every
+// conversion and input check behind them. Platform-free, standard library only.
+//
+// Text is std::string holding bytes of the ANSI code page (GBK): a byte of 0x80 or
+// above begins a double-byte character. A text never holds a zero byte.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- Conversion settings -------------------------------------------------------
+// Process-wide, start from these defaults at every run, never saved.
+
+// The input text common to the two text pages.
+extern std::string g_sharedText;   // ""
+// Appended after every code by CharsToCodes; any text, the empty text included.
+extern std::string g_separator;    // ","
+// Radix of the character-code page: 0 binary, 1 octal, 2 decimal, 3 hexadecimal.
+extern std::uint8_t g_codeRadix;   // 3
+// Mode of the letter-case page: 0 LowerLetters, 1 UpperLetters, 2 SwapLetters.
+extern std::uint8_t g_caseMode;    // 2
+
+// ---- Character codes -------------------------------------------------------------
+
+// `value` in `radix` (2 to 36) with the digits 0-9 then a-z, most significant first,
+// no sign, prefix or leading zeros ("0" for zero). Any other radix gives "".
+std::string RadixText(std::uint32_t value, int radix);
+
+// One code in the radix g_codeRadix names. Only the low 8 bits of `code` count for a
+// single byte, the low 16 bits for a double-byte character.
+std::string FormatCode(int code, bool doubleByte);
+
+// The codes of all characters of `input`, each followed by g_separator. A byte of
+// 0x80 or above is paired with the byte after it into one 16-bit code (with 0 when it
+// is the last byte).
+std::string CharsToCodes(const std::string& input);
+
+// ---- Letter case -----------------------------------------------------------------
+// Only the ASCII letters change; bytes of 0x80 or above never do, and the byte after
+// one is tested like any other.
+
+std::string LowerLetters(std::string input);
+std::string UpperLetters(std::string input);
+std::string SwapLetters(std::string input);
+
+// ---- Number bases ----------------------------------------------------------------
+
+// Index of the first byte outside "0" to "9", or -1 when there is none.
+int FirstNonDigit(const std::string& input);
+
+// The value of an all-digit input: 4294967295 for anything that does not fit in
+// 32 bits; 0 for the empty text.
+std::uint32_t InputValue(const std::string& input);
+
+// The radix the custom output uses: 1 for an empty field, else the field read as a
+// C `atoi` reads it (saturating at the limits of int).
+int CustomRadix(const std::string& radixField);
+
+struct BaseTexts {
+  std::string binary, octal, hexadecimal, custom;
+};
+// `value` in radices 2, 8, 16 and `customRadix` (the last "" outside 2 to 36).
+BaseTexts BaseOutputs(std::uint32_t value, int customRadix);
+
+// Index of the first byte outside "2" to "9", or -1 when there is none.
+int FirstBadRadixByte(const std::string& radixField);
+
+// What the radix field holds when the number-base page starts.
+inline constexpr const char* kDefaultRadixText = "6";
+
+// ---- ASCII table -----------------------------------------------------------------
+
+// The character, binary, octal, decimal and hexadecimal texts of one code.
+using TableRowTexts = std::array<std::string, 5>;
+TableRowTexts TableRow(int c);
+
+// Filter 0: the rows of the codes 0 to 127, row index = code. Filter 1 to 127: the one
+// row of that code. Any other filter: no rows.
+std::vector<TableRowTexts> TableRows(int filter);
+
+// The filter a typed text stands for, or nullopt when it is refused: read as `atoi`
+// does, it must lie in 0 to 127, and it may read as 0 only when it is "0" or "".
+std::optional<int> CheckCodeFilter(const std::string& t);
