@@ -1,0 +1,228 @@
+// The conversion settings, RadixText, FormatCode and CharsToCodes.
+
+#include <string>
+
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+// GBK "中" and "丄" as bytes.
+#define ZHONG "\xD6\xD0"
+#define SHANG "\x81\x41"
+
+TEST(ConversionSettings, StartWithTheirDefaults) {
+  EXPECT_EQ(g_sharedText, "");
+  EXPECT_EQ(g_separator, ",");
+  EXPECT_EQ(g_codeRadix, kHexadecimal);
+  EXPECT_EQ(g_caseMode, 2);
+}
+
+// ---- RadixText ---------------------------------------------------------------------
+
+struct RadixTextCase {
+  const char* name;
+  std::uint32_t value;
+  int radix;
+  std::string expected;
+  friend void PrintTo(const RadixTextCase& row, std::ostream* os) { *os << row.name; }
+};
+
+const RadixTextCase kRadixTextCases[] = {
+    {"ZeroIsOneDigitInBinary", 0, 2, "0"},
+    {"ZeroIsOneDigitInRadix36", 0, 36, "0"},
+    {"Byte255InBinary", 255, 2, "11111111"},
+    {"Byte255InOctal", 255, 8, "377"},
+    {"Byte255InHexadecimalIsLowerCase", 255, 16, "ff"},
+    {"Byte255InRadix6", 255, 6, "1103"},
+    {"Byte255InRadix36", 255, 36, "73"},
+    {"LastDigitOfRadix36IsLowerCaseZ", 35, 36, "z"},
+    {"RadixItselfIsOneZero", 36, 36, "10"},
+    {"Largest32BitValueInBinary", 0xFFFFFFFF, 2, std::string(32, '1')},
+    {"Largest32BitValueInDecimalIsUnsigned", 0xFFFFFFFF, 10, "4294967295"},
+    {"Largest32BitValueInRadix6", 0xFFFFFFFF, 6, "1550104015503"},
+    {"Largest32BitValueInRadix36", 0xFFFFFFFF, 36, "1z141z3"},
+    {"Radix1WritesNothing", 255, 1, ""},
+    {"Radix0WritesNothing", 255, 0, ""},
+    {"NegativeRadixWritesNothing", 255, -16, ""},
+    {"Radix37WritesNothing", 255, 37, ""},
+    {"LargestIntRadixWritesNothing", 255, 2147483647, ""},
+};
+
+class RadixTextTest : public testing::TestWithParam<RadixTextCase> {};
+
+TEST_P(RadixTextTest, WritesValueInRadix) {
+  EXPECT_EQ(RadixText(GetParam().value, GetParam().radix), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RadixTextTest, testing::ValuesIn(kRadixTextCases), RowName());
+
+// ---- FormatCode --------------------------------------------------------------------
+
+struct FormatCodeCase {
+  const char* name;
+  std::uint8_t codeRadix;
+  int code;
+  bool doubleByte;
+  std::string expected;
+  friend void PrintTo(const FormatCodeCase& row, std::ostream* os) { *os << row.name; }
+};
+
+const FormatCodeCase kFormatCodeCases[] = {
+    {"LetterAInBinary", kBinary, 'A', false, "1000001"},
+    {"LetterAInOctal", kOctal, 'A', false, "101"},
+    {"LetterAInDecimal", kDecimal, 'A', false, "65"},
+    {"LetterAInHexadecimal", kHexadecimal, 'A', false, "41"},
+    {"ZeroInBinary", kBinary, 0, false, "0"},
+    {"ZeroDoubleByteInOctal", kOctal, 0, true, "0"},
+    {"SingleByteKeepsLow8Bits", kHexadecimal, 0x141, false, "41"},
+    {"SingleByteAbove7F", kHexadecimal, 0xB0, false, "b0"},
+    {"NegativeSingleByteIsFF", kHexadecimal, -1, false, "ff"},
+    {"DoubleByteKeepsLow16Bits", kHexadecimal, 0x1D6D0, true, "d6d0"},
+    {"NegativeDoubleByteIsFFFF", kDecimal, -1, true, "65535"},
+    {"DoubleByteHasNoLeadingZeros", kHexadecimal, 0x41, true, "41"},
+    {"DoubleByteInOctal", kOctal, 0xD6D0, true, "153320"},
+    {"DoubleByteInBinary", kBinary, 0xD6D0, true, "1101011011010000"},
+};
+
+class FormatCodeTest : public testing::TestWithParam<FormatCodeCase> {
+  ScopedSettings settings_;
+};
+
+TEST_P(FormatCodeTest, WritesCodeInRadixOfSetting) {
+  g_codeRadix = GetParam().codeRadix;
+  EXPECT_EQ(FormatCode(GetParam().code, GetParam().doubleByte), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatCodeTest, testing::ValuesIn(kFormatCodeCases), RowName());
+
+// ---- CharsToCodes ------------------------------------------------------------------
+
+struct CharsToCodesCase {
+  const char* name;
+  std::uint8_t codeRadix;
+  std::string separator;
+  std::string input;
+  std::string expected;
+  friend void PrintTo(const CharsToCodesCase& row, std::ostream* os) { *os << row.name; }
+};
+
+const CharsToCodesCase kCharsToCodesCases[] = {
+    {"EmptyInputGivesNoLoneSeparator", kHexadecimal, ",", "", ""},
+    {"SeparatorFollowsLastCode", kHexadecimal, ",", "AB", "41,42,"},
+    {"EmptySeparatorJoinsCodes", kDecimal, "", "AB", "6566"},
+    {"ThreeByteSeparator", kDecimal, " - ", "AB", "65 - 66 - "},
+    {"LetterAInBinary", kBinary, ",", "A", "1000001,"},
+    {"LetterAInOctal", kOctal, ",", "A", "101,"},
+    {"GbkCharIsOneCodeInHexadecimal", kHexadecimal, ",", ZHONG, "d6d0,"},
+    {"GbkCharIsOneCodeInDecimal", kDecimal, ",", ZHONG, "54992,"},
+    {"GbkCharIsOneCodeInOctal", kOctal, ",", ZHONG, "153320,"},
+    {"GbkCharIsOneCodeInBinary", kBinary, ",", ZHONG, "1101011011010000,"},
+    {"LeadByteAtEndPairsWithZero", kHexadecimal, ",", "\xB0", "b000,"},
+    {"LeadByteAtEndAfterLetter", kHexadecimal, ",", "A\xB0", "41,b000,"},
+    {"LeadBytePairsWithLetter", kHexadecimal, ",", SHANG "B", "8141,42,"},
+    {"LeadBytePairsWithLineFeed", kHexadecimal, ",", "\xB0\nA", "b00a,41,"},
+    {"LeadBytePairsWithLeadByte", kHexadecimal, ",", "\xB0\xB0\xB0", "b0b0,b000,"},
+    {"HighestPairInHexadecimal", kHexadecimal, ",", "\xFF\xFF", "ffff,"},
+    {"HighestPairInBinary", kBinary, ",", "\xFF\xFF", std::string(16, '1') + ","},
+    {"HighestPairInOctal", kOctal, ",", "\xFF\xFF", "177777,"},
+    {"HighestPairInDecimal", kDecimal, ",", "\xFF\xFF", "65535,"},
+    {"PairWithLowTrailByteInBinary", kBinary, ",", "\x80\x01", "1000000000000001,"},
+    {"TabInHexadecimal", kHexadecimal, ",", "\t", "9,"},
+    {"TabInBinary", kBinary, ",", "\t", "1001,"},
+    {"CarriageReturnAndLineFeed", kDecimal, ",", "\r\n", "13,10,"},
+    {"ControlByteHasNoLeadingZeros", kBinary, ",", "\x01", "1,"},
+    {"HighestSingleByteInBinary", kBinary, ",", "\x7F", "1111111,"},
+    {"HexadecimalDigitsAreLowerCase", kHexadecimal, ",", "\x7F\xAB\xCD", "7f,abcd,"},
+    // The radio buttons set only 0 to 3; another value names no radix and writes no digits.
+    {"UnknownRadixSettingWritesSeparatorsOnly", 4, ",", "A" ZHONG, ",,"},
+    {"SeparatorOfGbkBytesIsCopiedAsIs", kHexadecimal, "\xA1\xA2", "AB", "41\xA1\xA2" "42\xA1\xA2"},
+    // Separators up to 8 bytes ride along with the single-byte code texts; longer ones
+    // are written on their own.
+    {"EightByteSeparatorAfterLongestCodes", kBinary, "[------]", "\x7F\xFF\xFF",
+     "1111111[------]1111111111111111[------]"},
+    {"NineByteSeparator", kBinary, "[-------]", "A" ZHONG,
+     "1000001[-------]1101011011010000[-------]"},
+    {"LongSeparator", kHexadecimal, "<--------------------->", "A" ZHONG "\xB0",
+     "41<--------------------->d6d0<--------------------->b000<--------------------->"},
+};
+
+class CharsToCodesTest : public testing::TestWithParam<CharsToCodesCase> {
+  ScopedSettings settings_;
+};
+
+TEST_P(CharsToCodesTest, WritesEveryCodeWithSeparator) {
+  g_codeRadix = GetParam().codeRadix;
+  g_separator = GetParam().separator;
+  EXPECT_EQ(CharsToCodes(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CharsToCodesTest, testing::ValuesIn(kCharsToCodesCases),
+                         RowName());
+
+// The conversion the way it is described, one FormatCode at a time: the reference for
+// the fast conversion on many bytes at once.
+std::string CodesOneByOne(const std::string& input) {
+  std::string result;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const auto b = static_cast<unsigned char>(input[i]);
+    if (b >= 0x80) {
+      const auto trail = i + 1 < input.size() ? static_cast<unsigned char>(input[i + 1]) : 0;
+      result += FormatCode(b * 256 + trail, true);
+      ++i;
+    } else {
+      result += FormatCode(b, false);
+    }
+    result += g_separator;
+  }
+  return result;
+}
+
+// Every single-byte code, every double-byte code (each lead byte with each trail byte)
+// and a lead byte at the end; in every radix, with separators on both sides of 8 bytes.
+TEST(CharsToCodesAllBytes, MatchesCodesOneByOne) {
+  std::string input;
+  for (int b = 1; b < 0x80; ++b) input += static_cast<char>(b);
+  for (int lead = 0x80; lead < 0x100; ++lead)
+    for (int trail = 1; trail < 0x100; ++trail) {
+      input += static_cast<char>(lead);
+      input += static_cast<char>(trail);
+    }
+  input += "\xFE";
+
+  ScopedSettings settings;
+  for (const std::uint8_t radix : {kBinary, kOctal, kDecimal, kHexadecimal}) {
+    for (const char* separator : {"", ",", "12345678", "123456789", "a much longer separator"}) {
+      SCOPED_TRACE(testing::Message() << "radix setting " << int{radix} << ", separator \""
+                                      << separator << "\"");
+      g_codeRadix = radix;
+      g_separator = separator;
+      EXPECT_EQ(CharsToCodes(input), CodesOneByOne(input));
+    }
+  }
+}
+
+// The longest result per input byte: lead bytes only, in binary, with a lead byte at the
+// end that takes no trail byte.
+TEST(CharsToCodesAllBytes, LongestCodesFillTheirResult) {
+  ScopedSettings settings;
+  g_codeRadix = kBinary;
+  g_separator = "";
+  const std::string input(1001, '\xFF');
+  EXPECT_EQ(CharsToCodes(input), std::string(500 * 16 + 8, '1') + std::string(8, '0'));
+}
+
+// The pages reconvert at once when a setting changes, so nothing of one conversion may
+// be kept for the next.
+TEST(CharsToCodesSettings, NextConversionUsesNewSettings) {
+  ScopedSettings settings;
+  g_codeRadix = kHexadecimal;
+  g_separator = ",";
+  const std::string before = CharsToCodes("AB");
+
+  g_codeRadix = kDecimal;
+  g_separator = "; ";
+  EXPECT_EQ(before, "41,42,");
+  EXPECT_EQ(CharsToCodes("AB"), "65; 66; ");
+}
+
+}  // namespace
