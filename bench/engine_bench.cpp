@@ -1,0 +1,106 @@
+// The conversions that run on every keystroke, on texts of 1 MiB. Bytes processed are
+// bytes of input.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace {
+
+constexpr std::size_t kTextSize = 1 << 20;
+
+// A small fixed-seed generator, so every run converts the same texts.
+class Random {
+ public:
+  std::uint32_t Next(std::uint32_t bound) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state_ >> 33) % bound;
+  }
+
+ private:
+  std::uint64_t state_ = 2013;
+};
+
+// Prose-like ASCII: words of mixed-case letters, spaces, punctuation, digits and line
+// breaks.
+std::string AsciiText() {
+  static const std::string pieces =
+      "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+      "0123456789      ,.;:!?()-\r\n";
+  Random random;
+  std::string text;
+  text.reserve(kTextSize);
+  while (text.size() < kTextSize) text += pieces[random.Next(pieces.size())];
+  return text;
+}
+
+// Double-byte GBK characters from the common range (lead B0-F7, trail A1-FE), with an
+// ASCII byte now and then (punctuation, spaces).
+std::string GbkText() {
+  Random random;
+  std::string text;
+  text.reserve(kTextSize + 1);
+  while (text.size() < kTextSize) {
+    if (random.Next(10) == 0) {
+      text += ' ';
+    } else {
+      text += static_cast<char>(0xB0 + random.Next(0xF8 - 0xB0));
+      text += static_cast<char>(0xA1 + random.Next(0xFF - 0xA1));
+    }
+  }
+  text.resize(kTextSize);
+  return text;
+}
+
+const std::string& Text(bool gbk) {
+  static const std::string ascii = AsciiText();
+  static const std::string gbkText = GbkText();
+  return gbk ? gbkText : ascii;
+}
+
+void BM_CharsToCodes(benchmark::State& state, std::uint8_t codeRadix, const char* separator,
+                     bool gbk) {
+  const std::string& input = Text(gbk);
+  g_codeRadix = codeRadix;
+  g_separator = separator;
+  for (auto _ : state) benchmark::DoNotOptimize(CharsToCodes(input));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+template <std::string (*Convert)(std::string)>
+void BM_LetterCase(benchmark::State& state) {
+  const std::string& input = Text(false);
+  // The page passes its own text by value: the copy is part of the conversion.
+  for (auto _ : state) benchmark::DoNotOptimize(Convert(input));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+const bool kRegistered = [] {
+  const struct {
+    const char* name;
+    std::uint8_t setting;
+  } radices[] = {{"binary", 0}, {"octal", 1}, {"decimal", 2}, {"hexadecimal", 3}};
+  const struct {
+    const char* name;
+    const char* text;
+  } separators[] = {{"comma", ","}, {"dash3", " - "}};
+
+  for (const bool gbk : {false, true})
+    for (const auto& separator : separators)
+      for (const auto& radix : radices) {
+        const std::string name = std::string("CharsToCodes/") + (gbk ? "gbk/" : "ascii/") +
+                                 radix.name + "/" + separator.name;
+        benchmark::RegisterBenchmark(name.c_str(), BM_CharsToCodes, radix.setting,
+                                     separator.text, gbk);
+      }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_TEMPLATE(BM_LetterCase, LowerLetters)->Name("LowerLetters/ascii");
+BENCHMARK_TEMPLATE(BM_LetterCase, UpperLetters)->Name("UpperLetters/ascii");
+BENCHMARK_TEMPLATE(BM_LetterCase, SwapLetters)->Name("SwapLetters/ascii");
