@@ -43,9 +43,10 @@ int CodeRadix(std::uint8_t setting) {
 //
 // A double-byte code starts with a byte of 0x80 or above, so it lies in 0x8000..0xFFFF,
 // where all codes have the same number of digits in a radix. That makes them cheap to
-// write from a table: the code splits into code / Split and code % Split, with Split a
-// power of the radix, and both parts are copied from one table of the zero-padded
-// texts of 0 to Split - 1.
+// write from a table: the code splits into a high part, code / Split, and a low part,
+// code % Split, with Split a power of the radix. One compile-time table holds the texts
+// of 0 to Split - 1 padded with zeros; the low part's text is its whole entry, the high
+// part's the last HighDigits of its entry.
 
 constexpr char kDigitChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
@@ -62,6 +63,7 @@ class PairDigits {
   static constexpr unsigned kLowDigits = DigitCountOf(Split - 1, Radix);
   static constexpr unsigned kDigits = HighDigits + kLowDigits;
 
+  // `code` lies in 0x8000..0xFFFF.
   static char* Put(char* out, std::uint32_t code) {
     std::memcpy(out, kTable[code / Split].data() + kLowDigits - HighDigits, HighDigits);
     std::memcpy(out + HighDigits, kTable[code % Split].data(), kLowDigits);
@@ -69,8 +71,9 @@ class PairDigits {
   }
 
  private:
-  // Split is a power of the radix, and every high part 0x80 to 0xFF has HighDigits.
-  static_assert(DigitCountOf(Split, Radix) == kLowDigits + 1 && Split % Radix == 0);
+  // Split is a power of the radix (only then has Split one digit more than Split - 1),
+  // and the high part of every code from 0x8000 to 0xFFFF has HighDigits digits.
+  static_assert(DigitCountOf(Split, Radix) == kLowDigits + 1);
   static_assert(DigitCountOf(0x8000 / Split, Radix) == HighDigits &&
                 DigitCountOf(0xFFFF / Split, Radix) == HighDigits && HighDigits <= kLowDigits);
 
@@ -79,7 +82,8 @@ class PairDigits {
     std::array<Entry, Split> table{};
     for (unsigned value = 0; value < Split; ++value) {
       unsigned rest = value;
-      for (unsigned i = kLowDigits; i-- > 0; rest /= Radix) table[value][i] = kDigitChars[rest % Radix];
+      for (unsigned i = kLowDigits; i-- > 0; rest /= Radix)
+        table[value][i] = kDigitChars[rest % Radix];
     }
     return table;
   }();
@@ -124,8 +128,6 @@ class SingleByteCodes {
     }
   }
 
-  std::size_t SeparatorSize() const { return separator_.size(); }
-
   // The code of `code` (below 0x80) and its separator.
   char* PutCode(char* out, unsigned code) const {
     std::memcpy(out, slots_[code].data(), kSlot);
@@ -155,9 +157,9 @@ class SingleByteCodes {
 // ---- The conversion ------------------------------------------------------------------
 
 // How much room the codes of `inputSize` bytes can take, spare bytes included. Per
-// input byte: a single-byte code and its separator, or half a double-byte code and its
-// separator; on top, one double-byte code for a lead byte at the very end, which has no
-// trail byte to share its cost.
+// input byte, room for the longest single-byte code and a separator, which also holds
+// half of the longest double-byte code and of its separator; on top, room for a lead
+// byte at the very end, whose double-byte code has no trail byte to share its cost.
 std::size_t ResultBound(std::size_t inputSize, std::size_t singleDigits,
                         std::size_t doubleDigits, std::size_t separatorSize) {
   const std::size_t perByte = std::max(singleDigits, (doubleDigits + 1) / 2) + separatorSize;

@@ -8,6 +8,9 @@
 
 #include "engine/engine.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace {
 
 constexpr unsigned char kCaseBit = 0x20;  // the only bit in which 'A' and 'a' differ
