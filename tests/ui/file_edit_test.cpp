@@ -1,0 +1,589 @@
+// Scenarios of the File and Edit menus on the real main window: New, Open and Save with
+// real files in a folder of the test's own, and Undo, Cut, Copy and Paste through the
+// real clipboard. The file dialog is answered through the framework's hook, which also
+// records what it was asked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/engine.h"
+#include "framework/Hooks.h"
+#include "framework/testing/Driver.h"
+#include "res/resource.h"
+#include "tests/ui/scenario.h"
+#include "ui/MainDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCharCodeTab = 0;
+constexpr int kCaseTab = 1;
+constexpr int kRadixTab = 2;
+
+// On Linux the reasons in file messages are the program's own words; the Windows
+// backend gives the system's.
+#ifdef _WIN32
+constexpr bool kReasonsAreOurs = false;
+#else
+constexpr bool kReasonsAreOurs = true;
+#endif
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A path as the program's messages spell it (code-page text).
+std::string PathText(const fs::path& file) {
+  const std::u8string utf8 = file.u8string();
+  return Gbk(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+// `count` printable bytes in which neighbouring runs differ, so that a lost, doubled
+// or moved block shows.
+std::string Printable(std::size_t count) {
+  std::string text;
+  text.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('!' + (i * 7 + i / 94) % 94);
+  return text;
+}
+
+// `text` with zero bytes put in before the given offsets of the result.
+std::string WithZerosAt(std::string text, std::initializer_list<std::size_t> offsets) {
+  for (std::size_t offset : offsets) text.insert(offset, 1, '\0');
+  return text;
+}
+
+std::string WithoutZeros(std::string text) {
+  std::erase(text, '\0');
+  return text;
+}
+
+class FileEditTest : public UiScenario {
+ public:
+  void SetUp() override {
+    UiScenario::SetUp();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_folder = fs::temp_directory_path() /
+               (std::string("tarvik-") + test->name() + "-" + std::to_string(std::random_device{}()));
+    fs::create_directories(m_folder);
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    for (const fs::path& locked : m_locked) {
+      fs::permissions(locked, fs::perms::owner_all, ignored);
+    }
+    fs::remove_all(m_folder, ignored);
+    UiScenario::TearDown();
+  }
+
+  // A file of the test's folder holding `bytes`.
+  fs::path FileWith(const std::string& name, std::string_view bytes) {
+    const fs::path file = m_folder / name;
+    WriteBytes(file, bytes);
+    return file;
+  }
+
+  // The file dialog chooses `file` from now on.
+  void Choose(const fs::path& file) {
+    hooks::SetFileDialogHook([this, file](const hooks::FileDialogRequest& request) {
+      m_fileDialogs.push_back(request);
+      return std::optional<fs::path>(file);
+    });
+  }
+
+  // Takes every permission from `path`; false when that denies nothing (running as
+  // root, or a system without such permissions), so the case cannot be shown.
+  bool LockAway(const fs::path& path) {
+    fs::permissions(path, fs::perms::none);
+    m_locked.push_back(path);
+    if (fs::is_directory(path)) {
+      const fs::path probe = path / "probe";
+      if (!std::ofstream(probe)) return true;
+      std::error_code ignored;
+      fs::remove(probe, ignored);
+      return false;
+    }
+    return !std::ifstream(path);
+  }
+
+  // The one message box shown names the file (and, where the words are ours, why).
+  void ExpectFileErrorReported(const fs::path& file, const char* reasonUtf8) {
+    ASSERT_EQ(m_messageBoxes.size(), 1u);
+    const hooks::MessageBoxRequest& box = m_messageBoxes.front();
+    EXPECT_NE(box.text.find(PathText(file)), std::string::npos) << Utf8FromGbk(box.text);
+    if (kReasonsAreOurs && reasonUtf8 != nullptr) {
+      EXPECT_NE(box.text.find(Gbk(reasonUtf8)), std::string::npos) << Utf8FromGbk(box.text);
+    }
+    EXPECT_EQ(box.type & 0xF0u, static_cast<unsigned>(MB_ICONERROR));
+  }
+
+  static CTextPage& PageOfTab(CMainDlg& dlg, int tab) {
+    if (tab == kCharCodeTab) return dlg.m_charCodePage;
+    return dlg.m_casePage;
+  }
+
+  fs::path m_folder;
+  std::vector<fs::path> m_locked;
+};
+
+// ---- Open ------------------------------------------------------------------------
+
+TEST_F(FileEditTest, OpenShowsTheFileOnTheCharacterCodePageAndShares) {
+  Choose(FileWith("hello.txt", "Hello"));
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    main.ChooseMenu(ID_FILE_OPEN);
+    Driver page(dlg.m_charCodePage);
+    EXPECT_EQ(page.Text(IDC_INPUT), "Hello");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "48,65,6c,6c,6f,");
+    EXPECT_EQ(g_sharedText, "Hello");
+
+    main.ClickTab(IDC_TAB, kCaseTab);
+    Driver letterCase(dlg.m_casePage);
+    EXPECT_EQ(letterCase.Text(IDC_INPUT), "Hello");
+    EXPECT_EQ(letterCase.Text(IDC_OUTPUT), "hELLO");
+  });
+  ASSERT_EQ(m_fileDialogs.size(), 1u);
+  const hooks::FileDialogRequest& asked = m_fileDialogs.front();
+  EXPECT_TRUE(asked.open);
+  EXPECT_EQ(asked.defaultExtension, "txt");
+  EXPECT_EQ(asked.fileName, "");
+  EXPECT_EQ(asked.filter, "*.txt|*.txt||");
+  EXPECT_EQ(asked.flags, static_cast<unsigned>(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST));
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(FileEditTest, OpenOnTheCasePageReplacesItsText) {
+  Choose(FileWith("hello.txt", "Hello"));
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    main.ClickTab(IDC_TAB, kCaseTab);
+    Driver page(dlg.m_casePage);
+    page.Type(IDC_INPUT, "abc");
+    main.ChooseMenu(ID_FILE_OPEN);
+    EXPECT_EQ(page.Text(IDC_INPUT), "Hello");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "hELLO");
+    EXPECT_EQ(g_sharedText, "Hello");
+  });
+}
+
+TEST_F(FileEditTest, OpenKeepsEveryByteInOrderButZeros) {
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const std::string gbkChar = Gbk("中");
+  const Case cases[] = {
+      {"an empty file", ""},
+      {"exactly 255 bytes", Printable(255)},
+      {"256 bytes", Printable(256)},
+      {"many small blocks' worth", Printable(255 * 4 + 17)},
+      {"zeros at 0, 254, 255, 256 and the end",
+       WithZerosAt(Printable(600), {0, 254, 255, 256, 604})},
+      {"zeros only", std::string(300, '\0')},
+      {"a GBK character across the 255-byte boundary",
+       Printable(254) + gbkChar + Printable(10)},
+      {"a zero just before a GBK character at the boundary",
+       WithZerosAt(Printable(254), {254}) + gbkChar + "x"},
+      {"zeros around 64 KiB boundaries",
+       WithZerosAt(Printable(3 * 65536 + 11), {65535, 65537, 131072, 131074, 196611})},
+      {"Windows line breaks", "one\r\ntwo\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    Choose(FileWith("text.txt", c.file));
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      main.ChooseMenu(ID_FILE_OPEN);
+      const std::string expected = WithoutZeros(c.file);
+      Driver page(dlg.m_charCodePage);
+      EXPECT_EQ(page.Text(IDC_INPUT), expected);
+      EXPECT_EQ(g_sharedText, expected);
+      EXPECT_EQ(page.Text(IDC_OUTPUT), CharsToCodes(expected));
+    });
+  }
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(FileEditTest, FileThatCannotBeReadIsReportedAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<std::optional<fs::path>(FileEditTest& test)> make;  // nothing: cannot show
+    const char* reasonUtf8;
+  };
+  const Case cases[] = {
+      {"a folder chosen as a file",
+       [](FileEditTest& test) {
+         const fs::path folder = test.m_folder / "文件夹.txt";
+         fs::create_directory(folder);
+         return std::optional(folder);
+       },
+       "这是一个文件夹，不是文件"},
+      {"a file gone after it was chosen",
+       [](FileEditTest& test) { return std::optional(test.m_folder / "不见了.txt"); },
+       "文件不存在"},
+      {"a file without read permission",
+       [](FileEditTest& test) -> std::optional<fs::path> {
+         const fs::path file = test.FileWith("locked.txt", "secret");
+         if (!test.LockAway(file)) return std::nullopt;
+         return file;
+       },
+       "没有访问权限"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    m_messageBoxes.clear();
+    const std::optional<fs::path> file = c.make(*this);
+    if (!file) {
+      std::cout << "[  SKIPPED ] " << c.name << ": permissions deny nothing here (root?)\n";
+      continue;
+    }
+    Choose(*file);
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      Driver page(dlg.m_charCodePage);
+      page.Type(IDC_INPUT, "abc");
+      main.ChooseMenu(ID_FILE_OPEN);
+      EXPECT_EQ(page.Text(IDC_INPUT), "abc");
+      EXPECT_EQ(page.Text(IDC_OUTPUT), "61,62,63,");
+      EXPECT_EQ(g_sharedText, "abc");
+    });
+    ExpectFileErrorReported(*file, c.reasonUtf8);
+  }
+}
+
+// ---- Save ------------------------------------------------------------------------
+
+TEST_F(FileEditTest, SaveWritesTheShowingPagesConvertedOutput) {
+  struct Case {
+    const char* name;
+    int tab;
+    std::string typed;
+    std::string before;  // the file's content before, "" for a new file
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"the codes, not the input", kCharCodeTab, "AB", "", "41,42,"},
+      {"the changed case", kCaseTab, "Ab", "", "aB"},
+      {"an empty file from the number-base page", kRadixTab, "", "", ""},
+      {"a longer file is cut to the output", kCharCodeTab, "A", "0123456789", "41,"},
+      {"the number-base page empties an existing file", kRadixTab, "", "old", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    m_fileDialogs.clear();
+    const fs::path file = m_folder / "saved.txt";
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    if (!c.before.empty()) WriteBytes(file, c.before);
+    Choose(file);
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      if (c.tab != kRadixTab) {
+        main.ClickTab(IDC_TAB, c.tab);
+        Driver page(PageOfTab(dlg, c.tab));
+        page.Type(IDC_INPUT, c.typed);
+        // What the user types into the output box is not what is saved.
+        page.MoveCaretToEnd(IDC_OUTPUT);
+        page.Type(IDC_OUTPUT, "zz");
+      } else {
+        Driver(dlg.m_charCodePage).Type(IDC_INPUT, "AB");
+        main.ClickTab(IDC_TAB, kRadixTab);
+      }
+      main.ChooseMenu(ID_FILE_SAVE);
+    });
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(ReadBytes(file), c.saved);
+    ASSERT_EQ(m_fileDialogs.size(), 1u);
+    const hooks::FileDialogRequest& asked = m_fileDialogs.front();
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.defaultExtension, "txt");
+    EXPECT_EQ(asked.fileName, "");
+    EXPECT_EQ(asked.filter, "*.txt|*.txt||");
+    EXPECT_EQ(asked.flags, static_cast<unsigned>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+  }
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(FileEditTest, OpenedTextSavesBackByteForByte) {
+  // Every printable ASCII byte, line breaks, tabs and GBK characters; the case page
+  // changes only the letters.
+  std::string text = Gbk("中文：全角，") + "\r\n\t";
+  for (char c = ' '; c <= '~'; ++c) text += c;
+  text += Gbk("结束");
+  const fs::path opened = FileWith("opened.txt", text);
+  const fs::path saved = m_folder / "saved.txt";
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    main.ClickTab(IDC_TAB, kCaseTab);
+    Choose(opened);
+    main.ChooseMenu(ID_FILE_OPEN);
+    EXPECT_EQ(Driver(dlg.m_casePage).Text(IDC_INPUT), text);
+    Choose(saved);
+    main.ChooseMenu(ID_FILE_SAVE);
+  });
+  EXPECT_EQ(ReadBytes(saved), SwapLetters(text));
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(FileEditTest, SaveThatFailsIsReportedEvenWithNothingToWrite) {
+  struct Case {
+    const char* name;
+    int tab;  // the number-base page saves the empty text
+    std::function<std::optional<fs::path>(FileEditTest& test)> make;  // nothing: cannot show
+    const char* reasonUtf8;
+  };
+  const auto inMissingFolder = [](FileEditTest& test) {
+    return std::optional(test.m_folder / "没有这个文件夹" / "saved.txt");
+  };
+  const auto folderAsFile = [](FileEditTest& test) {
+    const fs::path folder = test.m_folder / "folder.txt";
+    fs::create_directories(folder);
+    return std::optional(folder);
+  };
+  const auto inLockedFolder = [](FileEditTest& test) -> std::optional<fs::path> {
+    const fs::path folder = test.m_folder / "locked";
+    fs::create_directories(folder);
+    if (!test.LockAway(folder)) return std::nullopt;
+    return folder / "saved.txt";
+  };
+  const auto fullDisk = [](FileEditTest&) -> std::optional<fs::path> {
+    // Linux's device that takes no byte, as a full disk does.
+    if (!fs::exists("/dev/full")) return std::nullopt;
+    return fs::path("/dev/full");
+  };
+  const Case cases[] = {
+      {"a folder that does not exist", kCharCodeTab, inMissingFolder, "文件夹不存在"},
+      {"a folder that does not exist, nothing to write", kRadixTab, inMissingFolder,
+       "文件夹不存在"},
+      {"a folder chosen as the file, nothing to write", kRadixTab, folderAsFile,
+       "这是一个文件夹，不是文件"},
+      {"a folder that cannot be written", kCharCodeTab, inLockedFolder, "没有访问权限"},
+      {"a folder that cannot be written, nothing to write", kRadixTab, inLockedFolder,
+       "没有访问权限"},
+      {"a disk that is full", kCharCodeTab, fullDisk, "磁盘空间不足"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    m_messageBoxes.clear();
+    const std::optional<fs::path> file = c.make(*this);
+    if (!file) {
+      std::cout << "[  SKIPPED ] " << c.name << ": cannot be provoked here\n";
+      continue;
+    }
+    Choose(*file);
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      Driver page(dlg.m_charCodePage);
+      page.Type(IDC_INPUT, "AB");
+      main.ClickTab(IDC_TAB, c.tab);
+      main.ChooseMenu(ID_FILE_SAVE);
+      main.ClickTab(IDC_TAB, kCharCodeTab);
+      EXPECT_EQ(page.Text(IDC_INPUT), "AB");
+      EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,");
+    });
+    ExpectFileErrorReported(*file, c.reasonUtf8);
+  }
+}
+
+TEST_F(FileEditTest, CancellingAFileDialogChangesNothing) {
+  for (unsigned command : {ID_FILE_OPEN, ID_FILE_SAVE}) {
+    SCOPED_TRACE(command);
+    ResetSettings();
+    m_fileDialogs.clear();
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      Driver page(dlg.m_charCodePage);
+      page.Type(IDC_INPUT, "AB");
+      main.ChooseMenu(command);  // the fixture's file dialog answers Cancel
+      EXPECT_EQ(page.Text(IDC_INPUT), "AB");
+      EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,");
+      EXPECT_EQ(g_sharedText, "AB");
+    });
+    EXPECT_EQ(m_fileDialogs.size(), 1u);
+  }
+  EXPECT_TRUE(fs::is_empty(m_folder));
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+// ---- New and the Edit commands -----------------------------------------------------
+
+TEST_F(FileEditTest, NewEmptiesTheShowingPageAndTheOther) {
+  for (int tab : {kCharCodeTab, kCaseTab}) {
+    SCOPED_TRACE(tab);
+    ResetSettings();
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      main.ClickTab(IDC_TAB, tab);
+      Driver page(PageOfTab(dlg, tab));
+      page.Type(IDC_INPUT, "AB");
+      main.ChooseMenu(ID_FILE_NEW);
+      EXPECT_EQ(page.Text(IDC_INPUT), "");
+      EXPECT_EQ(page.Text(IDC_OUTPUT), "");
+      EXPECT_EQ(g_sharedText, "");
+
+      const int otherTab = tab == kCharCodeTab ? kCaseTab : kCharCodeTab;
+      main.ClickTab(IDC_TAB, otherTab);
+      Driver other(PageOfTab(dlg, otherTab));
+      EXPECT_EQ(other.Text(IDC_INPUT), "");
+      EXPECT_EQ(other.Text(IDC_OUTPUT), "");
+    });
+  }
+}
+
+TEST_F(FileEditTest, CopyPutsTheWholeConvertedOutputOnTheClipboard) {
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    Driver page(dlg.m_charCodePage);
+    page.Type(IDC_INPUT, "AB");
+    page.MoveCaretToEnd(IDC_OUTPUT);
+    page.Type(IDC_OUTPUT, "zz");
+    main.ChooseMenu(ID_EDIT_COPY);
+    EXPECT_EQ(Driver::ClipboardText(), "41,42,");
+    // The output box shows the converted output again; the input is untouched.
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,");
+    EXPECT_EQ(page.Text(IDC_INPUT), "AB");
+  });
+}
+
+TEST_F(FileEditTest, CutCopiesTheOutputThenEmptiesBothPages) {
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    main.ClickTab(IDC_TAB, kCaseTab);
+    Driver page(dlg.m_casePage);
+    page.Type(IDC_INPUT, Gbk("Ab中"));
+    main.ChooseMenu(ID_EDIT_CUT);
+    EXPECT_EQ(Driver::ClipboardText(), Gbk("aB中"));
+    EXPECT_EQ(page.Text(IDC_INPUT), "");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "");
+    EXPECT_EQ(g_sharedText, "");
+
+    main.ClickTab(IDC_TAB, kCharCodeTab);
+    Driver charCodes(dlg.m_charCodePage);
+    EXPECT_EQ(charCodes.Text(IDC_INPUT), "");
+    EXPECT_EQ(charCodes.Text(IDC_OUTPUT), "");
+  });
+}
+
+TEST_F(FileEditTest, PasteReplacesTheWholeInputAndConverts) {
+  struct Case {
+    const char* name;
+    std::function<void(Driver& page)> before;  // where the caret is, what is selected
+    std::string clipboard;
+    std::string output;
+  };
+  const auto caretAtEnd = [](Driver& page) { page.MoveCaretToEnd(IDC_INPUT); };
+  const Case cases[] = {
+      {"caret at the end", caretAtEnd, "xyz", "78,79,7a,"},
+      {"caret at the start", [](Driver& page) { page.Press(IDC_INPUT, Key::Home); }, "xyz",
+       "78,79,7a,"},
+      {"everything selected", [](Driver& page) { page.Press(IDC_INPUT, Key::SelectAll); },
+       "xyz", "78,79,7a,"},
+      {"a GBK character", caretAtEnd, Gbk("中"), "d6d0,"},
+      {"several lines", caretAtEnd, "a\r\nb", "61,d,a,62,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      Driver page(dlg.m_charCodePage);
+      page.Type(IDC_INPUT, "abc");
+      c.before(page);
+      Driver::SetClipboardText(c.clipboard);
+      main.ChooseMenu(ID_EDIT_PASTE);
+      EXPECT_EQ(page.Text(IDC_INPUT), c.clipboard);
+      EXPECT_EQ(page.Text(IDC_OUTPUT), c.output);
+      EXPECT_EQ(g_sharedText, c.clipboard);
+    });
+  }
+}
+
+TEST_F(FileEditTest, PasteOfAPictureEmptiesTheInput) {
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    main.ClickTab(IDC_TAB, kCaseTab);
+    Driver page(dlg.m_casePage);
+    page.Type(IDC_INPUT, "abc");
+    Driver::SetClipboardImage();
+    main.ChooseMenu(ID_EDIT_PASTE);
+    EXPECT_EQ(page.Text(IDC_INPUT), "");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "");
+    EXPECT_EQ(g_sharedText, "");
+  });
+}
+
+TEST_F(FileEditTest, UndoTakesBackTheUsersLastTyping) {
+  struct Case {
+    const char* name;
+    int box;  // where the user types after opening "Hello"
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"typing in the input box", IDC_INPUT, "!?"},
+      {"typing in the output box", IDC_OUTPUT, "zz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    Choose(FileWith("hello.txt", "Hello"));
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      main.ChooseMenu(ID_FILE_OPEN);
+      Driver page(dlg.m_charCodePage);
+      page.MoveCaretToEnd(c.box);
+      page.Type(c.box, c.typed);
+      main.ChooseMenu(ID_EDIT_UNDO);
+      EXPECT_EQ(page.Text(IDC_INPUT), "Hello");
+      EXPECT_EQ(page.Text(IDC_OUTPUT), "48,65,6c,6c,6f,");
+      EXPECT_EQ(g_sharedText, "Hello");
+    });
+  }
+}
+
+TEST_F(FileEditTest, CommandsLeaveThePagesAloneOnTheNumberBasePage) {
+  struct Case {
+    const char* name;
+    unsigned command;
+    std::string sharedAfter;  // New empties the shared text, and only that
+  };
+  const Case cases[] = {
+      {"New", ID_FILE_NEW, ""},        {"Open", ID_FILE_OPEN, "AB"},
+      {"Undo", ID_EDIT_UNDO, "AB"},    {"Cut", ID_EDIT_CUT, "AB"},
+      {"Copy", ID_EDIT_COPY, "AB"},    {"Paste", ID_EDIT_PASTE, "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    Choose(FileWith("hello.txt", "Hello"));
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      Driver(dlg.m_charCodePage).Type(IDC_INPUT, "AB");
+      main.ClickTab(IDC_TAB, kRadixTab);
+      Driver radix(dlg.m_radixPage);
+      radix.Type(IDC_NUMBER, "255");
+      Driver::SetClipboardText("on the clipboard");
+
+      main.ChooseMenu(c.command);
+      EXPECT_EQ(radix.Text(IDC_NUMBER), "255");
+      EXPECT_EQ(radix.Text(IDC_BINARY), "11111111");
+      EXPECT_EQ(radix.Text(IDC_HEX), "ff");
+      EXPECT_EQ(Driver::ClipboardText(), "on the clipboard");
+      EXPECT_EQ(g_sharedText, c.sharedAfter);
+
+      main.ClickTab(IDC_TAB, kCharCodeTab);
+      EXPECT_EQ(Driver(dlg.m_charCodePage).Text(IDC_INPUT), c.sharedAfter);
+    });
+  }
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+}  // namespace
