@@ -32,15 +32,27 @@ std::string FileNameText(const std::filesystem::path& file) {
   return GbkFromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
+// Ends `reason` with one full stop: system texts come with their own (and often a line
+// break after it), our own words without.
+void EndAsSentence(std::string& reason) {
+  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' ||
+                             reason.back() == ' ')) {
+    reason.pop_back();
+  }
+  const std::string fullStop = GbkFromUtf8("。");
+  if (reason.ends_with(fullStop) || reason.ends_with('.')) return;
+  reason += fullStop;
+}
+
 }  // namespace
 
 CFileException::CFileException(Cause cause, std::filesystem::path file, std::string reason)
     : m_cause(cause), m_fileName(std::move(file)), m_reason(std::move(reason)) {}
 
 std::string CFileException::GetErrorMessage() const {
-  const std::string reason =
-      m_reason.empty() ? GbkFromUtf8(DefaultReasonUtf8(m_cause)) : m_reason;
-  if (m_fileName.empty()) return GbkFromUtf8("文件操作出错：") + reason + GbkFromUtf8("。");
+  std::string reason = m_reason.empty() ? GbkFromUtf8(DefaultReasonUtf8(m_cause)) : m_reason;
+  EndAsSentence(reason);
+  if (m_fileName.empty()) return GbkFromUtf8("文件操作出错：") + reason;
   return GbkFromUtf8("操作文件“") + FileNameText(m_fileName) + GbkFromUtf8("”时出错：") +
-         reason + GbkFromUtf8("。");
+         reason;
 }

@@ -49,6 +49,8 @@ class CFile {
   unsigned Read(void* buffer, unsigned count);
   // Writes all `count` bytes or throws CFileException.
   void Write(const void* buffer, unsigned count);
+  // Closes the file. Throws CFileException when the system reports on closing that
+  // written data could not be stored; the destructor closes without reporting.
   void Close();
 
   const std::filesystem::path& GetFilePath() const { return m_path; }
