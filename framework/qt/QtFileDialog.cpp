@@ -1,0 +1,88 @@
+// CFileDialog on Qt's QFileDialog; a test answers it through its hook instead.
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+
+#include "framework/FileDialog.h"
+#include "framework/Hooks.h"
+#include "framework/Wnd.h"
+#include "framework/qt/QtBackend.h"
+
+namespace {
+
+// The patterns of one filter as Qt writes them: "*.txt;*.log" -> "*.txt *.log". A
+// Windows "*.*" matches every file, which in Qt is "*".
+QString QtPatterns(const QString& patterns) {
+  QStringList list = patterns.split(u';', Qt::SkipEmptyParts);
+  for (QString& pattern : list) {
+    pattern = pattern.trimmed();
+    if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+  }
+  return list.join(u' ');
+}
+
+// "name|patterns|name|patterns||" as Windows writes a filter list, in Qt's form:
+// "*.txt|*.txt||" -> "*.txt (*.txt)".
+QString QtFilters(const std::string& filter) {
+  const QStringList parts = qtbackend::FromGbk(filter).split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;  // the "||" that ends the list
+    filters << parts[i] + QStringLiteral(" (") + QtPatterns(parts[i + 1]) + u')';
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+QWidget* ParentWidget(const CWnd* parent) {
+  if (parent != nullptr) {
+    if (qtbackend::Window* window = qtbackend::Window::From(parent->GetSafeHwnd())) {
+      return window->widget();
+    }
+  }
+  return qtbackend::DefaultOwner();
+}
+
+}  // namespace
+
+CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName,
+                         unsigned flags, const char* filter, CWnd* parent)
+    : m_openFileDialog(openFileDialog),
+      m_defaultExtension(defaultExtension != nullptr ? defaultExtension : ""),
+      m_fileName(fileName != nullptr ? fileName : ""),
+      m_flags(flags),
+      m_filter(filter != nullptr ? filter : ""),
+      m_pParentWnd(parent) {}
+
+int CFileDialog::DoModal() {
+  if (const hooks::FileDialogHook& hook = hooks::CurrentFileDialogHook()) {
+    const std::optional<std::filesystem::path> chosen = hook(hooks::FileDialogRequest{
+        m_openFileDialog, m_defaultExtension, m_fileName, m_filter, m_flags});
+    if (!chosen) return IDCANCEL;
+    m_path = *chosen;
+    return IDOK;
+  }
+
+  // The titles the Windows dialogs have in a Chinese system.
+  QFileDialog dialog(ParentWidget(m_pParentWnd),
+                     QString::fromUtf8(m_openFileDialog ? "打开" : "另存为"));
+  dialog.setAcceptMode(m_openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  if (m_openFileDialog) {
+    dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile
+                                                          : QFileDialog::AnyFile);
+  } else {
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt asks before replacing a file unless told not to.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (m_flags & OFN_OVERWRITEPROMPT) == 0);
+  }
+  // OFN_HIDEREADONLY hides the "open as read-only" box, which Qt's dialog never has.
+  if (!m_filter.empty()) dialog.setNameFilter(QtFilters(m_filter));
+  if (!m_defaultExtension.empty()) dialog.setDefaultSuffix(qtbackend::FromGbk(m_defaultExtension));
+  if (!m_fileName.empty()) dialog.selectFile(qtbackend::FromGbk(m_fileName));
+
+  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return IDCANCEL;
+  // The file system's own bytes for the name (the locale's encoding, UTF-8 as a rule).
+  m_path = std::filesystem::path(QFile::encodeName(chosen.front()).toStdString());
+  return IDOK;
+}
