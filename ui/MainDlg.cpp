@@ -18,6 +18,13 @@
 
 namespace {
 
+// An icon of the program's resources. The application object loads it; the dialogs
+// also run without one (the in-process tests), and then have no icons.
+IconHandle LoadProgramIcon(unsigned id) {
+  const CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->LoadIcon(id) : nullptr;
+}
+
 // The About item at the end of the window menu, where the platform has one to extend.
 void AppendAboutItem(const CWnd& window) {
   CMenu systemMenu = window.GetSystemMenu(false);
@@ -36,7 +43,7 @@ void RunAboutBox() {
 }  // namespace
 
 CMainDlg::CMainDlg(CWnd* parent)
-    : CDialog(IDD_MAIN_DIALOG, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
+    : CDialog(IDD_MAIN_DIALOG, parent), m_hIcon(LoadProgramIcon(IDR_MAINFRAME)) {}
 
 void CMainDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -79,7 +86,7 @@ bool CMainDlg::OnInitDialog() {
 
   m_imageList.Create(16, 16, ILC_COLOR16, 0, 3);
   for (unsigned iconId : {IDI_TAB_CHARCODE, IDI_TAB_CASE, IDI_TAB_RADIX}) {
-    m_imageList.Add(AfxGetApp()->LoadIcon(iconId));
+    m_imageList.Add(LoadProgramIcon(iconId));
   }
 
   m_tab.SetImageList(&m_imageList);

@@ -16,6 +16,7 @@
 #include "framework/Hooks.h"
 #include "framework/Text.h"
 #include "framework/Types.h"
+#include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "ui/MainDlg.h"
 
@@ -52,15 +53,23 @@ class UiScenario : public ::testing::Test {
     g_caseMode = 2;
   }
 
-  // Runs a fresh main window with `scenario` inside its modal run; `main` drives the
-  // window itself (tabs, menu, its buttons). Returns how the run ended.
-  static int OnMainWindow(const std::function<void(CMainDlg& dlg, Driver& main)>& scenario) {
+  // Runs a fresh main window with `scenario` inside its modal run, as the program's
+  // start-up runs it; `main` drives the window itself (tabs, menu, its buttons).
+  // Returns how the run ended.
+  int OnMainWindow(const std::function<void(CMainDlg& dlg, Driver& main)>& scenario) {
     CMainDlg dlg;
-    return RunModal(dlg, [&] {
+    m_app.m_pMainWnd = &dlg;
+    const int result = RunModal(dlg, [&] {
       Driver main(dlg);
       scenario(dlg, main);
     });
+    m_app.m_pMainWnd = nullptr;
+    return result;
   }
+
+  // The application object, as the program has one for its whole run: the main
+  // window's icons come from it.
+  CWinApp m_app;
 
   std::vector<hooks::MessageBoxRequest> m_messageBoxes;
   std::vector<hooks::FileDialogRequest> m_fileDialogs;
