@@ -25,6 +25,7 @@
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
+#include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "ui/MainDlg.h"
@@ -62,12 +63,15 @@ class Screenshots : public ::testing::Test {
     ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG")) << path;
   }
 
+  // The application object, as the program has one: the main window's icons come from it.
+  CWinApp m_app;
   std::filesystem::path m_dir;
 };
 
 TEST_F(Screenshots, EachTabAndTheAsciiTable) {
   const std::string sample = GbkFromUtf8("Hello, 中文");
   CMainDlg dlg;
+  m_app.m_pMainWnd = &dlg;
   RunModal(dlg, [&] {
     Driver main(dlg);
 
@@ -101,6 +105,7 @@ TEST_F(Screenshots, EachTabAndTheAsciiTable) {
     ASSERT_EQ(radix.Text(IDC_CUSTOM), "1103");
     Save(dlg, "radix");
   });
+  m_app.m_pMainWnd = nullptr;
 }
 
 }  // namespace
