@@ -10,48 +10,24 @@
 #include "engine/engine.h"
 #include "framework/Gdi.h"
 #include "framework/Hooks.h"
-#include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
+#include "tests/ui/scenario.h"
 #include "ui/AsciiTableDlg.h"
 #include "ui/MainDlg.h"
 #include "ui/WebLink.h"
 
 namespace {
 
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public UiScenario {
  protected:
-  void SetUp() override {
-    g_sharedText.clear();
-    g_separator = ",";
-    g_codeRadix = 3;
-    g_caseMode = 2;
-    hooks::SetMessageBoxHook([this](const hooks::MessageBoxRequest& request) {
-      m_messages.push_back(request);
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    hooks::SetMessageBoxHook({});
-    hooks::SetModalHook({});
-    hooks::SetOpenUrlHook({});
-  }
-
-  // Runs the main window with `scenario` inside its modal run.
-  void OnMainWindow(const std::function<void(CMainDlg&, Driver&)>& scenario) {
-    CMainDlg dlg;
-    RunModal(dlg, [&] {
-      Driver main(dlg);
-      scenario(dlg, main);
-    });
-  }
-
   // Does `open` inside the main window's run and answers the modal dialog it opens
   // with `answer`; fails unless exactly one dialog of `templateId` opened.
   static void AnswerDialog(unsigned templateId, const std::function<void()>& open,
                            const std::function<void(CDialog&, Driver&)>& answer) {
     int runs = 0;
+    const hooks::ModalHook outer = hooks::CurrentModalHook();
     hooks::SetModalHook([&](CDialog& dialog) {
       ++runs;
       ASSERT_EQ(dialog.GetTemplateId(), templateId);
@@ -59,7 +35,7 @@ class DialogsTest : public ::testing::Test {
       answer(dialog, driver);
     });
     open();
-    hooks::SetModalHook({});
+    hooks::SetModalHook(outer);
     EXPECT_EQ(runs, 1);
   }
 
@@ -74,8 +50,6 @@ class DialogsTest : public ::testing::Test {
           });
     });
   }
-
-  std::vector<hooks::MessageBoxRequest> m_messages;
 };
 
 // ---- ASCII table ---------------------------------------------------------------
@@ -116,7 +90,7 @@ TEST_F(DialogsTest, AsciiTableColumns) {
     ASSERT_EQ(dlg.m_list.GetColumnCount(), 5);
     for (int c = 0; c < 5; ++c) {
       SCOPED_TRACE(c);
-      EXPECT_EQ(dlg.m_list.GetColumnHeading(c), GbkFromUtf8(expected[c].headingUtf8));
+      EXPECT_EQ(dlg.m_list.GetColumnHeading(c), Gbk(expected[c].headingUtf8));
       EXPECT_EQ(dlg.m_list.GetColumnWidth(c), expected[c].width);
       EXPECT_EQ(dlg.m_list.GetColumnFormat(c), LVCFMT_CENTER);
     }
@@ -134,7 +108,7 @@ TEST_F(DialogsTest, AsciiTableFollowsTheFieldAsItIsTyped) {
     table.Press(IDC_CODE, Key::Backspace);
     EXPECT_EQ(ListedRows(dlg.m_list), TableRows(0));
   });
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 // A refused field is reported, emptied, and the emptied field lists the whole table.
@@ -157,16 +131,16 @@ TEST_F(DialogsTest, AsciiTableRefusesCodesOutsideTheTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m_messages.clear();
+    m_messageBoxes.clear();
     OnAsciiTable([&](CAsciiTableDlg& dlg, Driver& table) {
       table.Type(IDC_CODE, c.typed);
       EXPECT_EQ(table.Text(IDC_CODE), c.field);
       EXPECT_EQ(ListedRows(dlg.m_list), TableRows(c.filter));
     });
-    ASSERT_EQ(m_messages.size(), c.refusals);
-    for (const auto& message : m_messages) {
-      EXPECT_EQ(message.text, GbkFromUtf8("请填入一个0和127之间的整数！"));
-      EXPECT_EQ(message.caption, AfxGetAppName() + GbkFromUtf8("3.0版"));
+    ASSERT_EQ(m_messageBoxes.size(), c.refusals);
+    for (const auto& message : m_messageBoxes) {
+      EXPECT_EQ(message.text, Gbk("请填入一个0和127之间的整数！"));
+      EXPECT_EQ(message.caption, AfxGetAppName() + Gbk("3.0版"));
     }
   }
 }
@@ -177,9 +151,9 @@ TEST_F(DialogsTest, AsciiTableListsEachPrefixBeforeTheRefusal) {
     EXPECT_EQ(ListedRows(dlg.m_list), TableRows(2));
     table.Type(IDC_CODE, "0");
     EXPECT_EQ(ListedRows(dlg.m_list), TableRows(20));
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_messageBoxes.empty());
     table.Type(IDC_CODE, "0");
-    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messageBoxes.size(), 1u);
     EXPECT_EQ(table.Text(IDC_CODE), "");
     EXPECT_EQ(dlg.m_list.GetItemCount(), 128);
   });
@@ -290,7 +264,7 @@ TEST_F(DialogsTest, AboutOpensFromTheMenu) {
 TEST_F(DialogsTest, LinkLabelCarriesTheProgramsAddressAndText) {
   OnMainWindow([&](CMainDlg& dlg, Driver&) {
     EXPECT_EQ(dlg.m_link.GetLinkUrl(), kWebAddress);
-    EXPECT_EQ(dlg.m_link.GetLinkText(), GbkFromUtf8(kLinkTextUtf8));
+    EXPECT_EQ(dlg.m_link.GetLinkText(), Gbk(kLinkTextUtf8));
   });
 }
 
@@ -308,8 +282,7 @@ TEST_F(DialogsTest, LinkAndVersionUpdateOpenTheWebAddress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<hooks::OpenUrlRequest> opened;
-    hooks::SetOpenUrlHook([&](const hooks::OpenUrlRequest& request) { opened.push_back(request); });
+    m_openedUrls.clear();
     OnMainWindow([&](CMainDlg& dlg, Driver& main) {
       Driver page(dlg.m_charCodePage);
       page.Type(IDC_INPUT, "A");
@@ -317,13 +290,12 @@ TEST_F(DialogsTest, LinkAndVersionUpdateOpenTheWebAddress) {
       EXPECT_EQ(page.Text(IDC_OUTPUT), "41,");
       EXPECT_TRUE(page.IsVisible(IDC_INPUT));
     });
-    hooks::SetOpenUrlHook({});
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].url, kWebAddress);
-    EXPECT_EQ(opened[0].showCommand, SW_SHOWMAXIMIZED);
-    EXPECT_EQ(opened[0].hasOwner, c.hasOwner);
+    ASSERT_EQ(m_openedUrls.size(), 1u);
+    EXPECT_EQ(m_openedUrls[0].url, kWebAddress);
+    EXPECT_EQ(m_openedUrls[0].showCommand, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(m_openedUrls[0].hasOwner, c.hasOwner);
   }
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 TEST_F(DialogsTest, LinkFontIsMadeOnceAndUnderlined) {

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "framework/Hooks.h"
-#include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
+#include "tests/ui/scenario.h"
 #include "ui/MainDlg.h"
 
 namespace {
@@ -38,40 +37,26 @@ void PasteOver(Driver& page, int id, const std::string& text) {
   page.Press(id, Key::Paste);
 }
 
-class RadixPageTest : public ::testing::Test {
+class RadixPageTest : public UiScenario {
  protected:
-  void SetUp() override {
-    g_sharedText.clear();
-    g_separator = ",";
-    g_codeRadix = 3;
-    g_caseMode = 2;
-    hooks::SetMessageBoxHook([this](const hooks::MessageBoxRequest& request) {
-      m_messages.push_back(request);
-      return IDOK;
-    });
-  }
-  void TearDown() override { hooks::SetMessageBoxHook({}); }
-
   // Runs the main window with tab 2 chosen and `scenario` acting on its page.
   void OnRadixPage(const std::function<void(CMainDlg&, Driver&)>& scenario) {
-    CMainDlg dlg;
-    RunModal(dlg, [&] {
-      Driver(dlg).ClickTab(IDC_TAB, 2);
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      main.ClickTab(IDC_TAB, 2);
       Driver page(dlg.m_radixPage);
       scenario(dlg, page);
     });
   }
 
-  // Every message shown so far had `text` and the program's name as caption.
+  // Exactly `count` messages were shown, each saying `textUtf8` under the program's
+  // name.
   void ExpectMessages(const std::string& textUtf8, std::size_t count) const {
-    ASSERT_EQ(m_messages.size(), count);
-    for (const auto& message : m_messages) {
-      EXPECT_EQ(message.text, GbkFromUtf8(textUtf8));
+    ASSERT_EQ(m_messageBoxes.size(), count);
+    for (const auto& message : m_messageBoxes) {
+      EXPECT_EQ(message.text, Gbk(textUtf8));
       EXPECT_EQ(message.caption, AfxGetAppName());
     }
   }
-
-  std::vector<hooks::MessageBoxRequest> m_messages;
 };
 
 TEST_F(RadixPageTest, OpensWithDefaultRadixAndEmptyBoxes) {
@@ -81,7 +66,7 @@ TEST_F(RadixPageTest, OpensWithDefaultRadixAndEmptyBoxes) {
     EXPECT_EQ(page.Text(IDC_NUMBER), "");
     EXPECT_EQ(ShownOutputs(page), kNoOutputs);
   });
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 TEST_F(RadixPageTest, ConvertsOnEveryKey) {
@@ -93,7 +78,7 @@ TEST_F(RadixPageTest, ConvertsOnEveryKey) {
     page.Type(IDC_NUMBER, "5");
     EXPECT_EQ(ShownOutputs(page), kOutputsOf255);
   });
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 // An input worth 0 (empty, "0", "000") has nothing to show: the boxes keep what
@@ -111,7 +96,7 @@ TEST_F(RadixPageTest, ZeroOrEmptyInputLeavesOutputs) {
     page.Type(IDC_NUMBER, "0");
     EXPECT_EQ(ShownOutputs(page), (Outputs{"1", "1", "1", "1"}));
   });
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 // A refused byte is reported, removed, and the whole input is left selected, so the
@@ -135,7 +120,7 @@ TEST_F(RadixPageTest, NonDigitIsReportedAndRemoved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m_messages.clear();
+    m_messageBoxes.clear();
     OnRadixPage([&](CMainDlg&, Driver& page) {
       page.Type(IDC_NUMBER, c.typed);
       EXPECT_EQ(page.Text(IDC_NUMBER), c.input);
@@ -172,7 +157,7 @@ TEST_F(RadixPageTest, InputsBeyond32BitsSaturate) {
       EXPECT_EQ(ShownOutputs(page), kOutputsOf4294967295);
     });
   }
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 // The radix field takes only the digits 2 to 9. Each case starts from "255" in radix
@@ -199,7 +184,7 @@ TEST_F(RadixPageTest, RadixFieldChecksEveryChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m_messages.clear();
+    m_messageBoxes.clear();
     OnRadixPage([&](CMainDlg&, Driver& page) {
       page.Type(IDC_NUMBER, "255");
       PasteOver(page, IDC_RADIX, "8");
@@ -244,7 +229,7 @@ TEST_F(RadixPageTest, EmptyRadixEmptiesCustomOutputAtNextInput) {
     page.Press(IDC_NUMBER, Key::Backspace);
     EXPECT_EQ(ShownOutputs(page), (Outputs{"11001", "31", "19", ""}));
   });
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 TEST_F(RadixPageTest, ClearEmptiesEverythingButTheRadix) {
@@ -258,7 +243,7 @@ TEST_F(RadixPageTest, ClearEmptiesEverythingButTheRadix) {
     page.Type(IDC_NUMBER, "9");
     EXPECT_EQ(ShownOutputs(page), (Outputs{"1001", "11", "9", "11"}));
   });
-  EXPECT_TRUE(m_messages.empty());
+  EXPECT_TRUE(m_messageBoxes.empty());
 }
 
 TEST_F(RadixPageTest, EachCopyButtonCopiesItsOutput) {
