@@ -67,6 +67,8 @@ class MessageMapBase {
   virtual ~MessageMapBase() = default;
   // Runs the handler bound to `message`, if any; returns whether one ran.
   virtual bool Dispatch(CCmdTarget& target, RoutedMessage& message) const = 0;
+  // Whether an entry is bound to `message`, without running it.
+  virtual bool Handles(const RoutedMessage& message) const = 0;
 };
 
 // The handler kinds, each with its typed signature.
@@ -133,6 +135,13 @@ class MessageMap final : public MessageMapBase {
       }
     }
     return base_ != nullptr && base_->Dispatch(target, message);
+  }
+
+  bool Handles(const RoutedMessage& message) const override {
+    for (const auto& entry : entries_) {
+      if (entry.Matches(message)) return true;
+    }
+    return base_ != nullptr && base_->Handles(message);
   }
 
  private:

@@ -27,6 +27,8 @@ class CCmdTarget {
   // box, as the framework's message handling does for every command. Returns
   // whether a handler ran.
   bool Dispatch(RoutedMessage& message);
+  // Whether the class's message map has an entry for `message`.
+  bool HasHandler(const RoutedMessage& message) const;
 
  protected:
   // The class's message map; none by default.

@@ -8,6 +8,21 @@
 //     page.Type(IDC_INPUT, "AB");
 //     EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,");
 //   });
+//
+// A modal dialog that the scenario opens (the separator dialog, the table) is
+// answered by a modal hook that the scenario sets itself before it opens the dialog:
+//
+//   hooks::SetModalHook([&](CDialog& separator) {
+//     Driver(separator).Type(IDC_SEPARATOR, " ");
+//     Driver(separator).Click(IDOK);
+//   });
+//   main.Click(IDC_SET_SEPARATOR);
+//   hooks::SetModalHook({});
+//
+// A dialog opened inside RunModal with no hook of the scenario's to answer it ends at
+// once with IDCANCEL, and the test fails. Acting on a control that the dialog does not
+// have, or typing into or clicking one that is not visible (no user could), fails the
+// test too.
 #pragma once
 
 #include <functional>
@@ -38,6 +53,8 @@ class Driver {
   void Click(int id);
   // Moves the mouse over the control with this id.
   void Hover(int id);
+  // Whether the mouse cursor over the control is the hand (after Hover).
+  bool HandCursorOver(int id) const;
   // Clicks tab `index` of the tab control `tabId`.
   void ClickTab(int tabId, int index);
   // Runs a menu command of the dialog's menu as if the user chose it.

@@ -1,0 +1,186 @@
+// Inside the Qt backend: the windows it makes, how a framework handle maps to them,
+// the text boundary and the embedded resources. Only framework/qt includes this.
+//
+// Every window the backend makes (a dialog, a control) is a Qt widget that also
+// derives from Window, which knows the window's control id, style bits and the CWnd
+// whose message map gets its messages. A WindowHandle is the widget's address; a
+// handle is looked up in the set of live windows before use, so a stale handle is a
+// null one, as a destroyed window's handle is on Windows.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/MessageMap.h"
+#include "framework/Types.h"
+#include "framework/rc/DialogUnits.h"
+#include "framework/rc/ResourceScript.h"
+
+class CWnd;
+class CDialog;
+class QAction;
+class QIcon;
+class QMenuBar;
+
+namespace qtbackend {
+
+// ---- text -------------------------------------------------------------------------
+
+// The one place where the program's GBK bytes meet Qt's Unicode. A character GBK
+// cannot hold becomes "?".
+QString FromGbk(std::string_view gbk);
+std::string ToGbk(const QString& text);
+// GBK bytes up to the first zero byte, as a Windows text ends there.
+std::string_view UpToZero(std::string_view text);
+
+// ---- resources --------------------------------------------------------------------
+
+// The embedded res/tarvik.rc, read once. A script that cannot be read ends the
+// program with the reader's message.
+const rc::ResourceScript& Script();
+// Icon `id` of the script, loaded once; null when there is none.
+QIcon* ResourceIcon(unsigned id);
+
+// ---- windows ----------------------------------------------------------------------
+
+enum class Kind {
+  Dialog, Edit, PushButton, RadioButton, CheckBox, GroupBox, Static, Icon, Tab, List,
+};
+
+class Window {
+ public:
+  Window(QWidget* self, Kind kind);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  QWidget* widget() const { return m_self; }
+  WindowHandle handle() const { return reinterpret_cast<WindowHandle>(m_self); }
+  Kind kind() const { return m_kind; }
+
+  // The live window of a handle or widget, or null.
+  static Window* From(WindowHandle handle);
+  static Window* From(const QWidget* widget);
+
+  // The text as Windows keeps it (with "&" mnemonics), in GBK.
+  virtual std::string Text() const;
+  virtual void SetText(const std::string& gbk);
+
+  // The dialog this control belongs to (its parent), or null.
+  class DialogWindow* Dialog() const;
+  // Sends a notification (BN_CLICKED, EN_CHANGE, ...) to the parent dialog's map.
+  void NotifyParent(unsigned code) const;
+
+  int id = 0;
+  std::uint32_t windowStyle = 0;  // WS_*, with the class's own bits (ES_*, BS_*, ...)
+  std::uint32_t windowExStyle = 0;
+  // The CWnd whose message map gets this window's own messages: a dialog's CDialog,
+  // or the object that subclassed a control (SubclassDlgItem).
+  CWnd* attached = nullptr;
+
+ private:
+  QWidget* m_self;
+  Kind m_kind;
+};
+
+// A window's own message that its attached CWnd may handle (WM_PAINT, WM_MOUSEMOVE,
+// ...). Runs `defaultProcessing` when no handler runs, or when the handler calls
+// CWnd::Default(). Returns whether a handler ran.
+bool RouteOwnMessage(Window& window, RoutedMessage& message,
+                     const std::function<void()>& defaultProcessing);
+// The widget whose own message is being handled now, or null.
+QWidget* CurrentMessageWidget();
+// Kind of the message being handled now (WindowMessage::Paint, ...), or 0.
+unsigned CurrentMessageCode();
+// Runs the default processing of the message being handled, once.
+void RunDefaultProcessing();
+
+class DialogWindow : public Window {
+ public:
+  DialogWindow(QWidget* self, CDialog* owner, const rc::DialogTemplate& tmpl);
+  ~DialogWindow() override;
+
+  CDialog* owner() const;
+  const rc::DialogTemplate& dialogTemplate() const { return m_template; }
+  rc::DialogBaseUnits baseUnits() const { return m_units; }
+  // Where the client area starts inside the widget (below the menu bar, inside a border).
+  QPoint clientOrigin() const { return m_clientOrigin; }
+  QSize clientSize() const { return m_clientSize; }
+  QMenuBar* menuBar() const { return m_menuBar; }
+
+  // The controls in template order (tab order, the order DDX_Radio walks).
+  const std::vector<QPointer<QWidget>>& controls() const { return m_controls; }
+  Window* Control(int controlId) const;
+
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+
+  // A command (menu, Escape, Enter) or a button's click reaching the dialog. IDOK and
+  // IDCANCEL that no map entry takes run OnOK and OnCancel.
+  void RouteCommand(int commandId, bool fromButton);
+  // Escape, Enter and the close box, as the dialog manager handles them. Returns
+  // whether the key was taken.
+  bool HandleDialogKey(int key, Qt::KeyboardModifiers modifiers);
+  void CloseBoxPressed();
+
+  // The modal run: set while DoModal runs the dialog; `inExec` while Qt's own modal
+  // loop runs it (not a test's hook).
+  bool modal = false;
+  bool inExec = false;
+  std::optional<int> modalResult;
+
+ protected:
+  void Build();
+  void PaintBorder(QWidget* self);
+
+ private:
+  void BuildMenuBar();
+  void CreateControls();
+  DialogWindow* TopDialog();
+
+  CDialog* m_owner;
+  const rc::DialogTemplate& m_template;
+  rc::DialogBaseUnits m_units{};
+  QPoint m_clientOrigin;
+  QSize m_clientSize;
+  QMenuBar* m_menuBar = nullptr;
+  std::vector<QPointer<QWidget>> m_controls;
+};
+
+// The font a template asks for, with the fallbacks of a Linux desktop: "宋体" and
+// "SimSun" exist on few, so a CJK serif (Noto Serif CJK SC) and sans stand in.
+QFont DialogFont(const rc::DialogTemplate& tmpl);
+
+// Makes the window for `tmpl`: a top-level dialog, or for a child template a child of
+// `parent`. Returns the widget; the DialogWindow is the widget itself.
+DialogWindow* CreateDialogWindow(CDialog* owner, const rc::DialogTemplate& tmpl, QWidget* parent,
+                                 bool child);
+
+// Menus (a QMenuBar or QMenu) that are alive, as a MenuHandle may outlive its window.
+void RegisterMenu(QWidget* menu);
+QWidget* LiveMenu(MenuHandle handle);
+
+// Gives the focus to the first control with WS_TABSTOP that can take it, as a dialog
+// does when its OnInitDialog returns true.
+void FocusFirstTabStop(DialogWindow& dialog);
+
+// Connects a menu item made after the menu bar (CMenu::AppendMenu) to the dialog that
+// owns `menu`.
+void AttachMenuCommand(QAction* action, QWidget* menu, int commandId);
+
+// The top-level widget that owns a modal dialog without a parent: the application's
+// main window, or else the innermost modal dialog running.
+QWidget* DefaultOwner();
+
+// Modal dialogs running now, innermost last.
+std::vector<DialogWindow*>& ModalStack();
+
+}  // namespace qtbackend

@@ -1,0 +1,534 @@
+// The controls of a dialog template as Qt widgets.
+#include "framework/qt/QtControls.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QValidator>
+
+#include <algorithm>
+
+#include "framework/Dialog.h"
+
+namespace qtbackend {
+namespace {
+
+namespace st = rc::style;
+
+// EN_CHANGE and the other notification codes.
+constexpr unsigned kStaticClicked = 0;  // STN_CLICKED
+
+// Mouse-message key flags (MK_*).
+unsigned KeyFlags(const QMouseEvent* event) {
+  unsigned flags = 0;
+  if (event->buttons() & Qt::LeftButton) flags |= 0x1;
+  if (event->buttons() & Qt::RightButton) flags |= 0x2;
+  if (event->modifiers() & Qt::ShiftModifier) flags |= 0x4;
+  if (event->modifiers() & Qt::ControlModifier) flags |= 0x8;
+  if (event->buttons() & Qt::MiddleButton) flags |= 0x10;
+  return flags;
+}
+
+void TakeTemplate(Window& window, const rc::ControlTemplate& t) {
+  window.id = t.id;
+  window.windowStyle = t.style;
+  window.windowExStyle = t.exStyle;
+}
+
+Qt::FocusPolicy FocusFor(const rc::ControlTemplate& t) {
+  // A control without WS_TABSTOP is left out of Tab's round but takes a click.
+  return (t.style & st::TabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// What a static text shows of its text: "&x" underlines x on Windows and "&&" is one
+// "&"; without keyboard cues the "&" simply goes.
+QString WithoutMnemonics(const QString& raw) {
+  QString shown;
+  shown.reserve(raw.size());
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    if (raw[i] == u'&' && i + 1 < raw.size()) ++i;
+    shown += raw[i];
+  }
+  return shown;
+}
+
+// EM_LIMITTEXT: the user may type no more than this many bytes.
+class ByteLimit final : public QValidator {
+ public:
+  ByteLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+  State validate(QString& input, int&) const override {
+    return static_cast<int>(ToGbk(input).size()) <= m_limit ? Acceptable : Invalid;
+  }
+
+ private:
+  int m_limit;
+};
+
+void RouteClick(const Window& button) {
+  if (DialogWindow* dialog = button.Dialog()) dialog->RouteCommand(button.id, true);
+}
+
+}  // namespace
+
+// ---- single-line edit -------------------------------------------------------------
+
+LineEdit::LineEdit(const rc::ControlTemplate& t, QWidget* parent) : QLineEdit(parent), EditControl(this) {
+  TakeTemplate(*this, t);
+  setFrame((t.style & st::Border) != 0);
+  if ((t.style & st::EsRight) != 0) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  } else if ((t.style & st::EsCenter) != 0) {
+    setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  }
+  if ((t.style & st::EsReadOnly) != 0) {
+    setReadOnly(true);
+    // A read-only edit shows the dialog's face, as Windows draws it.
+    QPalette p = palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    setPalette(p);
+  }
+  if ((t.style & st::EsPassword) != 0) setEchoMode(QLineEdit::Password);
+  setFocusPolicy(FocusFor(t));
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!m_settingText) NotifyParent(Notification::EditChange);
+  });
+}
+
+std::string LineEdit::Text() const { return ToGbk(text()); }
+
+void LineEdit::SetText(const std::string& gbk) {
+  m_settingText = true;
+  setText(FromGbk(gbk));
+  // Windows leaves the caret at the start of a text set by the program.
+  setCursorPosition(0);
+  m_settingText = false;
+  // A single-line edit reports the change at once, inside the write.
+  NotifyParent(Notification::EditChange);
+}
+
+void LineEdit::SetSel(int start, int end, bool) {
+  const QString t = text();
+  if (start < 0) {
+    deselect();
+    return;
+  }
+  const int from = CharIndexOfByte(t, start);
+  const int to = end < 0 ? static_cast<int>(t.size()) : CharIndexOfByte(t, end);
+  setSelection(from, to - from);
+}
+
+std::pair<int, int> LineEdit::GetSel() const {
+  const QString t = text();
+  int from = cursorPosition();
+  int to = from;
+  if (hasSelectedText()) {
+    from = selectionStart();
+    to = from + static_cast<int>(selectedText().size());
+  }
+  return {ByteOffsetOfChar(t, from), ByteOffsetOfChar(t, to)};
+}
+
+void LineEdit::LimitText(int maxBytes) {
+  delete m_limit;
+  m_limit = nullptr;
+  if (maxBytes <= 0) return;  // 0: the largest text the control holds
+  m_limit = new ByteLimit(maxBytes, this);
+  setValidator(m_limit);
+}
+
+bool LineEdit::Undo() {
+  undo();
+  return true;
+}
+
+// ---- buttons ----------------------------------------------------------------------
+
+PushButton::PushButton(const rc::ControlTemplate& t, QWidget* parent)
+    : QPushButton(Utf8(t.text), parent), Window(this, Kind::PushButton) {
+  TakeTemplate(*this, t);
+  // Enter is the dialog's (HandleDialogKey), not Qt's default-button logic.
+  setAutoDefault(false);
+  setDefault((t.style & st::BsTypeMask) == st::BsDefPushButton);
+  setFocusPolicy(FocusFor(t));
+  connect(this, &QPushButton::clicked, this, [this] { RouteClick(*this); });
+}
+
+std::string PushButton::Text() const { return ToGbk(text()); }
+void PushButton::SetText(const std::string& gbk) { setText(FromGbk(gbk)); }
+
+RadioButton::RadioButton(const rc::ControlTemplate& t, QWidget* parent)
+    : QRadioButton(Utf8(t.text), parent),
+      Window(this, Kind::RadioButton),
+      m_auto((t.style & st::BsTypeMask) == st::BsAutoRadioButton) {
+  TakeTemplate(*this, t);
+  // The group is the template's, not the parent's: exclusivity is ours.
+  setAutoExclusive(false);
+  setFocusPolicy(FocusFor(t));
+  connect(this, &QRadioButton::clicked, this, [this] { RouteClick(*this); });
+}
+
+std::string RadioButton::Text() const { return ToGbk(text()); }
+void RadioButton::SetText(const std::string& gbk) { setText(FromGbk(gbk)); }
+
+std::vector<RadioButton*> RadioButton::Group() const {
+  std::vector<RadioButton*> group;
+  DialogWindow* dialog = Dialog();
+  if (dialog == nullptr) return group;
+  const auto& controls = dialog->controls();
+  const auto self = std::find(controls.begin(), controls.end(), static_cast<const QWidget*>(this));
+  if (self == controls.end()) return group;
+  auto first = self;
+  while (first != controls.begin() && (Window::From(first->data())->windowStyle & st::Group) == 0) --first;
+  auto last = self + 1;
+  while (last != controls.end() && (*last == nullptr || (Window::From(last->data())->windowStyle & st::Group) == 0)) ++last;
+  for (auto it = first; it != last; ++it) {
+    if (auto* radio = dynamic_cast<RadioButton*>(it->data())) group.push_back(radio);
+  }
+  return group;
+}
+
+void RadioButton::nextCheckState() {
+  // An auto radio button checks itself and clears the others of its group; a plain
+  // one leaves the state to the program.
+  if (!m_auto) return;
+  for (RadioButton* other : Group()) {
+    if (other != this) other->setChecked(false);
+  }
+  setChecked(true);
+}
+
+void RadioButton::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+  const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+  if (!back && !forward) {
+    QRadioButton::keyPressEvent(event);
+    return;
+  }
+  // The arrows move within the group and, for auto radio buttons, choose as they go.
+  std::vector<RadioButton*> group = Group();
+  group.erase(std::remove_if(group.begin(), group.end(),
+                             [this](RadioButton* r) { return r != this && (!r->isEnabled() || r->isHidden()); }),
+              group.end());
+  const auto self = std::find(group.begin(), group.end(), this);
+  if (group.size() < 2 || self == group.end()) return;
+  const std::size_t at = static_cast<std::size_t>(self - group.begin());
+  RadioButton* next = group[(at + (back ? group.size() - 1 : 1)) % group.size()];
+  next->setFocus(Qt::TabFocusReason);
+  if (next->m_auto) next->click();
+}
+
+CheckBox::CheckBox(const rc::ControlTemplate& t, QWidget* parent)
+    : QCheckBox(Utf8(t.text), parent),
+      Window(this, Kind::CheckBox),
+      m_auto((t.style & st::BsTypeMask) == st::BsAutoCheckBox) {
+  TakeTemplate(*this, t);
+  setFocusPolicy(FocusFor(t));
+  connect(this, &QCheckBox::clicked, this, [this] { RouteClick(*this); });
+}
+
+std::string CheckBox::Text() const { return ToGbk(text()); }
+void CheckBox::SetText(const std::string& gbk) { setText(FromGbk(gbk)); }
+
+void CheckBox::nextCheckState() {
+  if (m_auto) QCheckBox::nextCheckState();
+}
+
+GroupBox::GroupBox(const rc::ControlTemplate& t, QWidget* parent)
+    : QGroupBox(Utf8(t.text), parent), Window(this, Kind::GroupBox) {
+  TakeTemplate(*this, t);
+  const std::uint32_t horizontal = t.style & st::BsCenter;
+  if (horizontal == st::BsCenter) {
+    setAlignment(Qt::AlignHCenter);
+  } else if (horizontal == st::BsRight) {
+    setAlignment(Qt::AlignRight);
+  } else {
+    setAlignment(Qt::AlignLeft);
+  }
+  setFocusPolicy(Qt::NoFocus);
+  // The mouse goes through a group box to what lies beneath, as on Windows.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+std::string GroupBox::Text() const { return ToGbk(title()); }
+void GroupBox::SetText(const std::string& gbk) { setTitle(FromGbk(gbk)); }
+
+// ---- statics ----------------------------------------------------------------------
+
+StaticText::StaticText(const rc::ControlTemplate& t, QWidget* parent)
+    : QLabel(parent), Window(this, Kind::Static), m_raw(Utf8(t.text)) {
+  TakeTemplate(*this, t);
+  setTextFormat(Qt::PlainText);
+  setText((t.style & st::SsNoPrefix) != 0 ? m_raw : WithoutMnemonics(m_raw));
+  const std::uint32_t type = t.style & st::SsTypeMask;
+  Qt::Alignment alignment = Qt::AlignLeft;
+  if (type == st::SsCenter) alignment = Qt::AlignHCenter;
+  if (type == st::SsRight) alignment = Qt::AlignRight;
+  alignment |= (t.style & st::SsCenterImage) != 0 ? Qt::AlignVCenter : Qt::AlignTop;
+  setAlignment(alignment);
+  setWordWrap(type == st::SsLeft || type == st::SsCenter || type == st::SsRight);
+  setFocusPolicy(Qt::NoFocus);
+  if ((t.style & st::SsNotify) != 0) {
+    setMouseTracking(true);
+  } else {
+    // Without SS_NOTIFY a static is transparent to the mouse.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+}
+
+std::string StaticText::Text() const { return ToGbk(m_raw); }
+
+void StaticText::SetText(const std::string& gbk) {
+  m_raw = FromGbk(gbk);
+  setText((windowStyle & st::SsNoPrefix) != 0 ? m_raw : WithoutMnemonics(m_raw));
+}
+
+void StaticText::paintEvent(QPaintEvent* event) {
+  RoutedMessage message;
+  message.kind = RouteKind::Message;
+  message.code = WindowMessage::Paint;
+  RouteOwnMessage(*this, message, [&] { QLabel::paintEvent(event); });
+}
+
+void StaticText::mouseMoveEvent(QMouseEvent* event) {
+  RoutedMessage message;
+  message.kind = RouteKind::Message;
+  message.code = WindowMessage::MouseMove;
+  message.flags = KeyFlags(event);
+  const QPoint at = event->position().toPoint();
+  message.point = CPoint{at.x(), at.y()};
+  RouteOwnMessage(*this, message, [&] { QLabel::mouseMoveEvent(event); });
+}
+
+void StaticText::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QLabel::mousePressEvent(event);
+    return;
+  }
+  RoutedMessage message;
+  message.kind = RouteKind::Message;
+  message.code = WindowMessage::LButtonDown;
+  message.flags = KeyFlags(event);
+  const QPoint at = event->position().toPoint();
+  message.point = CPoint{at.x(), at.y()};
+  RouteOwnMessage(*this, message, [&] {
+    QLabel::mousePressEvent(event);
+    // The default processing of a notifying static tells its dialog (STN_CLICKED).
+    if (DialogWindow* dialog = Dialog(); dialog != nullptr && (windowStyle & st::SsNotify) != 0) {
+      RoutedMessage clicked;
+      clicked.kind = RouteKind::Notify;
+      clicked.code = kStaticClicked;
+      clicked.id = id;
+      if (CDialog* owner = dialog->owner()) owner->Dispatch(clicked);
+    }
+  });
+}
+
+IconStatic::IconStatic(const rc::ControlTemplate& t, QWidget* parent) : QLabel(parent), Window(this, Kind::Icon) {
+  TakeTemplate(*this, t);
+  if (t.textId) {
+    if (QIcon* icon = ResourceIcon(static_cast<unsigned>(*t.textId))) setPixmap(icon->pixmap(32, 32));
+  }
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// ---- tab control ------------------------------------------------------------------
+
+TabControl::TabControl(const rc::ControlTemplate& t, QWidget* parent)
+    : QTabWidget(parent), Window(this, Kind::Tab), m_text(ToGbk(Utf8(t.text))) {
+  TakeTemplate(*this, t);
+  setIconSize(QSize(16, 16));
+  setFocusPolicy(Qt::ClickFocus);
+  tabBar()->setFocusPolicy(Qt::ClickFocus);
+  connect(this, &QTabWidget::currentChanged, this, [this] {
+    if (!m_programmatic) NotifyParent(Notification::TabSelChange);
+  });
+}
+
+TabControl::~TabControl() { disconnect(this, nullptr, nullptr, nullptr); }
+
+int TabControl::InsertItem(int item, const std::string& gbk, int image) {
+  const int at = std::clamp(item, 0, count());
+  m_programmatic = true;
+  const QIcon icon = image >= 0 && image < static_cast<int>(m_images.size())
+                         ? m_images[static_cast<std::size_t>(image)]
+                         : QIcon();
+  const int index = insertTab(at, new QWidget, icon, FromGbk(gbk));
+  m_programmatic = false;
+  m_imageIndex.insert(m_imageIndex.begin() + index, image);
+  return index;
+}
+
+int TabControl::SetCurSel(int item) {
+  if (item < 0 || item >= count()) return -1;
+  const int previous = currentIndex();
+  m_programmatic = true;
+  setCurrentIndex(item);
+  m_programmatic = false;
+  return previous;
+}
+
+void TabControl::SetImages(const std::vector<QIcon>* images) {
+  m_images = images != nullptr ? *images : std::vector<QIcon>{};
+  for (int i = 0; i < count(); ++i) {
+    const int image = m_imageIndex[static_cast<std::size_t>(i)];
+    setTabIcon(i, image >= 0 && image < static_cast<int>(m_images.size())
+                      ? m_images[static_cast<std::size_t>(image)]
+                      : QIcon());
+  }
+}
+
+QRect TabControl::TabRect(int index) const {
+  const QRect r = tabBar()->tabRect(index);
+  return QRect(tabBar()->mapTo(this, r.topLeft()), r.size());
+}
+
+// ---- list view --------------------------------------------------------------------
+
+ListView::ListView(const rc::ControlTemplate& t, QWidget* parent)
+    : QTreeWidget(parent), Window(this, Kind::List), m_text(ToGbk(Utf8(t.text))) {
+  TakeTemplate(*this, t);
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
+  setSortingEnabled(false);
+  setColumnCount(0);
+  setSelectionMode((t.style & st::LvsSingleSel) != 0 ? QAbstractItemView::SingleSelection
+                                                      : QAbstractItemView::ExtendedSelection);
+  header()->setStretchLastSection(false);
+  header()->setSectionsMovable(false);
+  header()->setSectionResizeMode(QHeaderView::Interactive);
+  if ((t.style & st::LvsNoColumnHeader) != 0) setHeaderHidden(true);
+  if ((t.style & st::Border) == 0) setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(FocusFor(t));
+}
+
+Qt::Alignment ListView::AlignmentOf(int column) const {
+  // The first column of a list view is always left-aligned.
+  const int format = column > 0 ? m_formats[static_cast<std::size_t>(column)] & 0x3 : 0;
+  const Qt::Alignment horizontal = format == LVCFMT_CENTER ? Qt::AlignHCenter
+                                   : format == 0x1         ? Qt::AlignRight  // LVCFMT_RIGHT
+                                                           : Qt::AlignLeft;
+  return horizontal | Qt::AlignVCenter;
+}
+
+int ListView::InsertColumn(int column, const std::string& heading, int format, int width) {
+  const int count = ColumnCount();
+  const int at = std::clamp(column, 0, count);
+  m_formats.insert(m_formats.begin() + at, format);
+  setColumnCount(count + 1);
+  // The columns from `at` on move one to the right, with their texts.
+  QTreeWidgetItem* head = headerItem();
+  for (int c = count; c > at; --c) {
+    head->setText(c, head->text(c - 1));
+    head->setTextAlignment(c, static_cast<Qt::Alignment>(head->textAlignment(c - 1)));
+    header()->resizeSection(c, header()->sectionSize(c - 1));
+    for (int r = 0; r < topLevelItemCount(); ++r) {
+      QTreeWidgetItem* row = topLevelItem(r);
+      row->setText(c, row->text(c - 1));
+      row->setTextAlignment(c, AlignmentOf(c));
+    }
+  }
+  head->setText(at, FromGbk(heading));
+  head->setTextAlignment(at, AlignmentOf(at));
+  header()->resizeSection(at, width);
+  for (int r = 0; r < topLevelItemCount(); ++r) {
+    topLevelItem(r)->setText(at, QString());
+    topLevelItem(r)->setTextAlignment(at, AlignmentOf(at));
+  }
+  return at;
+}
+
+int ListView::ColumnFormat(int column) const {
+  if (column < 0 || column >= ColumnCount()) return 0;
+  return m_formats[static_cast<std::size_t>(column)];
+}
+
+int ListView::InsertItem(int item, const std::string& text) {
+  const int at = std::clamp(item, 0, topLevelItemCount());
+  auto* row = new QTreeWidgetItem;
+  row->setText(0, FromGbk(text));
+  for (int c = 0; c < ColumnCount(); ++c) row->setTextAlignment(c, AlignmentOf(c));
+  insertTopLevelItem(at, row);
+  return at;
+}
+
+bool ListView::SetItemText(int item, int subItem, const std::string& text) {
+  QTreeWidgetItem* row = topLevelItem(item);
+  if (row == nullptr || subItem < 0 || subItem >= std::max(1, ColumnCount())) return false;
+  row->setText(subItem, FromGbk(text));
+  return true;
+}
+
+// ---- client edge ------------------------------------------------------------------
+
+ClientEdge::ClientEdge(QWidget* control, const QRect& outer) : QFrame(control->parentWidget()), m_control(control) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(2);
+  setGeometry(outer);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  stackUnder(control);
+  control->installEventFilter(this);
+}
+
+bool ClientEdge::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_control) {
+    switch (event->type()) {
+      case QEvent::ShowToParent: show(); break;
+      case QEvent::HideToParent: hide(); break;
+      case QEvent::Move:
+      case QEvent::Resize: setGeometry(m_control->geometry().adjusted(-2, -2, 2, 2)); break;
+      case QEvent::ZOrderChange: stackUnder(m_control); break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// ---- the factory ------------------------------------------------------------------
+
+QWidget* CreateControl(const rc::ControlTemplate& t, QWidget* parent) {
+  const std::string& cls = t.className;
+  if (cls == "Edit") {
+    if ((t.style & st::EsMultiLine) != 0) return CreateMultiLineEdit(t, parent);
+    return new LineEdit(t, parent);
+  }
+  if (cls == "Button") {
+    switch (t.style & st::BsTypeMask) {
+      case st::BsPushButton:
+      case st::BsDefPushButton: return new PushButton(t, parent);
+      case st::BsRadioButton:
+      case st::BsAutoRadioButton: return new RadioButton(t, parent);
+      case st::BsCheckBox:
+      case st::BsAutoCheckBox: return new CheckBox(t, parent);
+      case st::BsGroupBox: return new GroupBox(t, parent);
+      default: break;
+    }
+  } else if (cls == "Static") {
+    switch (t.style & st::SsTypeMask) {
+      case st::SsIcon: return new IconStatic(t, parent);
+      case st::SsLeft:
+      case st::SsCenter:
+      case st::SsRight:
+      case st::SsLeftNoWordWrap:
+      case 0xB:  // SS_SIMPLE
+        return new StaticText(t, parent);
+      default: break;
+    }
+  } else if (cls == "SysTabControl32") {
+    return new TabControl(t, parent);
+  } else if (cls == "SysListView32") {
+    if ((t.style & st::LvsTypeMask) == st::LvsReport) return new ListView(t, parent);
+  }
+  qFatal("tarvik.rc:%d: the Qt backend has no control of class \"%s\" with style 0x%08X", t.line, cls.c_str(),
+         static_cast<unsigned>(t.style));
+}
+
+}  // namespace qtbackend

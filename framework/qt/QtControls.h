@@ -1,0 +1,197 @@
+// The controls of a dialog template as Qt widgets: one small class per kind.
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/qt/QtBackend.h"
+
+class QValidator;
+
+namespace qtbackend {
+
+// What CEdit asks of an edit control, single-line or multi-line.
+class EditControl : public Window {
+ public:
+  explicit EditControl(QWidget* self) : Window(self, Kind::Edit) {}
+
+  virtual bool IsMultiLine() const = 0;
+  // Byte offsets in the GBK text; `end` -1 is the end of the text.
+  virtual void SetSel(int start, int end, bool noScroll) = 0;
+  virtual std::pair<int, int> GetSel() const = 0;
+  virtual void ScrollCaret() = 0;
+  virtual void LimitText(int maxBytes) = 0;
+  virtual bool CanUndo() const = 0;
+  virtual bool Undo() = 0;
+  virtual void MoveCaretToEnd() = 0;
+};
+
+// A single-line edit. Setting its text raises EN_CHANGE inside the call; each change
+// the user makes raises one.
+class LineEdit final : public QLineEdit, public EditControl {
+ public:
+  LineEdit(const rc::ControlTemplate& t, QWidget* parent);
+
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+
+  bool IsMultiLine() const override { return false; }
+  void SetSel(int start, int end, bool noScroll) override;
+  std::pair<int, int> GetSel() const override;
+  void ScrollCaret() override {}
+  void LimitText(int maxBytes) override;
+  bool CanUndo() const override { return isUndoAvailable(); }
+  bool Undo() override;
+  void MoveCaretToEnd() override { end(false); }
+
+ private:
+  bool m_settingText = false;
+  QValidator* m_limit = nullptr;
+};
+
+// The multi-line edit is its own class (QtMultiLineEdit.h), so that it can be replaced
+// by one built for very long texts.
+QWidget* CreateMultiLineEdit(const rc::ControlTemplate& t, QWidget* parent);
+
+class PushButton final : public QPushButton, public Window {
+ public:
+  PushButton(const rc::ControlTemplate& t, QWidget* parent);
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+};
+
+// An (auto) radio button of a group that starts at a WS_GROUP control and runs up to
+// the next one, in template order.
+class RadioButton final : public QRadioButton, public Window {
+ public:
+  RadioButton(const rc::ControlTemplate& t, QWidget* parent);
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+
+ protected:
+  void nextCheckState() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::vector<RadioButton*> Group() const;
+  bool m_auto;
+};
+
+class CheckBox final : public QCheckBox, public Window {
+ public:
+  CheckBox(const rc::ControlTemplate& t, QWidget* parent);
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+
+ protected:
+  void nextCheckState() override;
+
+ private:
+  bool m_auto;
+};
+
+class GroupBox final : public QGroupBox, public Window {
+ public:
+  GroupBox(const rc::ControlTemplate& t, QWidget* parent);
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+};
+
+// A static text. With SS_NOTIFY it receives the mouse, and a CWnd that subclasses it
+// gets its mouse moves, left-button presses and paints through its message map.
+class StaticText final : public QLabel, public Window {
+ public:
+  StaticText(const rc::ControlTemplate& t, QWidget* parent);
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QString m_raw;  // with its "&" as the template has it
+};
+
+// SS_ICON: the icon at the system's icon size; the template's size does not count.
+class IconStatic final : public QLabel, public Window {
+ public:
+  IconStatic(const rc::ControlTemplate& t, QWidget* parent);
+};
+
+// SysTabControl32. Tab changes by the user raise TCN_SELCHANGE; SetCurSel does not.
+class TabControl final : public QTabWidget, public Window {
+ public:
+  TabControl(const rc::ControlTemplate& t, QWidget* parent);
+  ~TabControl() override;
+
+  std::string Text() const override { return m_text; }
+  void SetText(const std::string& gbk) override { m_text = gbk; }
+
+  int InsertItem(int item, const std::string& gbk, int image);
+  int SetCurSel(int item);
+  void SetImages(const std::vector<QIcon>* images);
+  QRect TabRect(int index) const;
+
+ private:
+  std::string m_text;
+  std::vector<int> m_imageIndex;
+  std::vector<QIcon> m_images;
+  bool m_programmatic = false;
+};
+
+// SysListView32 in report view: columns with a heading, a format and a width; rows of
+// texts.
+class ListView final : public QTreeWidget, public Window {
+ public:
+  ListView(const rc::ControlTemplate& t, QWidget* parent);
+
+  std::string Text() const override { return m_text; }
+  void SetText(const std::string& gbk) override { m_text = gbk; }
+
+  int InsertColumn(int column, const std::string& heading, int format, int width);
+  int ColumnCount() const { return static_cast<int>(m_formats.size()); }
+  int ColumnFormat(int column) const;
+  int InsertItem(int item, const std::string& text);
+  bool SetItemText(int item, int subItem, const std::string& text);
+
+ private:
+  Qt::Alignment AlignmentOf(int column) const;
+  std::string m_text;
+  std::vector<int> m_formats;
+};
+
+// WS_EX_CLIENTEDGE: the sunken edge around a control, drawn by a frame just beneath
+// it that follows it as it moves, hides and shows.
+class ClientEdge final : public QFrame {
+ public:
+  ClientEdge(QWidget* control, const QRect& outer);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* m_control;
+};
+
+// Makes the widget for one control of a template, or throws when its kind is not one
+// the backend has.
+QWidget* CreateControl(const rc::ControlTemplate& t, QWidget* parent);
+
+// Byte offsets in the GBK form of `text` and positions (UTF-16 units) in `text`.
+int CharIndexOfByte(const QString& text, int byteOffset);
+int ByteOffsetOfChar(const QString& text, int charIndex);
+
+}  // namespace qtbackend

@@ -1,0 +1,172 @@
+// CDialog on Qt and dialog data exchange: a QDialog (or, for a page, a child widget)
+// built from the dialog's template, run by QDialog::exec or by a test's modal hook.
+#include <QDialog>
+
+#include <memory>
+
+#include "framework/Dialog.h"
+#include "framework/Hooks.h"
+#include "framework/qt/QtBackend.h"
+#include "framework/qt/QtControls.h"
+
+using qtbackend::DialogWindow;
+using qtbackend::Window;
+
+namespace {
+
+DialogWindow* DialogOf(const CWnd* wnd) {
+  return wnd != nullptr ? dynamic_cast<DialogWindow*>(Window::From(wnd->m_hWnd)) : nullptr;
+}
+
+}  // namespace
+
+CDialog::CDialog(unsigned templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+  if (Window* window = Window::From(m_hWnd)) {
+    window->attached = nullptr;
+    delete window->widget();
+  }
+  m_hWnd = nullptr;
+}
+
+int CDialog::DoModal() {
+  const rc::DialogTemplate* tmpl = qtbackend::Script().FindDialog(m_templateId);
+  if (tmpl == nullptr || m_hWnd != nullptr) return -1;
+
+  // With no parent, the framework makes the main window (or the innermost modal
+  // dialog) the owner.
+  QWidget* owner = nullptr;
+  if (m_pParentWnd != nullptr) {
+    if (Window* parent = Window::From(m_pParentWnd->m_hWnd)) owner = parent->widget()->window();
+  }
+  if (owner == nullptr) owner = qtbackend::DefaultOwner();
+
+  DialogWindow* window = qtbackend::CreateDialogWindow(this, *tmpl, owner, false);
+  std::unique_ptr<QWidget> destroyAtEnd(window->widget());
+  m_hWnd = window->handle();
+  window->modal = true;
+  qtbackend::ModalStack().push_back(window);
+
+  const bool defaultFocus = OnInitDialog();
+  if (!window->modalResult) {
+    if (defaultFocus) qtbackend::FocusFirstTabStop(*window);
+    // Copied: the hook may set another one while it runs.
+    const hooks::ModalHook hook = hooks::CurrentModalHook();
+    if (hook) {
+      window->widget()->setWindowModality(Qt::ApplicationModal);
+      window->widget()->show();
+      hook(*this);
+    } else {
+      window->inExec = true;
+      static_cast<QDialog*>(window->widget())->exec();
+      window->inExec = false;
+    }
+  }
+  const int result = window->modalResult.value_or(IDCANCEL);
+  destroyAtEnd.reset();
+  m_hWnd = nullptr;
+  return result;
+}
+
+bool CDialog::Create(unsigned templateId, CWnd* parent) {
+  m_templateId = templateId;
+  if (parent != nullptr) m_pParentWnd = parent;
+  const rc::DialogTemplate* tmpl = qtbackend::Script().FindDialog(templateId);
+  if (tmpl == nullptr || m_hWnd != nullptr) return false;
+  const bool child = (tmpl->style & rc::style::Child) != 0;
+  QWidget* parentWidget = nullptr;
+  if (m_pParentWnd != nullptr) {
+    if (Window* p = Window::From(m_pParentWnd->m_hWnd)) parentWidget = p->widget();
+  }
+  if (child && parentWidget == nullptr) return false;
+
+  DialogWindow* window = qtbackend::CreateDialogWindow(this, *tmpl, parentWidget, child);
+  m_hWnd = window->handle();
+  if (child) {
+    // At the template's place in the parent's client area, in its own dialog units.
+    QPoint origin;
+    if (auto* parentDialog = dynamic_cast<DialogWindow*>(Window::From(parentWidget))) {
+      origin = parentDialog->clientOrigin();
+    }
+    const rc::PixelRect r = rc::ToPixels(window->baseUnits(), tmpl->x, tmpl->y, 0, 0);
+    window->widget()->move(origin + QPoint(r.x, r.y));
+  }
+  if (OnInitDialog()) qtbackend::FocusFirstTabStop(*window);
+  if (m_hWnd != nullptr) window->widget()->setVisible((tmpl->style & rc::style::Visible) != 0);
+  return true;
+}
+
+void CDialog::EndDialog(int result) {
+  DialogWindow* window = DialogOf(this);
+  if (window == nullptr) return;
+  window->modalResult = result;
+  if (window->inExec) {
+    static_cast<QDialog*>(window->widget())->done(result);
+  } else {
+    window->widget()->hide();
+  }
+}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  DoDataExchange(&dx);
+  return true;
+}
+
+bool CDialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(true)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+// ---- data exchange ----------------------------------------------------------------
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
+  DialogWindow* dialog = DialogOf(pDX->m_pDlgWnd);
+  Window* control = dialog != nullptr ? dialog->Control(id) : nullptr;
+  if (control == nullptr) return;
+  if (pDX->m_bSaveAndValidate) {
+    value = control->Text();
+  } else if (control->Text() != value) {
+    control->SetText(value);
+  }
+}
+
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
+  DialogWindow* dialog = DialogOf(pDX->m_pDlgWnd);
+  if (dialog == nullptr) return;
+  const auto& controls = dialog->controls();
+  auto it = controls.begin();
+  while (it != controls.end() && (*it == nullptr || Window::From(it->data())->id != firstId)) ++it;
+  if (it == controls.end()) return;
+  if (pDX->m_bSaveAndValidate) value = -1;
+  // The group runs from the first button up to the next control that starts a group;
+  // only radio buttons count.
+  int index = 0;
+  for (auto at = it; at != controls.end(); ++at) {
+    Window* window = *at != nullptr ? Window::From(at->data()) : nullptr;
+    if (window == nullptr) continue;
+    if (at != it && (window->windowStyle & rc::style::Group) != 0) break;
+    auto* radio = dynamic_cast<qtbackend::RadioButton*>(window);
+    if (radio == nullptr) continue;
+    if (pDX->m_bSaveAndValidate) {
+      if (radio->isChecked()) value = index;
+    } else {
+      radio->setChecked(index == value);
+    }
+    ++index;
+  }
+}
+
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
+  if (control.m_hWnd == nullptr) control.SubclassDlgItem(id, pDX->m_pDlgWnd);
+}

@@ -1,0 +1,284 @@
+// CWnd on Qt: each method is a call on the widget behind the handle, when it is alive.
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+
+#include "framework/Button.h"
+#include "framework/Gdi.h"
+#include "framework/Hooks.h"
+#include "framework/Menu.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+#include "framework/qt/QtBackend.h"
+#include "framework/qt/QtControls.h"
+
+using qtbackend::DialogWindow;
+using qtbackend::Window;
+
+namespace {
+
+QWidget* WidgetOf(const CWnd* wnd) {
+  Window* window = Window::From(wnd->m_hWnd);
+  return window != nullptr ? window->widget() : nullptr;
+}
+
+DialogWindow* DialogOf(const CWnd* wnd) { return dynamic_cast<DialogWindow*>(Window::From(wnd->m_hWnd)); }
+
+// The client area of a window in its own coordinates: a dialog's lies below its menu
+// bar and inside its border.
+QRect ClientArea(QWidget* widget) {
+  if (auto* dialog = dynamic_cast<DialogWindow*>(Window::From(widget))) {
+    return QRect(dialog->clientOrigin(), dialog->clientSize());
+  }
+  return widget->rect();
+}
+
+int RunMessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned type) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (type & 0xF0) {
+    case 0x10: icon = QMessageBox::Critical; break;
+    case 0x20: icon = QMessageBox::Question; break;
+    case 0x30: icon = QMessageBox::Warning; break;
+    case 0x40: icon = QMessageBox::Information; break;
+    default: break;
+  }
+  using B = QMessageBox::StandardButton;
+  struct Choice {
+    B button;
+    int result;
+  };
+  std::vector<Choice> choices;
+  switch (type & 0xF) {
+    case 1: choices = {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}; break;                       // MB_OKCANCEL
+    case 2: choices = {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}}; break;               // MB_ABORTRETRYIGNORE
+    case 3: choices = {{B::Yes, 6}, {B::No, 7}, {B::Cancel, IDCANCEL}}; break;             // MB_YESNOCANCEL
+    case 4: choices = {{B::Yes, 6}, {B::No, 7}}; break;                                    // MB_YESNO
+    case 5: choices = {{B::Retry, 4}, {B::Cancel, IDCANCEL}}; break;                       // MB_RETRYCANCEL
+    default: choices = {{B::Ok, IDOK}}; break;                                             // MB_OK
+  }
+  QMessageBox box(icon, qtbackend::FromGbk(caption), qtbackend::FromGbk(text), QMessageBox::NoButton, owner);
+  for (const Choice& c : choices) box.addButton(c.button);
+  // Escape answers Cancel, or OK in a box that has only OK.
+  if (choices.size() == 1) box.setEscapeButton(choices[0].button);
+  box.exec();
+  const auto chosen = box.standardButton(box.clickedButton());
+  for (const Choice& c : choices) {
+    if (c.button == chosen) return c.result;
+  }
+  return choices.size() == 1 ? choices[0].result : IDCANCEL;
+}
+
+}  // namespace
+
+CWnd::~CWnd() {
+  if (Window* window = Window::From(m_hWnd); window != nullptr && window->attached == this) {
+    window->attached = nullptr;
+  }
+}
+
+WindowHandle CWnd::GetDlgItem(int id) const {
+  DialogWindow* dialog = DialogOf(this);
+  Window* control = dialog != nullptr ? dialog->Control(id) : nullptr;
+  return control != nullptr ? control->handle() : nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const {
+  Window* window = Window::From(m_hWnd);
+  return window != nullptr ? window->id : 0;
+}
+
+WindowHandle CWnd::GetParent() const {
+  QWidget* widget = WidgetOf(this);
+  Window* parent = widget != nullptr ? Window::From(widget->parentWidget()) : nullptr;
+  return parent != nullptr ? parent->handle() : nullptr;
+}
+
+std::string CWnd::GetWindowText() const {
+  Window* window = Window::From(m_hWnd);
+  return window != nullptr ? window->Text() : std::string();
+}
+
+void CWnd::SetWindowText(const std::string& text) {
+  if (Window* window = Window::From(m_hWnd)) window->SetText(std::string(qtbackend::UpToZero(text)));
+}
+
+bool CWnd::ShowWindow(int showCommand) {
+  QWidget* widget = WidgetOf(this);
+  if (widget == nullptr) return false;
+  const bool wasVisible = !widget->isHidden();
+  if (showCommand == SW_HIDE) {
+    widget->hide();
+  } else if (showCommand == SW_SHOWMAXIMIZED && widget->isWindow()) {
+    widget->showMaximized();
+  } else {
+    widget->show();
+  }
+  return wasVisible;
+}
+
+bool CWnd::IsWindowVisible() const {
+  QWidget* widget = WidgetOf(this);
+  return widget != nullptr && widget->isVisible();
+}
+
+// Linux desktops give a program no minimised window to paint.
+bool CWnd::IsIconic() const { return false; }
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  QWidget* widget = WidgetOf(this);
+  if (widget == nullptr) return;
+  if (!widget->isWindow()) {
+    // A child is centred in its parent's client area.
+    QWidget* parent = widget->parentWidget();
+    if (parent == nullptr) return;
+    const QRect area = ClientArea(parent);
+    widget->move(area.x() + (area.width() - widget->width()) / 2,
+                 area.y() + (area.height() - widget->height()) / 2);
+    return;
+  }
+  QWidget* over = alternateOwner != nullptr ? WidgetOf(alternateOwner) : widget->parentWidget();
+  QRect area;
+  if (over != nullptr) {
+    area = over->window()->frameGeometry();
+  } else if (QScreen* screen = widget->screen()) {
+    area = screen->availableGeometry();
+  } else {
+    return;
+  }
+  const QRect frame = widget->frameGeometry();
+  widget->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+void CWnd::BringWindowToTop() {
+  QWidget* widget = WidgetOf(this);
+  if (widget == nullptr) return;
+  widget->raise();
+  if (widget->isWindow()) widget->activateWindow();
+}
+
+bool CWnd::EnableWindow(bool enable) {
+  QWidget* widget = WidgetOf(this);
+  if (widget == nullptr) return false;
+  const bool wasDisabled = !widget->isEnabled();
+  widget->setEnabled(enable);
+  return wasDisabled;
+}
+
+bool CWnd::IsWindowEnabled() const {
+  QWidget* widget = WidgetOf(this);
+  return widget != nullptr && widget->isEnabled();
+}
+
+void CWnd::SetFocus() {
+  if (QWidget* widget = WidgetOf(this)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CWnd::Invalidate() {
+  if (QWidget* widget = WidgetOf(this)) widget->update();
+}
+
+CRect CWnd::GetClientRect() const {
+  QWidget* widget = WidgetOf(this);
+  if (widget == nullptr) return {};
+  const QRect area = ClientArea(widget);
+  return CRect{0, 0, area.width(), area.height()};
+}
+
+void CWnd::SetIcon(IconHandle icon, bool) {
+  QWidget* widget = WidgetOf(this);
+  if (widget != nullptr && icon != nullptr) widget->setWindowIcon(*reinterpret_cast<QIcon*>(icon));
+}
+
+// Linux has no window menu that a program can extend.
+CMenu CWnd::GetSystemMenu(bool) const { return CMenu(); }
+
+CMenu CWnd::GetMenu() const {
+  DialogWindow* dialog = DialogOf(this);
+  if (dialog == nullptr || dialog->menuBar() == nullptr) return CMenu();
+  return CMenu(reinterpret_cast<MenuHandle>(static_cast<QWidget*>(dialog->menuBar())));
+}
+
+int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type) {
+  const std::string title = caption != nullptr ? std::string(caption) : AfxGetAppName();
+  if (const hooks::MessageBoxHook hook = hooks::CurrentMessageBoxHook()) {
+    return hook(hooks::MessageBoxRequest{text, title, type});
+  }
+  QWidget* owner = WidgetOf(this);
+  if (owner == nullptr) owner = qtbackend::DefaultOwner();
+  return RunMessageBox(owner != nullptr ? owner->window() : nullptr, text, title, type);
+}
+
+bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
+  DialogWindow* dialog = parent != nullptr ? DialogOf(parent) : nullptr;
+  Window* control = dialog != nullptr ? dialog->Control(id) : nullptr;
+  if (control == nullptr || (control->attached != nullptr && control->attached != this)) return false;
+  control->attached = this;
+  m_hWnd = control->handle();
+  return true;
+}
+
+LResult CWnd::Default() {
+  qtbackend::RunDefaultProcessing();
+  return 0;
+}
+
+void CWnd::SendIconEraseBackground(CPaintDC& dc) {
+  auto* painter = static_cast<QPainter*>(dc.m_native);
+  QWidget* widget = WidgetOf(this);
+  if (painter != nullptr && widget != nullptr) painter->fillRect(widget->rect(), widget->palette().window());
+}
+
+// ---- buttons ----------------------------------------------------------------------
+
+int CButton::GetCheck() const {
+  auto* button = dynamic_cast<QAbstractButton*>(WidgetOf(this));
+  return button != nullptr && button->isChecked() ? 1 : 0;
+}
+
+void CButton::SetCheck(int check) {
+  // Setting the state sends no BN_CLICKED, and leaves the group's other buttons as
+  // they are.
+  if (auto* button = dynamic_cast<QAbstractButton*>(WidgetOf(this))) button->setChecked(check != 0);
+}
+
+// ---- cursors, metrics, colours ----------------------------------------------------
+
+namespace {
+CursorHandle g_cursor = nullptr;
+}
+
+CursorHandle CWinApp::LoadStandardCursor(StandardCursor cursor) const {
+  static QCursor arrow(Qt::ArrowCursor);
+  static QCursor hand(Qt::PointingHandCursor);
+  return reinterpret_cast<CursorHandle>(cursor == StandardCursor::Hand ? &hand : &arrow);
+}
+
+CursorHandle SetCursor(CursorHandle cursor) {
+  const CursorHandle previous = g_cursor;
+  g_cursor = cursor;
+  // The shape shows while the mouse is over the window whose message is being
+  // handled, and there only.
+  if (QWidget* widget = qtbackend::CurrentMessageWidget(); widget != nullptr && cursor != nullptr) {
+    widget->setCursor(*reinterpret_cast<QCursor*>(cursor));
+  }
+  return previous;
+}
+
+int GetSystemMetrics(SystemMetric metric) {
+  switch (metric) {
+    case SystemMetric::IconWidth:
+    case SystemMetric::IconHeight: return 32;
+  }
+  return 0;
+}
+
+ColorRef GetSysColor(SysColor color) {
+  const QPalette palette = QApplication::palette();
+  const QColor c = palette.color(color == SysColor::ButtonFace ? QPalette::Button : QPalette::WindowText);
+  return MakeRgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                 static_cast<std::uint8_t>(c.blue()));
+}
