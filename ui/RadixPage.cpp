@@ -79,8 +79,13 @@ void CRadixPage::OnRadixChange() {
   if (!m_radix.empty()) OnInputChange();
 }
 
+// The input is emptied first and on its own: its write-back runs OnInputChange, which
+// reads every box into the members, the custom output included, since that one comes
+// after the input in the exchange. Emptying the outputs afterwards keeps that read
+// from bringing the old custom output back; the radix keeps its value.
 void CRadixPage::OnClear() {
   m_input.clear();
+  UpdateData(false);
   m_binary.clear();
   m_octal.clear();
   m_hex.clear();

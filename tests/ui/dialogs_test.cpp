@@ -180,7 +180,7 @@ TEST_F(DialogsTest, SeparatorDialogEndingDecidesTheSeparator) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_separator = ",";
+    ResetSettings();
     OnMainWindow([&](CMainDlg& dlg, Driver& main) {
       Driver page(dlg.m_charCodePage);
       page.Click(IDC_RADIO_DECIMAL);
@@ -282,6 +282,7 @@ TEST_F(DialogsTest, LinkAndVersionUpdateOpenTheWebAddress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ResetSettings();
     m_openedUrls.clear();
     OnMainWindow([&](CMainDlg& dlg, Driver& main) {
       Driver page(dlg.m_charCodePage);
@@ -296,6 +297,19 @@ TEST_F(DialogsTest, LinkAndVersionUpdateOpenTheWebAddress) {
     EXPECT_EQ(m_openedUrls[0].hasOwner, c.hasOwner);
   }
   EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(DialogsTest, HandCursorOverTheLabelOnly) {
+  OnMainWindow([&](CMainDlg&, Driver& main) {
+    EXPECT_FALSE(main.HandCursorOver(IDC_LINK));
+    main.Hover(IDC_LINK);
+    EXPECT_TRUE(main.HandCursorOver(IDC_LINK));
+    for (int other : {IDC_SET_SEPARATOR, IDC_EXIT, IDC_TAB}) {
+      SCOPED_TRACE(other);
+      main.Hover(other);
+      EXPECT_FALSE(main.HandCursorOver(other));
+    }
+  });
 }
 
 TEST_F(DialogsTest, LinkFontIsMadeOnceAndUnderlined) {
