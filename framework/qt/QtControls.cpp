@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QValidator>
 
 #include <algorithm>
@@ -256,6 +257,29 @@ GroupBox::GroupBox(const rc::ControlTemplate& t, QWidget* parent)
 
 std::string GroupBox::Text() const { return ToGbk(title()); }
 void GroupBox::SetText(const std::string& gbk) { setTitle(FromGbk(gbk)); }
+
+void GroupBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  const QString text = WithoutMnemonics(title());
+  const QRect frame = rect().adjusted(0, metrics.height() / 2, -2, -2);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(frame.translated(1, 1));
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(frame);
+  if (text.isEmpty()) return;
+  // The title sits a character's width in from the edge (or centred, or at the
+  // right), on the dialog's face.
+  const int width = metrics.horizontalAdvance(text);
+  const int margin = metrics.averageCharWidth();
+  int x = margin;
+  if ((alignment() & Qt::AlignHCenter) != 0) x = (this->width() - width) / 2;
+  if ((alignment() & Qt::AlignRight) != 0) x = this->width() - width - margin;
+  const QRect textRect(x - 2, 0, width + 4, metrics.height());
+  painter.fillRect(textRect, palette().window());
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
 
 // ---- statics ----------------------------------------------------------------------
 

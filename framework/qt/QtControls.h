@@ -101,11 +101,16 @@ class CheckBox final : public QCheckBox, public Window {
   bool m_auto;
 };
 
+// A group box drawn as Windows draws one: an etched frame whose top line runs
+// through the middle of the title.
 class GroupBox final : public QGroupBox, public Window {
  public:
   GroupBox(const rc::ControlTemplate& t, QWidget* parent);
   std::string Text() const override;
   void SetText(const std::string& gbk) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A static text. With SS_NOTIFY it receives the mouse, and a CWnd that subclasses it

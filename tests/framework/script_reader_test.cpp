@@ -1,0 +1,256 @@
+// The resource-script reader on the program's own res/tarvik.rc: every template the
+// dialogs are built from, the menu, the strings, the icons and the version block.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/Text.h"
+#include "framework/WinApp.h"
+#include "framework/rc/ResourceScript.h"
+#include "res/resource.h"
+
+namespace {
+
+namespace st = rc::style;
+
+std::optional<std::string> ReadResFile(const std::string& name) {
+  std::ifstream file(std::string(TARVIK_RES_DIR) + "/" + name, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+const rc::ResourceScript& Script() {
+  static const rc::ResourceScript script = [] {
+    const std::optional<std::string> text = ReadResFile("tarvik.rc");
+    if (!text) throw std::runtime_error("res/tarvik.rc not found");
+    return rc::ReadResourceScript(*text, "tarvik.rc", ReadResFile);
+  }();
+  return script;
+}
+
+constexpr unsigned kChineseSimplified = 2052;
+
+TEST(ScriptReader, DialogTemplates) {
+  struct Case {
+    unsigned id;
+    std::size_t controls;
+    std::uint32_t style;
+    std::uint32_t exStyle;
+    int cx, cy;
+    const char* caption;
+    int fontSize;
+    const char* face;
+    std::optional<unsigned> menu;
+  };
+  const Case cases[] = {
+      {IDD_ABOUTBOX, 5, 0x80C800C0, 0, 235, 55, "关于", 9, "宋体", std::nullopt},
+      {IDD_MAIN_DIALOG, 5, 0x90C800C0, 0x00040000, 352, 270, "Tarvik 2013版", 10, "宋体", IDR_MAIN_MENU},
+      {IDD_CASE_PAGE, 9, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
+      {IDD_ASCII_TABLE, 3, 0x80C800C0, 0, 291, 209, "ASCII字符表", 10, "宋体", std::nullopt},
+      {IDD_SEPARATOR, 3, 0x80C800C0, 0, 48, 57, "设置", 10, "System", std::nullopt},
+      {IDD_CHARCODE_PAGE, 12, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
+      {IDD_RADIX_PAGE, 17, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
+  };
+  EXPECT_EQ(Script().dialogs.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const rc::DialogTemplate* d = Script().FindDialog(c.id);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->controls.size(), c.controls);
+    EXPECT_EQ(d->style, c.style);
+    EXPECT_EQ(d->exStyle, c.exStyle);
+    EXPECT_EQ(d->cx, c.cx);
+    EXPECT_EQ(d->cy, c.cy);
+    EXPECT_EQ(d->caption, c.caption);
+    ASSERT_TRUE(d->font.has_value());
+    EXPECT_EQ(d->font->pointSize, c.fontSize);
+    EXPECT_EQ(d->font->face, c.face);
+    EXPECT_EQ(d->font->charSet, 1);
+    EXPECT_EQ(d->menuId, c.menu);
+    EXPECT_EQ(d->language, kChineseSimplified);
+  }
+}
+
+// A control id names one control within its dialog; several statics may share -1.
+TEST(ScriptReader, ControlIdsAreUniqueWithinEachDialog) {
+  for (const auto& [id, dialog] : Script().dialogs) {
+    std::set<int> seen;
+    for (const rc::ControlTemplate& c : dialog.controls) {
+      if (c.id == IDC_STATIC) continue;
+      EXPECT_TRUE(seen.insert(c.id).second) << "dialog " << id << " has control " << c.id << " twice";
+    }
+  }
+}
+
+// Controls in template order with their ids, and the styles the statements give them
+// as the resource compiler does (defaults included).
+TEST(ScriptReader, ControlsOfTheMainDialogAndTheCharacterCodePage) {
+  struct Control {
+    int id;
+    const char* className;
+    int x, y, cx, cy;
+    std::uint32_t style;
+    std::uint32_t exStyle;
+  };
+  constexpr std::uint32_t kChildVisible = st::Child | st::Visible;
+  constexpr std::uint32_t kTextEdit = kChildVisible | st::Border | st::TabStop | st::EsMultiLine |
+                                      st::EsAutoVScroll | st::EsWantReturn | st::VScroll;
+  const Control mainDialog[] = {
+      {IDC_TAB, "SysTabControl32", 7, 13, 338, 227, kChildVisible, st::ExClientEdge},
+      {IDC_STATIC, "Button", 0, 0, 352, 269, kChildVisible | st::BsGroupBox, st::ExClientEdge},
+      {IDC_SET_SEPARATOR, "Button", 7, 245, 65, 17, kChildVisible | st::TabStop, 0},
+      {IDC_EXIT, "Button", 280, 245, 65, 17, kChildVisible | st::TabStop, 0},
+      {IDC_LINK, "Static", 130, 251, 104, 10, kChildVisible | st::Group | st::SsNotify, 0},
+  };
+  const Control charCodePage[] = {
+      {IDC_STATIC, "Button", 3, 25, 324, 62, kChildVisible | st::BsGroupBox | st::BsCenter, 0},
+      {IDC_STATIC, "Button", 2, 91, 324, 84, kChildVisible | st::BsGroupBox | st::BsCenter, 0},
+      {IDC_STATIC, "Static", 5, 186, 38, 8, kChildVisible | st::Group, 0},
+      {IDC_RADIO_BINARY, "Button", 50, 185, 38, 10,
+       kChildVisible | st::BsAutoRadioButton | st::Group | st::TabStop, 0},
+      {IDC_RADIO_OCTAL, "Button", 95, 185, 38, 10, kChildVisible | st::BsAutoRadioButton, 0},
+      {IDC_RADIO_DECIMAL, "Button", 140, 185, 38, 10, kChildVisible | st::BsAutoRadioButton, 0},
+      {IDC_RADIO_HEX, "Button", 185, 185, 46, 10, kChildVisible | st::BsAutoRadioButton, 0},
+      {IDC_CLEAR, "Button", 293, 182, 33, 14, kChildVisible | st::TabStop | st::Group, 0},
+      {IDC_INPUT, "Edit", 5, 35, 316, 45, kTextEdit, 0},
+      {IDC_OUTPUT, "Edit", 6, 100, 316, 69, kTextEdit, 0},
+      {IDC_COPY, "Button", 253, 182, 33, 14, kChildVisible | st::TabStop, 0},
+      {IDC_ASCII_TABLE, "Button", 279, 7, 48, 14, kChildVisible | st::TabStop, 0},
+  };
+  const struct {
+    unsigned dialog;
+    const Control* controls;
+    std::size_t count;
+  } dialogs[] = {
+      {IDD_MAIN_DIALOG, mainDialog, std::size(mainDialog)},
+      {IDD_CHARCODE_PAGE, charCodePage, std::size(charCodePage)},
+  };
+  for (const auto& d : dialogs) {
+    const rc::DialogTemplate* t = Script().FindDialog(d.dialog);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->controls.size(), d.count);
+    for (std::size_t i = 0; i < d.count; ++i) {
+      SCOPED_TRACE(testing::Message() << "dialog " << d.dialog << ", control #" << i);
+      const rc::ControlTemplate& c = t->controls[i];
+      const Control& want = d.controls[i];
+      EXPECT_EQ(c.id, want.id);
+      EXPECT_EQ(c.className, want.className);
+      EXPECT_EQ((std::vector<int>{c.x, c.y, c.cx, c.cy}), (std::vector<int>{want.x, want.y, want.cx, want.cy}));
+      EXPECT_EQ(c.style, want.style) << std::hex << c.style << " vs " << want.style;
+      EXPECT_EQ(c.exStyle, want.exStyle);
+    }
+  }
+}
+
+TEST(ScriptReader, StylesThatTheBehaviourDependsOn) {
+  struct Case {
+    const char* what;
+    unsigned dialog;
+    int control;
+    std::uint32_t set;    // bits that must be set
+    std::uint32_t clear;  // bits that must be clear
+  };
+  const Case cases[] = {
+      {"number input: right-aligned, scrolls", IDD_RADIX_PAGE, IDC_NUMBER,
+       st::EsRight | st::EsAutoHScroll | st::Border | st::TabStop, st::EsMultiLine | st::EsReadOnly},
+      {"outputs are read-only", IDD_RADIX_PAGE, IDC_BINARY, st::EsRight | st::EsReadOnly, st::EsMultiLine},
+      {"radix field is left-aligned", IDD_RADIX_PAGE, IDC_RADIX, st::EsAutoHScroll, st::EsRight | st::EsReadOnly},
+      {"case page: output box editable", IDD_CASE_PAGE, IDC_OUTPUT, st::EsMultiLine | st::EsWantReturn,
+       st::EsReadOnly},
+      {"case page: first radio starts the group", IDD_CASE_PAGE, IDC_RADIO_LOWER,
+       st::Group | st::BsAutoRadioButton, 0},
+      {"case page: others do not", IDD_CASE_PAGE, IDC_RADIO_SWAP, st::BsAutoRadioButton, st::Group},
+      {"table: report view", IDD_ASCII_TABLE, IDC_TABLE_LIST, st::LvsReport | st::Border | st::TabStop, 0},
+      {"separator: centred title", IDD_SEPARATOR, IDC_STATIC, st::BsGroupBox | st::BsCenter, 0},
+      {"separator OK is no default button", IDD_SEPARATOR, IDOK, st::TabStop, st::BsDefPushButton},
+      {"About OK is the default button", IDD_ABOUTBOX, IDOK, st::BsDefPushButton | st::TabStop, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const rc::ControlTemplate* control = Script().FindDialog(c.dialog)->FindControl(c.control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->style & c.set, c.set) << std::hex << control->style;
+    EXPECT_EQ(control->style & c.clear, 0u) << std::hex << control->style;
+  }
+  const rc::ControlTemplate& icon = Script().FindDialog(IDD_ABOUTBOX)->controls[0];
+  EXPECT_EQ(icon.statement, "ICON");
+  EXPECT_EQ(icon.textId, IDR_MAINFRAME);
+  EXPECT_EQ(icon.style & st::SsTypeMask, st::SsIcon);
+  EXPECT_EQ(Script().FindDialog(IDD_ABOUTBOX)->controls[1].style & st::SsNoPrefix, st::SsNoPrefix);
+}
+
+TEST(ScriptReader, MainMenu) {
+  struct Item {
+    const char* text;
+    unsigned id;  // 0: separator
+  };
+  struct PullDown {
+    const char* text;
+    std::vector<Item> items;
+  };
+  const PullDown expected[] = {
+      {"文件(&F)", {{"新建", ID_FILE_NEW}, {"打开", ID_FILE_OPEN}, {"保存", ID_FILE_SAVE}, {"", 0},
+                   {"退出", ID_FILE_EXIT}}},
+      {"编辑(&E)", {{"撤销", ID_EDIT_UNDO}, {"", 0}, {"剪切", ID_EDIT_CUT}, {"复制", ID_EDIT_COPY},
+                   {"粘贴", ID_EDIT_PASTE}}},
+      {"关于(&A)", {{"版本更新", ID_HELP_UPDATE}, {"关于", ID_HELP_ABOUT}}},
+  };
+  const rc::MenuTemplate* menu = Script().FindMenu(IDR_MAIN_MENU);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Script().menus.size(), 1u);
+  ASSERT_EQ(menu->items.size(), std::size(expected));
+  for (std::size_t p = 0; p < std::size(expected); ++p) {
+    const rc::MenuItem& popup = menu->items[p];
+    SCOPED_TRACE(expected[p].text);
+    EXPECT_TRUE(popup.popup);
+    EXPECT_EQ(popup.text, expected[p].text);
+    ASSERT_EQ(popup.items.size(), expected[p].items.size());
+    for (std::size_t i = 0; i < popup.items.size(); ++i) {
+      const rc::MenuItem& item = popup.items[i];
+      const Item& want = expected[p].items[i];
+      EXPECT_EQ(item.separator, want.id == 0);
+      EXPECT_EQ(item.text, want.text);
+      EXPECT_EQ(item.id, want.id);
+      EXPECT_FALSE(item.popup || item.grayed || item.checked);
+    }
+  }
+}
+
+TEST(ScriptReader, StringsIconsAndVersion) {
+  EXPECT_EQ(Script().strings.at(IDS_ABOUTBOX), "关于 Tarvik(&A)...");
+  EXPECT_EQ(Script().strings.at(IDS_APP_TITLE), "Tarvik");
+  const std::map<unsigned, std::string> icons = {
+      {IDR_MAINFRAME, "icons/tarvik.ico"},
+      {IDI_TAB_CHARCODE, "icons/tab-charcode.ico"},
+      {IDI_TAB_CASE, "icons/tab-case.ico"},
+      {IDI_TAB_RADIX, "icons/tab-radix.ico"},
+  };
+  EXPECT_EQ(Script().icons, icons);
+  for (const auto& [id, file] : icons) EXPECT_TRUE(ReadResFile(file).has_value()) << file;
+
+  ASSERT_TRUE(Script().version.has_value());
+  const rc::VersionInfo& v = *Script().version;
+  EXPECT_EQ(v.fileVersion, (std::array<std::uint16_t, 4>{2013, 0, 0, 0}));
+  EXPECT_EQ(v.productVersion, (std::array<std::uint16_t, 4>{2013, 0, 0, 0}));
+  ASSERT_EQ(v.strings.size(), 1u);
+  const auto& block = v.strings.at("080404b0");
+  EXPECT_EQ(block.at("FileVersion"), "2013, 0, 0, 0");
+  EXPECT_EQ(block.at("ProductVersion"), "2013, 0, 0, 0");
+  EXPECT_EQ(block.at("InternalName"), "Tarvik");
+  EXPECT_EQ(v.translations, (std::vector<std::uint32_t>{0x804, 1200}));
+}
+
+// The program reads the copy embedded in it, which is the same script.
+TEST(ScriptReader, TheEmbeddedScriptIsTheSourceTreesScript) {
+  EXPECT_EQ(LoadResourceString(IDS_ABOUTBOX), GbkFromUtf8(Script().strings.at(IDS_ABOUTBOX)));
+  EXPECT_EQ(AfxGetAppName(), "Tarvik");
+  EXPECT_EQ(LoadResourceString(12345), "");
+}
+
+}  // namespace
