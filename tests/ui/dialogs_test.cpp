@@ -68,6 +68,7 @@ const TableRowTexts kRowOf65{"A", "1000001", "101", "65", "41"};
 
 TEST_F(DialogsTest, AsciiTableOpensWithAllCodes) {
   OnAsciiTable([&](CAsciiTableDlg& dlg, Driver& table) {
+    EXPECT_EQ(dlg.GetWindowText(), Gbk("ASCII字符表"));
     EXPECT_EQ(table.Text(IDC_CODE), "");
     const std::vector<TableRowTexts> rows = ListedRows(dlg.m_list);
     ASSERT_EQ(rows.size(), 128u);
@@ -220,7 +221,10 @@ TEST_F(DialogsTest, SeparatorDialogOpensWithTheCurrentSeparator) {
     std::string shown;
     AnswerDialog(
         IDD_SEPARATOR, [&] { main.Click(IDC_SET_SEPARATOR); },
-        [&](CDialog&, Driver& separator) { shown = separator.Text(IDC_SEPARATOR); });
+        [&](CDialog& dialog, Driver& separator) {
+          EXPECT_EQ(dialog.GetWindowText(), Gbk("设置"));
+          shown = separator.Text(IDC_SEPARATOR);
+        });
     EXPECT_EQ(shown, "-");
   });
 }
@@ -255,7 +259,10 @@ TEST_F(DialogsTest, AboutOpensFromTheMenu) {
   OnMainWindow([&](CMainDlg&, Driver& main) {
     AnswerDialog(
         IDD_ABOUTBOX, [&] { main.ChooseMenu(ID_HELP_ABOUT); },
-        [&](CDialog&, Driver& about) { about.Click(IDOK); });
+        [&](CDialog& dialog, Driver& about) {
+          EXPECT_EQ(dialog.GetWindowText(), Gbk("关于"));
+          about.Click(IDOK);
+        });
   });
 }
 
