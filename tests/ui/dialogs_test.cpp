@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "framework/Gdi.h"
 #include "framework/Hooks.h"
+#include "framework/MessageMap.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
@@ -255,15 +256,38 @@ TEST_F(DialogsTest, SeparatorSetWhileCasePageShows) {
 
 // ---- About -------------------------------------------------------------------------
 
-TEST_F(DialogsTest, AboutOpensFromTheMenu) {
-  OnMainWindow([&](CMainDlg&, Driver& main) {
-    AnswerDialog(
-        IDD_ABOUTBOX, [&] { main.ChooseMenu(ID_HELP_ABOUT); },
-        [&](CDialog& dialog, Driver& about) {
-          EXPECT_EQ(dialog.GetWindowText(), Gbk("关于"));
-          about.Click(IDOK);
-        });
-  });
+// The About box opens from the "关于" menu item and from the window menu's item, whose
+// command may carry flags in its low four bits. (On Linux the window has no window
+// menu to extend; the command is sent the way Windows would send it.)
+TEST_F(DialogsTest, AboutOpensFromTheMenuAndTheWindowMenu) {
+  const auto systemCommand = [](CMainDlg& dlg, unsigned command) {
+    RoutedMessage message;
+    message.kind = RouteKind::Message;
+    message.code = WindowMessage::SysCommand;
+    message.command = command;
+    dlg.Dispatch(message);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(CMainDlg&, Driver&)> open;
+  };
+  const Case cases[] = {
+      {"menu item", [](CMainDlg&, Driver& main) { main.ChooseMenu(ID_HELP_ABOUT); }},
+      {"window menu item", [&](CMainDlg& dlg, Driver&) { systemCommand(dlg, IDM_ABOUTBOX); }},
+      {"window menu item with flags",
+       [&](CMainDlg& dlg, Driver&) { systemCommand(dlg, IDM_ABOUTBOX | 0x3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      AnswerDialog(
+          IDD_ABOUTBOX, [&] { c.open(dlg, main); },
+          [&](CDialog& dialog, Driver& about) {
+            EXPECT_EQ(dialog.GetWindowText(), Gbk("关于"));
+            about.Click(IDOK);
+          });
+    });
+  }
 }
 
 // ---- Link label --------------------------------------------------------------------
