@@ -34,11 +34,26 @@ qsizetype CharLength(const QString& text, qsizetype i) {
   return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
+// Whether the text ends in a lead byte whose trail byte is missing.
+bool EndsInHalfACharacter(std::string_view gbk) {
+  if (gbk.empty() || static_cast<unsigned char>(gbk.back()) < 0x81) return false;
+  std::size_t i = 0;
+  while (i < gbk.size()) {
+    const auto byte = static_cast<unsigned char>(gbk[i]);
+    i += byte >= 0x81 && byte <= 0xFE ? 2 : 1;
+  }
+  return i > gbk.size();
+}
+
 }  // namespace
 
 QString FromGbk(std::string_view gbk) {
   gbk = UpToZero(gbk);
-  return GbkDecoder().decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
+  QString text = GbkDecoder().decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
+  // The codec drops a lead byte left without its trail byte at the very end; like any
+  // other byte that is no character, it stands for one character that is not there.
+  if (EndsInHalfACharacter(gbk)) text += QChar::ReplacementCharacter;
+  return text;
 }
 
 std::string ToGbk(const QString& text) {

@@ -1,0 +1,88 @@
+// The boundaries to the platform: text, clipboard and web addresses.
+#include <gtest/gtest.h>
+
+#include "framework/Clipboard.h"
+#include "framework/Hooks.h"
+#include "framework/Shell.h"
+#include "framework/Text.h"
+#include "framework/Types.h"
+#include "framework/testing/Driver.h"
+
+namespace {
+
+TEST(TextBoundary, GbkAndUtf8) {
+  struct Case {
+    const char* utf8;
+    const char* gbk;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"AZaz09 ,\r\n", "AZaz09 ,\r\n"},
+      {"中文", "\xD6\xD0\xCE\xC4"},
+      {"，。", "\xA3\xAC\xA1\xA3"},
+      {"€", "\x80"},  // code page 936's euro sign
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GbkFromUtf8(c.utf8), c.gbk) << c.utf8;
+    EXPECT_EQ(Utf8FromGbk(c.gbk), c.utf8) << c.utf8;
+  }
+  // What GBK cannot hold becomes "?", one for each character; so does a byte that is
+  // no character, a lead byte without its trail byte at the end included.
+  EXPECT_EQ(GbkFromUtf8("a😀b\u0E01"), "a?b?");
+  const std::pair<const char*, const char*> bytes[] = {
+      {"ab\x81", "ab?"}, {"\xD6", "?"}, {"\xD6\xD0\xC4", "\xD6\xD0?"}, {"\x81\x30", "?0"}, {"\xD6\xD0", "\xD6\xD0"},
+  };
+  for (const auto& [in, out] : bytes) EXPECT_EQ(GbkFromUtf8(Utf8FromGbk(in)), out) << in;
+}
+
+TEST(Clipboard, PlainTextInGbk) {
+  {
+    CClipboard clipboard(nullptr);
+    ASSERT_TRUE(clipboard.IsOpen());
+    EXPECT_TRUE(clipboard.Empty());
+    EXPECT_EQ(clipboard.GetText(), std::nullopt);
+    EXPECT_TRUE(clipboard.SetText(GbkFromUtf8("中\r\nA")));
+  }
+  EXPECT_EQ(Driver::ClipboardText(), GbkFromUtf8("中\r\nA"));
+  Driver::SetClipboardText("xyz");
+  EXPECT_EQ(CClipboard(nullptr).GetText(), "xyz");
+  Driver::SetClipboardImage();
+  EXPECT_EQ(CClipboard(nullptr).GetText(), std::nullopt);
+  EXPECT_EQ(Driver::ClipboardText(), "");
+}
+
+// Only web addresses are handed to the desktop; anything else is refused before.
+TEST(OpenUrl, OnlyHttpAndHttpsAddresses) {
+  struct Case {
+    const char* url;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://tarvik.example.org/", true},
+      {"http://example.org/a?b=c", true},
+      {"HTTPS://EXAMPLE.ORG", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.org/", false},
+      {"https://", false},
+      {"example.org", false},
+      {"", false},
+      {"--help", false},
+      {"https://exa mple.org/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::vector<hooks::OpenUrlRequest> requests;
+    hooks::SetOpenUrlHook([&](const hooks::OpenUrlRequest& r) { requests.push_back(r); });
+    EXPECT_EQ(OpenUrl(nullptr, c.url, SW_SHOWMAXIMIZED), c.opened);
+    ASSERT_EQ(requests.size(), c.opened ? 1u : 0u);
+    if (c.opened) {
+      EXPECT_EQ(requests[0].url, c.url);
+      EXPECT_EQ(requests[0].showCommand, SW_SHOWMAXIMIZED);
+      EXPECT_FALSE(requests[0].hasOwner);
+    }
+  }
+  hooks::SetOpenUrlHook({});
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Small dialogs on the program's real templates, for the framework's tests: they bind
+// a few members and record the notifications that reach their message maps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/Dialog.h"
+#include "framework/Hooks.h"
+#include "framework/MessageMap.h"
+#include "framework/testing/Driver.h"
+#include "res/resource.h"
+
+// A notification as it reached a map, with the control's text at that moment and
+// whether the program was inside a write of its own then.
+struct Seen {
+  int id;
+  std::string text;
+  bool insideWrite;
+  bool operator==(const Seen&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Seen& s) {
+  return out << "{" << s.id << ", \"" << s.text << "\", " << (s.insideWrite ? "inside" : "outside") << "}";
+}
+
+// The number-base page's template (single-line edits).
+class NumberPage : public CDialog {
+ public:
+  NumberPage() : CDialog(IDD_RADIX_PAGE) {}
+
+  std::string m_input;
+  std::string m_binary;
+  std::vector<Seen> m_seen;
+  bool m_writing = false;
+
+  // Writes the members to the controls, noting that the program is writing.
+  void WriteBack() {
+    m_writing = true;
+    UpdateData(false);
+    m_writing = false;
+  }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, IDC_NUMBER, m_input);
+    DDX_Text(pDX, IDC_BINARY, m_binary);
+  }
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<NumberPage> map{
+        EnChange(IDC_NUMBER, &NumberPage::OnNumber),
+        EnChange(IDC_BINARY, &NumberPage::OnBinary),
+    };
+    return &map;
+  }
+
+ private:
+  void Record(int id) { m_seen.push_back({id, CWnd(GetDlgItem(id)).GetWindowText(), m_writing}); }
+  void OnNumber() { Record(IDC_NUMBER); }
+  void OnBinary() { Record(IDC_BINARY); }
+};
+
+// The character-code page's template (multi-line edits, a radio group, buttons).
+class CodesPage : public CDialog {
+ public:
+  CodesPage() : CDialog(IDD_CHARCODE_PAGE) {}
+
+  std::string m_input;
+  std::string m_output;
+  int m_choice = -1;
+  std::vector<Seen> m_seen;
+  std::vector<int> m_clicks;
+  bool m_writing = false;
+
+  void WriteBack() {
+    m_writing = true;
+    UpdateData(false);
+    m_writing = false;
+  }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, IDC_INPUT, m_input);
+    DDX_Text(pDX, IDC_OUTPUT, m_output);
+    DDX_Radio(pDX, IDC_RADIO_BINARY, m_choice);
+  }
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<CodesPage> map{
+        EnChange(IDC_INPUT, &CodesPage::OnInput),
+        EnChange(IDC_OUTPUT, &CodesPage::OnOutput),
+        BnClicked(IDC_RADIO_BINARY, &CodesPage::OnBinary),
+        BnClicked(IDC_RADIO_OCTAL, &CodesPage::OnOctal),
+        BnClicked(IDC_RADIO_DECIMAL, &CodesPage::OnDecimal),
+        BnClicked(IDC_RADIO_HEX, &CodesPage::OnHex),
+        BnClicked(IDC_CLEAR, &CodesPage::OnClear),
+    };
+    return &map;
+  }
+
+ private:
+  void Record(int id) { m_seen.push_back({id, CWnd(GetDlgItem(id)).GetWindowText(), m_writing}); }
+  void OnInput() { Record(IDC_INPUT); }
+  void OnOutput() { Record(IDC_OUTPUT); }
+  void OnBinary() { m_clicks.push_back(IDC_RADIO_BINARY); }
+  void OnOctal() { m_clicks.push_back(IDC_RADIO_OCTAL); }
+  void OnDecimal() { m_clicks.push_back(IDC_RADIO_DECIMAL); }
+  void OnHex() { m_clicks.push_back(IDC_RADIO_HEX); }
+  void OnClear() { m_clicks.push_back(IDC_CLEAR); }
+};
+
+// The main window's template with no handlers of its own but those a test gives it.
+class MainHost : public CDialog {
+ public:
+  MainHost() : CDialog(IDD_MAIN_DIALOG) {}
+  std::vector<unsigned> m_commands;  // commands that reached the map, in order
+  std::vector<unsigned> m_popups;    // pull-down menus opened (their positions)
+  int m_tabChanges = 0;
+  bool m_takeCancel = false;  // IDCANCEL is handled by the map and ends nothing
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<MainHost> map{
+        OnCommand(ID_FILE_NEW, &MainHost::OnNew),
+        OnCommand(IDCANCEL, &MainHost::OnCancelCommand),
+        WmInitMenuPopup(&MainHost::OnInitMenuPopup),
+        TcnSelChange(IDC_TAB, &MainHost::OnTabChange),
+        BnClicked(IDC_SET_SEPARATOR, &MainHost::OnSeparatorButton),
+        OnCommand(IDM_ABOUTBOX, &MainHost::OnAppended),
+    };
+    return &map;
+  }
+
+ private:
+  void OnNew() { m_commands.push_back(ID_FILE_NEW); }
+  void OnCancelCommand() {
+    m_commands.push_back(IDCANCEL);
+    if (!m_takeCancel) EndDialog(IDCANCEL);
+  }
+  void OnInitMenuPopup(CMenu*, unsigned index, bool) { m_popups.push_back(index); }
+  void OnTabChange(LResult* result) {
+    ++m_tabChanges;
+    *result = 0;
+  }
+  void OnSeparatorButton() { m_commands.push_back(IDC_SET_SEPARATOR); }
+  void OnAppended() { m_commands.push_back(IDM_ABOUTBOX); }
+};
+
+// Runs `page` as a child of a running main-window template, like the program's pages.
+template <class Page>
+int OnPage(Page& page, const std::function<void(MainHost&, Driver&)>& scenario) {
+  MainHost host;
+  return RunModal(host, [&] {
+    ASSERT_TRUE(page.Create(page.GetTemplateId(), &host));
+    page.ShowWindow(SW_SHOW);
+    Driver driver(page);
+    scenario(host, driver);
+  });
+}
