@@ -82,6 +82,8 @@ class RadioButton final : public QRadioButton, public Window {
  protected:
   void nextCheckState() override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The whole control takes the click, as on Windows, not only its circle and text.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
  private:
   std::vector<RadioButton*> Group() const;
