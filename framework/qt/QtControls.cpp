@@ -18,7 +18,7 @@ namespace {
 
 namespace st = rc::style;
 
-// EN_CHANGE and the other notification codes.
+// A notifying static's click, as its dialog gets it.
 constexpr unsigned kStaticClicked = 0;  // STN_CLICKED
 
 // Mouse-message key flags (MK_*).
@@ -182,10 +182,13 @@ std::vector<RadioButton*> RadioButton::Group() const {
   const auto& controls = dialog->controls();
   const auto self = std::find(controls.begin(), controls.end(), static_cast<const QWidget*>(this));
   if (self == controls.end()) return group;
+  auto startsGroup = [](const QPointer<QWidget>& control) {
+    return control != nullptr && (Window::From(control.data())->windowStyle & st::Group) != 0;
+  };
   auto first = self;
-  while (first != controls.begin() && (Window::From(first->data())->windowStyle & st::Group) == 0) --first;
+  while (first != controls.begin() && !startsGroup(*first)) --first;
   auto last = self + 1;
-  while (last != controls.end() && (*last == nullptr || (Window::From(last->data())->windowStyle & st::Group) == 0)) ++last;
+  while (last != controls.end() && !startsGroup(*last)) ++last;
   for (auto it = first; it != last; ++it) {
     if (auto* radio = dynamic_cast<RadioButton*>(it->data())) group.push_back(radio);
   }
