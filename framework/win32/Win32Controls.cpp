@@ -1,0 +1,206 @@
+// The control wrappers: each method is one message to the control. Edit positions
+// are characters (UTF-16 units) in Win32 and code-page bytes in the framework, so the
+// edit's methods convert them.
+#include "framework/win32/Win32.h"
+
+#include "framework/Button.h"
+#include "framework/Edit.h"
+#include "framework/ImageList.h"
+#include "framework/ListCtrl.h"
+#include "framework/TabCtrl.h"
+
+using namespace win32;
+
+// ---- CEdit ---------------------------------------------------------------------
+
+void CEdit::SetSel(int start, int end, bool noScroll) {
+  HWND hwnd = Hwnd(m_hWnd);
+  const std::wstring text = WindowTextW(hwnd);
+  const int startChar = start < 0 ? start : CharOffsetFromByteOffset(text, start);
+  const int endChar = end < 0 ? end : CharOffsetFromByteOffset(text, end);
+  ::SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(startChar), static_cast<LPARAM>(endChar));
+  if (!noScroll) ScrollCaret();
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  HWND hwnd = Hwnd(m_hWnd);
+  DWORD startChar = 0;
+  DWORD endChar = 0;
+  ::SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&startChar),
+                 reinterpret_cast<LPARAM>(&endChar));
+  const std::wstring text = WindowTextW(hwnd);
+  start = ByteOffsetFromCharOffset(text, static_cast<int>(startChar));
+  end = ByteOffsetFromCharOffset(text, static_cast<int>(endChar));
+}
+
+void CEdit::ScrollCaret() { ::SendMessageW(Hwnd(m_hWnd), EM_SCROLLCARET, 0, 0); }
+
+void CEdit::LimitText(int maxChars) {
+  ::SendMessageW(Hwnd(m_hWnd), EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+}
+
+bool CEdit::CanUndo() const { return ::SendMessageW(Hwnd(m_hWnd), EM_CANUNDO, 0, 0) != 0; }
+
+bool CEdit::Undo() { return ::SendMessageW(Hwnd(m_hWnd), EM_UNDO, 0, 0) != 0; }
+
+// ---- CButton -------------------------------------------------------------------
+
+int CButton::GetCheck() const {
+  return static_cast<int>(::SendMessageW(Hwnd(m_hWnd), BM_GETCHECK, 0, 0));
+}
+
+void CButton::SetCheck(int check) {
+  ::SendMessageW(Hwnd(m_hWnd), BM_SETCHECK, static_cast<WPARAM>(check), 0);
+}
+
+// ---- CTabCtrl ------------------------------------------------------------------
+
+CImageList* CTabCtrl::SetImageList(CImageList* images) {
+  CImageList* previous = m_images;
+  m_images = images;
+  TabCtrl_SetImageList(Hwnd(m_hWnd), images != nullptr ? Himagelist(images->m_hImageList) : nullptr);
+  return previous;
+}
+
+int CTabCtrl::InsertItem(int item, const std::string& text, int image) {
+  std::wstring wide = WideFromGbk(text);
+  TCITEMW tab{};
+  tab.mask = TCIF_TEXT | TCIF_IMAGE;
+  tab.pszText = wide.data();
+  tab.iImage = image;
+  return static_cast<int>(
+      ::SendMessageW(Hwnd(m_hWnd), TCM_INSERTITEMW, static_cast<WPARAM>(item),
+                     reinterpret_cast<LPARAM>(&tab)));
+}
+
+int CTabCtrl::GetItemCount() const { return TabCtrl_GetItemCount(Hwnd(m_hWnd)); }
+
+int CTabCtrl::GetCurSel() const { return TabCtrl_GetCurSel(Hwnd(m_hWnd)); }
+
+int CTabCtrl::SetCurSel(int item) { return TabCtrl_SetCurSel(Hwnd(m_hWnd), item); }
+
+std::string CTabCtrl::GetItemText(int item) const {
+  wchar_t buffer[256] = {};
+  TCITEMW tab{};
+  tab.mask = TCIF_TEXT;
+  tab.pszText = buffer;
+  tab.cchTextMax = 256;
+  if (!::SendMessageW(Hwnd(m_hWnd), TCM_GETITEMW, static_cast<WPARAM>(item),
+                      reinterpret_cast<LPARAM>(&tab))) {
+    return {};
+  }
+  return GbkFromWide(tab.pszText);
+}
+
+// ---- CListCtrl -----------------------------------------------------------------
+
+namespace {
+
+// An item's text through a buffer that grows until the text fits.
+std::wstring ListItemText(HWND hwnd, int item, int subItem) {
+  std::wstring buffer(64, L'\0');
+  for (;;) {
+    LVITEMW lv{};
+    lv.iSubItem = subItem;
+    lv.pszText = buffer.data();
+    lv.cchTextMax = static_cast<int>(buffer.size());
+    const int length = static_cast<int>(::SendMessageW(
+        hwnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lv)));
+    if (length < static_cast<int>(buffer.size()) - 1) return std::wstring(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool GetColumn(HWND hwnd, int column, LVCOLUMNW& info) {
+  return ::SendMessageW(hwnd, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                        reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+}  // namespace
+
+int CListCtrl::InsertColumn(int column, const std::string& heading, int format, int width) {
+  std::wstring wide = WideFromGbk(heading);
+  LVCOLUMNW info{};
+  info.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  info.fmt = format;
+  info.cx = width;
+  info.pszText = wide.data();
+  info.iSubItem = column;
+  return static_cast<int>(::SendMessageW(Hwnd(m_hWnd), LVM_INSERTCOLUMNW,
+                                         static_cast<WPARAM>(column),
+                                         reinterpret_cast<LPARAM>(&info)));
+}
+
+int CListCtrl::GetColumnCount() const {
+  HWND header = ListView_GetHeader(Hwnd(m_hWnd));
+  return header != nullptr ? Header_GetItemCount(header) : 0;
+}
+
+std::string CListCtrl::GetColumnHeading(int column) const {
+  wchar_t buffer[256] = {};
+  LVCOLUMNW info{};
+  info.mask = LVCF_TEXT;
+  info.pszText = buffer;
+  info.cchTextMax = 256;
+  if (!GetColumn(Hwnd(m_hWnd), column, info)) return {};
+  return GbkFromWide(info.pszText);
+}
+
+int CListCtrl::GetColumnWidth(int column) const {
+  return ListView_GetColumnWidth(Hwnd(m_hWnd), column);
+}
+
+int CListCtrl::GetColumnFormat(int column) const {
+  LVCOLUMNW info{};
+  info.mask = LVCF_FMT;
+  if (!GetColumn(Hwnd(m_hWnd), column, info)) return -1;
+  return info.fmt & LVCFMT_JUSTIFYMASK;
+}
+
+bool CListCtrl::DeleteAllItems() { return ListView_DeleteAllItems(Hwnd(m_hWnd)) != FALSE; }
+
+int CListCtrl::InsertItem(int item, const std::string& text) {
+  std::wstring wide = WideFromGbk(text);
+  LVITEMW lv{};
+  lv.mask = LVIF_TEXT;
+  lv.iItem = item;
+  lv.pszText = wide.data();
+  return static_cast<int>(
+      ::SendMessageW(Hwnd(m_hWnd), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lv)));
+}
+
+bool CListCtrl::SetItemText(int item, int subItem, const std::string& text) {
+  std::wstring wide = WideFromGbk(text);
+  LVITEMW lv{};
+  lv.mask = LVIF_TEXT;
+  lv.iItem = item;
+  lv.iSubItem = subItem;
+  lv.pszText = wide.data();
+  return ::SendMessageW(Hwnd(m_hWnd), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lv)) != 0;
+}
+
+int CListCtrl::GetItemCount() const { return ListView_GetItemCount(Hwnd(m_hWnd)); }
+
+std::string CListCtrl::GetItemText(int item, int subItem) const {
+  return GbkFromWide(ListItemText(Hwnd(m_hWnd), item, subItem));
+}
+
+// ---- CImageList ----------------------------------------------------------------
+
+CImageList::~CImageList() {
+  if (m_hImageList != nullptr) ImageList_Destroy(Himagelist(m_hImageList));
+}
+
+bool CImageList::Create(int cx, int cy, unsigned flags, int initial, int grow) {
+  if (m_hImageList != nullptr) return false;
+  m_hImageList = Handle(ImageList_Create(cx, cy, flags, initial, grow));
+  return m_hImageList != nullptr;
+}
+
+int CImageList::Add(IconHandle icon) {
+  return ImageList_ReplaceIcon(Himagelist(m_hImageList), -1, Hicon(icon));
+}
+
+int CImageList::GetImageCount() const {
+  return ImageList_GetImageCount(Himagelist(m_hImageList));
+}

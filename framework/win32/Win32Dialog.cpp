@@ -1,0 +1,244 @@
+// CDialog on the dialog manager: templates from the compiled resources, modal runs by
+// DialogBoxParamW, child pages by CreateDialogParamW, and one dialog procedure that
+// hands WM_COMMAND, WM_NOTIFY and the routed window messages to the message maps.
+#include "framework/win32/Win32.h"
+
+#include "framework/Dialog.h"
+#include "framework/Hooks.h"
+#include "framework/WinApp.h"
+#include "framework/win32/WindowState.h"
+
+namespace win32 {
+
+namespace {
+
+// Posted to a dialog whose modal run a test drives: the hook then runs inside the
+// dialog's own modal loop, as a person's input would.
+constexpr UINT kRunModalHook = WM_APP + 0x7A1;
+
+// WM_COMMAND: a control's notification goes to its (notification, id) entry; a menu
+// command, an accelerator or a button click to the command's entry, then to IDOK and
+// IDCANCEL's OnOK and OnCancel, then to the application.
+bool RouteCommand(CDialog& dialog, WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const unsigned code = HIWORD(wParam);
+  const bool fromControl = lParam != 0;
+  if (fromControl) {
+    RoutedMessage notify;
+    notify.kind = RouteKind::Notify;
+    notify.code = code;
+    notify.id = id;
+    if (dialog.Dispatch(notify)) return true;
+  }
+  if (fromControl && code != BN_CLICKED) return false;
+  RoutedMessage command;
+  command.kind = RouteKind::Command;
+  command.id = id;
+  if (dialog.Dispatch(command)) return true;
+  if ((code == BN_CLICKED || !fromControl) && (id == IDOK || id == IDCANCEL)) {
+    // A page has no OK or Cancel of its own: Escape in one of its multi-line edits
+    // (which closes the edit's parent) belongs to the dialog the page is part of.
+    HWND hwnd = Hwnd(dialog.m_hWnd);
+    HWND root = ::GetAncestor(hwnd, GA_ROOT);
+    if (root != hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
+      ::SendMessageW(root, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    } else if (id == IDOK) {
+      dialog.OnOK();
+    } else {
+      dialog.OnCancel();
+    }
+    return true;
+  }
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->Dispatch(command);
+}
+
+bool RouteNotify(CDialog& dialog, HWND hwnd, const NMHDR& header) {
+  RoutedMessage notify;
+  notify.kind = RouteKind::Notify;
+  notify.code = header.code;
+  notify.id = static_cast<int>(header.idFrom);
+  if (!dialog.Dispatch(notify)) return false;
+  ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, notify.result);
+  return true;
+}
+
+void RunModalHook(HWND hwnd, WindowState& state) {
+  hooks::ModalHook hook = std::move(state.modalHook);
+  state.modalHook = nullptr;
+  auto& dialog = static_cast<CDialog&>(*state.wnd);
+  // The modal loop shows a dialog whose template is not visible once it has nothing
+  // else to do; the person the hook stands for sees it first.
+  if (!::IsWindowVisible(hwnd)) ::ShowWindow(hwnd, SW_SHOWNORMAL);
+  if (hook) hook(dialog);
+  // The hook may have ended the run, or the dialog may be gone with it.
+  WindowState* after = StateOf(hwnd);
+  if (after != nullptr && after->wnd == &dialog && !after->ended) dialog.EndDialog(IDCANCEL);
+}
+
+// What DoModal and Create hand to the dialog procedure for WM_INITDIALOG.
+struct DialogStart {
+  CDialog* dialog = nullptr;
+  bool modal = false;
+  hooks::ModalHook modalHook;
+};
+
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto& start = *reinterpret_cast<DialogStart*>(lParam);
+    WindowState* state = Attach(hwnd, start.dialog);
+    if (state == nullptr) return TRUE;
+    state->dialog = true;
+    state->modal = start.modal;
+    state->modalHook = std::move(start.modalHook);
+    CurrentMessage current(*state, message, wParam, lParam);
+    const bool focusDefault = start.dialog->OnInitDialog();
+    // The hook runs once the modal loop has started, unless OnInitDialog ended the run.
+    WindowState* after = StateOf(hwnd);
+    if (after != nullptr && after->modalHook && !after->ended) {
+      ::PostMessageW(hwnd, kRunModalHook, 0, 0);
+    }
+    return focusDefault ? TRUE : FALSE;
+  }
+
+  WindowState* state = StateOf(hwnd);
+  if (state == nullptr || state->wnd == nullptr) return FALSE;
+  if (message == WM_NCDESTROY) {
+    Detach(hwnd);
+    return FALSE;
+  }
+  if (state->defaulting != 0 && state->defaulting == message) {
+    state->defaulting = 0;
+    return FALSE;
+  }
+  auto& dialog = static_cast<CDialog&>(*state->wnd);
+  CurrentMessage current(*state, message, wParam, lParam);
+  switch (message) {
+    case WM_COMMAND:
+      return RouteCommand(dialog, wParam, lParam) ? TRUE : FALSE;
+    case WM_NOTIFY:
+      return RouteNotify(dialog, hwnd, *reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
+    case kRunModalHook:
+      RunModalHook(hwnd, *state);
+      return TRUE;
+    default: {
+      LRESULT result = 0;
+      if (!RouteWindowMessage(dialog, message, wParam, lParam, result)) return FALSE;
+      // A few messages take their result straight from the dialog procedure.
+      if (message == WM_QUERYDRAGICON) return static_cast<INT_PTR>(result);
+      ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
+      return TRUE;
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace win32
+
+using namespace win32;
+
+CDialog::CDialog(unsigned templateId, CWnd* parent)
+    : m_templateId(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+  // A modeless dialog still on the screen goes with its object; nothing of it may
+  // reach the object while it goes.
+  HWND hwnd = Hwnd(m_hWnd);
+  WindowState* state = StateOf(hwnd);
+  if (state == nullptr || state->wnd != this) return;
+  state->wnd = nullptr;
+  m_hWnd = nullptr;
+  ::DestroyWindow(hwnd);
+}
+
+int CDialog::DoModal() {
+  DialogStart start;
+  start.dialog = this;
+  start.modal = true;
+  start.modalHook = hooks::CurrentModalHook();
+  const INT_PTR result =
+      ::DialogBoxParamW(ResourceInstance(), MAKEINTRESOURCEW(m_templateId),
+                        ModalOwner(m_pParentWnd), &DialogProc, reinterpret_cast<LPARAM>(&start));
+  return static_cast<int>(result);
+}
+
+bool CDialog::Create(unsigned templateId, CWnd* parent) {
+  m_templateId = templateId;
+  m_pParentWnd = parent;
+  DialogStart start;
+  start.dialog = this;
+  HWND owner = parent != nullptr ? Hwnd(parent->m_hWnd) : nullptr;
+  HWND hwnd = ::CreateDialogParamW(ResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
+                                   &DialogProc, reinterpret_cast<LPARAM>(&start));
+  return hwnd != nullptr;
+}
+
+void CDialog::EndDialog(int result) {
+  HWND hwnd = Hwnd(m_hWnd);
+  if (WindowState* state = StateOf(hwnd)) state->ended = true;
+  ::EndDialog(hwnd, result);
+}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+  if (m_hWnd == nullptr) return false;
+  CDataExchange dx(this, saveAndValidate);
+  DoDataExchange(&dx);
+  return true;
+}
+
+bool CDialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(true)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
+  CWnd control(pDX->m_pDlgWnd->GetDlgItem(id));
+  if (!control) return;
+  if (pDX->m_bSaveAndValidate) {
+    value = control.GetWindowText();
+  } else if (control.GetWindowText() != value) {
+    control.SetWindowText(value);
+  }
+}
+
+namespace {
+
+bool IsRadioButton(HWND hwnd) {
+  return (::SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+
+}  // namespace
+
+// The group runs in template order from `firstId` up to the next control that starts
+// a group; only its radio buttons count.
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
+  HWND button = ::GetDlgItem(Hwnd(pDX->m_pDlgWnd->m_hWnd), firstId);
+  if (button == nullptr) return;
+  if (pDX->m_bSaveAndValidate) value = -1;
+  int index = 0;
+  do {
+    if (IsRadioButton(button)) {
+      if (pDX->m_bSaveAndValidate) {
+        if (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+      } else {
+        ::SendMessageW(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+      }
+      ++index;
+    }
+    button = ::GetWindow(button, GW_HWNDNEXT);
+  } while (button != nullptr && (::GetWindowLongW(button, GWL_STYLE) & WS_GROUP) == 0);
+}
+
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
+  if (control.m_hWnd == nullptr) control.SubclassDlgItem(id, pDX->m_pDlgWnd);
+}

@@ -1,0 +1,298 @@
+// CWnd over a window handle, the attachment of CWnd objects to windows, and the
+// routing of window messages to message maps.
+#include "framework/win32/Win32.h"
+
+#include <vector>
+
+#include "framework/Gdi.h"
+#include "framework/Hooks.h"
+#include "framework/Menu.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+#include "framework/win32/WindowState.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kStateProperty[] = L"Tarvik.WindowState";
+
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowState* state = StateOf(hwnd);
+  if (state == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  const WNDPROC previous = state->previous;
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    Detach(hwnd);
+    return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+  }
+  if (state->wnd != nullptr) {
+    CurrentMessage current(*state, message, wParam, lParam);
+    LRESULT result = 0;
+    if (RouteWindowMessage(*state->wnd, message, wParam, lParam, result)) return result;
+  }
+  return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+WindowState* StateOf(HWND hwnd) {
+  if (hwnd == nullptr) return nullptr;
+  return static_cast<WindowState*>(::GetPropW(hwnd, kStateProperty));
+}
+
+WindowState* Attach(HWND hwnd, CWnd* wnd) {
+  if (hwnd == nullptr || StateOf(hwnd) != nullptr) return nullptr;
+  auto* state = new WindowState;
+  state->wnd = wnd;
+  if (!::SetPropW(hwnd, kStateProperty, state)) {
+    delete state;
+    return nullptr;
+  }
+  wnd->m_hWnd = Handle(hwnd);
+  return state;
+}
+
+void Detach(HWND hwnd) {
+  WindowState* state = StateOf(hwnd);
+  if (state == nullptr) return;
+  ::RemovePropW(hwnd, kStateProperty);
+  if (state->wnd != nullptr && state->wnd->m_hWnd == Handle(hwnd)) state->wnd->m_hWnd = nullptr;
+  delete state;
+}
+
+CWnd* AttachedWnd(HWND hwnd) {
+  WindowState* state = StateOf(hwnd);
+  return state != nullptr ? state->wnd : nullptr;
+}
+
+CurrentMessage::CurrentMessage(WindowState& state, UINT message, WPARAM wParam, LPARAM lParam)
+    : m_state(state), m_message(state.message), m_wParam(state.wParam), m_lParam(state.lParam) {
+  state.message = message;
+  state.wParam = wParam;
+  state.lParam = lParam;
+}
+
+CurrentMessage::~CurrentMessage() {
+  m_state.message = m_message;
+  m_state.wParam = m_wParam;
+  m_state.lParam = m_lParam;
+}
+
+bool RouteWindowMessage(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+  RoutedMessage routed;
+  routed.kind = RouteKind::Message;
+  routed.code = message;
+  CMenu popup;
+  switch (message) {
+    case WM_PAINT:
+    case WM_QUERYDRAGICON:
+      break;
+    case WM_SYSCOMMAND:
+      routed.command = static_cast<unsigned>(wParam);
+      routed.param = lParam;
+      break;
+    case WM_INITMENUPOPUP:
+      popup.m_hMenu = Handle(reinterpret_cast<HMENU>(wParam));
+      routed.popup = &popup;
+      routed.index = LOWORD(lParam);
+      routed.systemMenu = HIWORD(lParam) != 0;
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+      routed.flags = static_cast<unsigned>(wParam);
+      routed.point = CPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      break;
+    default:
+      return false;
+  }
+  if (!wnd.Dispatch(routed)) return false;
+  result = routed.result;
+  return true;
+}
+
+std::wstring WindowTextW(HWND hwnd) {
+  const int length = ::GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = ::GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+std::wstring ClassName(HWND hwnd) {
+  wchar_t name[64] = {};
+  const int length = ::GetClassNameW(hwnd, name, 64);
+  return std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+HINSTANCE ResourceInstance() { return ::GetModuleHandleW(nullptr); }
+
+HWND ModalOwner(const CWnd* wnd) {
+  HWND owner = wnd != nullptr ? Hwnd(wnd->m_hWnd) : nullptr;
+  if (owner == nullptr) {
+    const CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pMainWnd != nullptr) owner = Hwnd(app->m_pMainWnd->m_hWnd);
+  }
+  if (owner == nullptr) owner = ::GetActiveWindow();
+  return owner != nullptr ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
+}  // namespace win32
+
+using namespace win32;
+
+CWnd::~CWnd() {
+  // A control subclassed by this object goes back to its own procedure; a window
+  // of this object's own (a dialog) is destroyed with it.
+  HWND hwnd = Hwnd(m_hWnd);
+  WindowState* state = StateOf(hwnd);
+  if (state == nullptr || state->wnd != this) return;
+  state->wnd = nullptr;
+  if (state->dialog) {
+    ::DestroyWindow(hwnd);
+  } else {
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state->previous));
+    Detach(hwnd);
+  }
+  m_hWnd = nullptr;
+}
+
+WindowHandle CWnd::GetDlgItem(int id) const { return Handle(::GetDlgItem(Hwnd(m_hWnd), id)); }
+
+int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(Hwnd(m_hWnd)); }
+
+WindowHandle CWnd::GetParent() const { return Handle(::GetParent(Hwnd(m_hWnd))); }
+
+std::string CWnd::GetWindowText() const { return GbkFromWide(WindowTextW(Hwnd(m_hWnd))); }
+
+void CWnd::SetWindowText(const std::string& text) {
+  ::SetWindowTextW(Hwnd(m_hWnd), WideFromGbk(text).c_str());
+}
+
+bool CWnd::ShowWindow(int showCommand) { return ::ShowWindow(Hwnd(m_hWnd), showCommand) != 0; }
+
+bool CWnd::IsWindowVisible() const { return ::IsWindowVisible(Hwnd(m_hWnd)) != 0; }
+
+bool CWnd::IsIconic() const { return ::IsIconic(Hwnd(m_hWnd)) != 0; }
+
+// A child window is centred in its parent's client area (over `alternateOwner` when
+// given), a top-level window over its owner, or else on the work area; either way
+// it is kept inside the area.
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  HWND hwnd = Hwnd(m_hWnd);
+  if (hwnd == nullptr) return;
+  HWND center = alternateOwner != nullptr ? Hwnd(alternateOwner->m_hWnd) : nullptr;
+  RECT area{};
+  RECT over{};
+  if ((::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
+    HWND parent = ::GetParent(hwnd);
+    ::GetClientRect(parent, &area);
+    if (center == nullptr) center = parent;
+    ::GetClientRect(center, &over);
+    ::MapWindowPoints(center, parent, reinterpret_cast<POINT*>(&over), 2);
+  } else {
+    if (center == nullptr) center = ::GetWindow(hwnd, GW_OWNER);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    if (center != nullptr && ::IsWindowVisible(center) && !::IsIconic(center)) {
+      ::GetWindowRect(center, &over);
+    } else {
+      over = area;
+    }
+  }
+  RECT self{};
+  ::GetWindowRect(hwnd, &self);
+  const int width = self.right - self.left;
+  const int height = self.bottom - self.top;
+  int x = (over.left + over.right) / 2 - width / 2;
+  int y = (over.top + over.bottom) / 2 - height / 2;
+  if (x + width > area.right) x = area.right - width;
+  if (x < area.left) x = area.left;
+  if (y + height > area.bottom) y = area.bottom - height;
+  if (y < area.top) y = area.top;
+  ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWnd::BringWindowToTop() { ::BringWindowToTop(Hwnd(m_hWnd)); }
+
+bool CWnd::EnableWindow(bool enable) { return ::EnableWindow(Hwnd(m_hWnd), enable) != 0; }
+
+bool CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(Hwnd(m_hWnd)) != 0; }
+
+void CWnd::SetFocus() { ::SetFocus(Hwnd(m_hWnd)); }
+
+void CWnd::Invalidate() { ::InvalidateRect(Hwnd(m_hWnd), nullptr, TRUE); }
+
+CRect CWnd::GetClientRect() const {
+  RECT rect{};
+  ::GetClientRect(Hwnd(m_hWnd), &rect);
+  return CRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void CWnd::SetIcon(IconHandle icon, bool bigIcon) {
+  ::SendMessageW(Hwnd(m_hWnd), WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
+                 reinterpret_cast<LPARAM>(Hicon(icon)));
+}
+
+CMenu CWnd::GetSystemMenu(bool revert) const {
+  return CMenu(Handle(::GetSystemMenu(Hwnd(m_hWnd), revert)));
+}
+
+CMenu CWnd::GetMenu() const { return CMenu(Handle(::GetMenu(Hwnd(m_hWnd)))); }
+
+int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type) {
+  const std::string title = caption != nullptr ? std::string(caption) : AfxGetAppName();
+  if (const hooks::MessageBoxHook& hook = hooks::CurrentMessageBoxHook()) {
+    return hook(hooks::MessageBoxRequest{text, title, type});
+  }
+  return ::MessageBoxW(Hwnd(m_hWnd), WideFromGbk(text).c_str(), WideFromGbk(title).c_str(), type);
+}
+
+bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
+  if (parent == nullptr) return false;
+  HWND hwnd = ::GetDlgItem(Hwnd(parent->m_hWnd), id);
+  WindowState* state = Attach(hwnd, this);
+  if (state == nullptr) return false;
+  state->previous = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
+  return true;
+}
+
+LResult CWnd::Default() {
+  HWND hwnd = Hwnd(m_hWnd);
+  WindowState* state = StateOf(hwnd);
+  if (state == nullptr || state->message == 0) return 0;
+  if (state->dialog) {
+    state->defaulting = state->message;
+    const LRESULT result = ::DefDlgProcW(hwnd, state->message, state->wParam, state->lParam);
+    state->defaulting = 0;
+    return result;
+  }
+  return ::CallWindowProcW(state->previous, hwnd, state->message, state->wParam, state->lParam);
+}
+
+void CWnd::SendIconEraseBackground(CPaintDC& dc) {
+  ::SendMessageW(Hwnd(m_hWnd), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(DeviceContextOf(dc)),
+                 0);
+}
+
+CursorHandle SetCursor(CursorHandle cursor) {
+  return CursorHandleOf(::SetCursor(Hcursor(cursor)));
+}
+
+int GetSystemMetrics(SystemMetric metric) {
+  switch (metric) {
+    case SystemMetric::IconWidth: return ::GetSystemMetrics(SM_CXICON);
+    case SystemMetric::IconHeight: return ::GetSystemMetrics(SM_CYICON);
+  }
+  return 0;
+}
+
+ColorRef GetSysColor(SysColor color) {
+  switch (color) {
+    case SysColor::ButtonFace: return ::GetSysColor(COLOR_BTNFACE);
+    case SysColor::WindowText: return ::GetSysColor(COLOR_WINDOWTEXT);
+  }
+  return 0;
+}

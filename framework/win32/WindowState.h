@@ -1,0 +1,60 @@
+// What the backend keeps for each window attached to a CWnd: a dialog of ours or a
+// control subclassed by SubclassDlgItem. Stored in a window property of the window
+// and freed when the window goes (WM_NCDESTROY).
+#pragma once
+
+#include "framework/win32/Win32.h"
+
+#include "framework/Hooks.h"
+
+namespace win32 {
+
+struct WindowState {
+  CWnd* wnd = nullptr;
+  // A subclassed control's own window procedure, which its unhandled messages and
+  // Default() go to.
+  WNDPROC previous = nullptr;
+  bool dialog = false;
+
+  // A modal run (DoModal): whether EndDialog has ended it, and the test hook that
+  // drives it from inside its modal loop, if one was set when it started.
+  bool modal = false;
+  bool ended = false;
+  hooks::ModalHook modalHook;
+
+  // The message being handled, which Default() hands to the default processing.
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  // A dialog's Default() runs DefDlgProc, which calls the dialog procedure again
+  // first: it must leave this message to the default processing.
+  UINT defaulting = 0;
+};
+
+WindowState* StateOf(HWND hwnd);
+// Attaches `wnd` to `hwnd`; null when `hwnd` already has a CWnd.
+WindowState* Attach(HWND hwnd, CWnd* wnd);
+// Forgets `hwnd`'s CWnd (its m_hWnd becomes null) and frees the state.
+void Detach(HWND hwnd);
+
+// Records the message being handled for Default(), for the lifetime of this object.
+class CurrentMessage {
+ public:
+  CurrentMessage(WindowState& state, UINT message, WPARAM wParam, LPARAM lParam);
+  ~CurrentMessage();
+  CurrentMessage(const CurrentMessage&) = delete;
+  CurrentMessage& operator=(const CurrentMessage&) = delete;
+
+ private:
+  WindowState& m_state;
+  UINT m_message;
+  WPARAM m_wParam;
+  LPARAM m_lParam;
+};
+
+// Hands the window messages that message maps can bind (WM_PAINT, WM_SYSCOMMAND,
+// WM_QUERYDRAGICON, WM_INITMENUPOPUP, WM_MOUSEMOVE, WM_LBUTTONDOWN) to `wnd`'s map.
+// Returns whether a handler ran, with its result.
+bool RouteWindowMessage(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+}  // namespace win32

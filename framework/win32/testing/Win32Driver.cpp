@@ -1,0 +1,383 @@
+// The test driver on Win32: key and mouse messages posted to the real controls and
+// delivered by a message pump that works as a dialog's modal loop does (the dialog
+// manager first, then translation and dispatch), so every notification is the
+// control's own.
+#include "framework/win32/Win32.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "framework/Wnd.h"
+#include "framework/testing/Driver.h"
+
+using namespace win32;
+
+namespace {
+
+HWND DialogWindow(const CWnd& dialog) { return Hwnd(dialog.m_hWnd); }
+
+HWND ControlOf(const CWnd& dialog, int id, const char* action) {
+  if (DialogWindow(dialog) == nullptr) {
+    ADD_FAILURE() << action << "(" << id << "): the dialog has no window";
+    return nullptr;
+  }
+  HWND control = ::GetDlgItem(DialogWindow(dialog), id);
+  if (control == nullptr) ADD_FAILURE() << action << "(" << id << "): the dialog has no such control";
+  return control;
+}
+
+// A control the user can reach: there and visible.
+HWND Reachable(const CWnd& dialog, int id, const char* action) {
+  HWND control = ControlOf(dialog, id, action);
+  if (control == nullptr) return nullptr;
+  if (!::IsWindowVisible(control)) {
+    ADD_FAILURE() << action << "(" << id << "): the control is not visible";
+    return nullptr;
+  }
+  return control;
+}
+
+// The control that the mouse was last moved over.
+HWND g_hovered = nullptr;
+
+bool IsDialogWindow(HWND hwnd) { return ClassName(hwnd) == L"#32770"; }
+
+POINT CentreOf(HWND hwnd) {
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  return POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+}
+
+LPARAM PointParam(POINT point) { return MAKELPARAM(point.x, point.y); }
+
+// The key message's lParam as the keyboard gives it: repeat count 1, the scan code,
+// the extended-key bit, and for a release the previous-state and transition bits.
+LPARAM KeyParam(UINT vk, bool release) {
+  const UINT scan = ::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  LPARAM param = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
+  switch (vk) {
+    case VK_DELETE: case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP:
+    case VK_DOWN:
+      param |= LPARAM{1} << 24;
+      break;
+    default:
+      break;
+  }
+  if (release) param |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  return param;
+}
+
+// A key pressed and released on `control`; the pump's translation makes the
+// character messages that the key has (Backspace, Enter, Tab, Escape, ...).
+void PostKey(HWND control, UINT vk) {
+  ::PostMessageW(control, WM_KEYDOWN, vk, KeyParam(vk, false));
+  ::PostMessageW(control, WM_KEYUP, vk, KeyParam(vk, true));
+}
+
+// Ctrl held down around a key, as the keyboard state the control and the
+// translation read.
+void PostControlKey(HWND control, UINT vk) {
+  BYTE saved[256] = {};
+  ::GetKeyboardState(saved);
+  BYTE held[256];
+  std::copy(std::begin(saved), std::end(saved), std::begin(held));
+  held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+  ::SetKeyboardState(held);
+  ::PostMessageW(control, WM_KEYDOWN, VK_CONTROL, KeyParam(VK_CONTROL, false));
+  PostKey(control, vk);
+  Driver::ProcessEvents();
+  ::SetKeyboardState(saved);
+  ::PostMessageW(control, WM_KEYUP, VK_CONTROL, KeyParam(VK_CONTROL, true));
+  Driver::ProcessEvents();
+}
+
+void PostClick(HWND control, POINT point) {
+  ::PostMessageW(control, WM_MOUSEMOVE, 0, PointParam(point));
+  ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(point));
+  ::PostMessageW(control, WM_LBUTTONUP, 0, PointParam(point));
+}
+
+// Where a command sits in a menu: the pull-down menu holding it and that menu's
+// position in its parent.
+struct MenuPlace {
+  HMENU popup = nullptr;
+  int position = 0;
+};
+
+bool FindCommand(HMENU menu, UINT command, MenuPlace& place) {
+  const int count = ::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    HMENU sub = ::GetSubMenu(menu, i);
+    if (sub == nullptr) continue;
+    const int subCount = ::GetMenuItemCount(sub);
+    for (int j = 0; j < subCount; ++j) {
+      if (::GetMenuItemID(sub, j) == command) {
+        place = MenuPlace{sub, i};
+        return true;
+      }
+    }
+    if (FindCommand(sub, command, place)) return true;
+  }
+  return false;
+}
+
+bool HasCommand(HMENU menu, UINT command) {
+  const int count = ::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    if (::GetMenuItemID(menu, i) == command) return true;
+  }
+  return false;
+}
+
+bool IsCommandEnabled(HMENU menu, UINT command) {
+  return (::GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// Another program may hold the clipboard for a moment.
+bool OpenClipboardPatiently() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (::OpenClipboard(nullptr)) return true;
+    ::Sleep(10);
+  }
+  ADD_FAILURE() << "the clipboard could not be opened";
+  return false;
+}
+
+HGLOBAL BlockWith(const void* data, std::size_t size) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  if (block == nullptr) return nullptr;
+  if (void* bytes = ::GlobalLock(block)) {
+    std::memcpy(bytes, data, size);
+    ::GlobalUnlock(block);
+  }
+  return block;
+}
+
+}  // namespace
+
+Driver::Driver(CWnd& dialog) : m_dialog(dialog) {}
+
+void Driver::Type(int id, std::string_view text) {
+  HWND control = Reachable(m_dialog, id, "Type");
+  if (control == nullptr) return;
+  ::SetFocus(control);
+  // Characters come as an input method delivers them, one WM_CHAR per UTF-16 unit;
+  // a line break ("\n", "\r\n" or "\r") is the Enter key and a tab the Tab key.
+  const std::wstring typed = WideFromGbk(text);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const wchar_t unit = typed[i];
+    if (unit == L'\r' && i + 1 < typed.size() && typed[i + 1] == L'\n') continue;
+    if (unit == L'\n' || unit == L'\r') {
+      PostKey(control, VK_RETURN);
+    } else if (unit == L'\t') {
+      PostKey(control, VK_TAB);
+    } else {
+      ::PostMessageW(control, WM_CHAR, unit, 1);
+    }
+    ProcessEvents();
+  }
+}
+
+void Driver::Press(int id, Key key) {
+  HWND control = Reachable(m_dialog, id, "Press");
+  if (control == nullptr) return;
+  ::SetFocus(control);
+  switch (key) {
+    case Key::Enter: PostKey(control, VK_RETURN); break;
+    case Key::Escape: PostKey(control, VK_ESCAPE); break;
+    case Key::Backspace: PostKey(control, VK_BACK); break;
+    case Key::Delete: PostKey(control, VK_DELETE); break;
+    case Key::Home: PostKey(control, VK_HOME); break;
+    case Key::End: PostKey(control, VK_END); break;
+    case Key::Left: PostKey(control, VK_LEFT); break;
+    case Key::Right: PostKey(control, VK_RIGHT); break;
+    case Key::Up: PostKey(control, VK_UP); break;
+    case Key::Down: PostKey(control, VK_DOWN); break;
+    case Key::Tab: PostKey(control, VK_TAB); break;
+    case Key::SelectAll: PostControlKey(control, 'A'); return;
+    case Key::Copy: PostControlKey(control, 'C'); return;
+    case Key::Cut: PostControlKey(control, 'X'); return;
+    case Key::Paste: PostControlKey(control, 'V'); return;
+    case Key::Undo: PostControlKey(control, 'Z'); return;
+  }
+  ProcessEvents();
+}
+
+void Driver::MoveCaretToEnd(int id) {
+  HWND control = Reachable(m_dialog, id, "MoveCaretToEnd");
+  if (control == nullptr) return;
+  if (ClassName(control) != L"Edit") {
+    ADD_FAILURE() << "MoveCaretToEnd(" << id << "): not an edit control";
+    return;
+  }
+  ::SetFocus(control);
+  const int end = ::GetWindowTextLengthW(control);
+  ::SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(end), end);
+  ProcessEvents();
+}
+
+void Driver::Click(int id) {
+  HWND control = Reachable(m_dialog, id, "Click");
+  if (control == nullptr) return;
+  if (ClassName(control) == L"Button") {
+    // BM_CLICK presses and releases the button with the mouse, as a user does.
+    ::PostMessageW(control, BM_CLICK, 0, 0);
+  } else {
+    PostClick(control, CentreOf(control));
+  }
+  ProcessEvents();
+}
+
+// As the system moves the mouse: WM_SETCURSOR, whose default processing shows the
+// window class's cursor, then WM_MOUSEMOVE.
+void Driver::Hover(int id) {
+  HWND control = Reachable(m_dialog, id, "Hover");
+  if (control == nullptr) return;
+  g_hovered = control;
+  ::SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  ::PostMessageW(control, WM_MOUSEMOVE, 0, PointParam(CentreOf(control)));
+  ProcessEvents();
+}
+
+bool Driver::HandCursorOver(int id) const {
+  HWND control = ControlOf(m_dialog, id, "HandCursorOver");
+  return control != nullptr && control == g_hovered &&
+         ::GetCursor() == ::LoadCursorW(nullptr, IDC_HAND);
+}
+
+void Driver::ClickTab(int tabId, int index) {
+  HWND tab = Reachable(m_dialog, tabId, "ClickTab");
+  if (tab == nullptr) return;
+  RECT item{};
+  if (!TabCtrl_GetItemRect(tab, index, &item)) {
+    ADD_FAILURE() << "ClickTab(" << tabId << ", " << index << "): no such tab";
+    return;
+  }
+  PostClick(tab, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  ProcessEvents();
+}
+
+// The menu bar's command, after the menu has offered its pull-down menu to the window
+// (WM_INITMENU, WM_INITMENUPOPUP); a command of the window menu (the system menu)
+// arrives as WM_SYSCOMMAND. A disabled item sends nothing.
+void Driver::ChooseMenu(unsigned commandId) {
+  HWND dialog = DialogWindow(m_dialog) != nullptr ? ::GetAncestor(DialogWindow(m_dialog), GA_ROOT)
+                                                  : nullptr;
+  HMENU bar = ::GetMenu(dialog);
+  MenuPlace place;
+  if (bar != nullptr && FindCommand(bar, commandId, place)) {
+    ::SendMessageW(dialog, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    ::SendMessageW(dialog, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(place.popup),
+                   MAKELPARAM(place.position, FALSE));
+    if (!IsCommandEnabled(place.popup, commandId)) return;
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+    ProcessEvents();
+    return;
+  }
+  HMENU system = ::GetSystemMenu(dialog, FALSE);
+  if (system != nullptr && HasCommand(system, commandId)) {
+    ::SendMessageW(dialog, WM_INITMENU, reinterpret_cast<WPARAM>(system), 0);
+    ::SendMessageW(dialog, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, TRUE));
+    if (!IsCommandEnabled(system, commandId)) return;
+    ::PostMessageW(dialog, WM_SYSCOMMAND, commandId, 0);
+    ProcessEvents();
+    return;
+  }
+  ADD_FAILURE() << "ChooseMenu(" << commandId << "): no menu of the window has this command";
+}
+
+void Driver::CloseBox() {
+  if (DialogWindow(m_dialog) == nullptr) {
+    ADD_FAILURE() << "CloseBox: the dialog has no window";
+    return;
+  }
+  ::PostMessageW(::GetAncestor(DialogWindow(m_dialog), GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+  ProcessEvents();
+}
+
+std::string Driver::Text(int id) const {
+  HWND control = ControlOf(m_dialog, id, "Text");
+  return control != nullptr ? GbkFromWide(WindowTextW(control)) : std::string();
+}
+
+bool Driver::IsChecked(int id) const {
+  HWND control = ControlOf(m_dialog, id, "IsChecked");
+  return control != nullptr && ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool Driver::IsVisible(int id) const {
+  HWND control = ControlOf(m_dialog, id, "IsVisible");
+  return control != nullptr && ::IsWindowVisible(control);
+}
+
+std::pair<int, int> Driver::Selection(int id) const {
+  HWND control = ControlOf(m_dialog, id, "Selection");
+  if (control == nullptr) return {0, 0};
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+  const std::wstring text = WindowTextW(control);
+  return {ByteOffsetFromCharOffset(text, static_cast<int>(start)),
+          ByteOffsetFromCharOffset(text, static_cast<int>(end))};
+}
+
+// As a modal loop delivers them: a dialog's keyboard input goes through the dialog
+// manager (Tab, Enter, Escape, mnemonics), which translates and dispatches the rest.
+void Driver::ProcessEvents() {
+  MSG message{};
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    HWND root = message.hwnd != nullptr ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root != nullptr && IsDialogWindow(root) && ::IsDialogMessageW(root, &message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
+
+// What another program sees: the Unicode text, which Windows derives from the
+// program's CF_TEXT by its CF_LOCALE.
+std::string Driver::ClipboardText() {
+  if (!OpenClipboardPatiently()) return {};
+  std::string text;
+  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
+      text = GbkFromWide(std::wstring_view(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t))));
+      ::GlobalUnlock(block);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// As a Unicode program on a Chinese system puts it: the text in UTF-16 and the
+// locale of its input language.
+void Driver::SetClipboardText(const std::string& text) {
+  if (!OpenClipboardPatiently()) return;
+  ::EmptyClipboard();
+  const std::wstring wide = WideFromGbk(text);
+  ::SetClipboardData(CF_UNICODETEXT, BlockWith(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)));
+  const LCID chinese = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT);
+  ::SetClipboardData(CF_LOCALE, BlockWith(&chinese, sizeof chinese));
+  ::CloseClipboard();
+}
+
+void Driver::SetClipboardImage() {
+  if (!OpenClipboardPatiently()) return;
+  ::EmptyClipboard();
+  // 8 x 8 pixels of one bit, each row a word.
+  const std::vector<WORD> pixels(8, 0x5555);
+  HBITMAP picture = ::CreateBitmap(8, 8, 1, 1, pixels.data());
+  if (picture != nullptr && ::SetClipboardData(CF_BITMAP, picture) == nullptr) {
+    ::DeleteObject(picture);
+  }
+  ::CloseClipboard();
+}

@@ -1,0 +1,281 @@
+// What only the Win32 backend has to get right, on real windows under the program's
+// manifest: the real modal loop and its owner, the system menu and the default
+// processing, Escape in a page's multi-line edit, the clipboard as other programs see
+// it, edit positions in bytes, and the file API's failures.
+#include "framework/win32/Win32.h"
+
+#include <shlwapi.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/Clipboard.h"
+#include "framework/Dialog.h"
+#include "framework/Edit.h"
+#include "framework/File.h"
+#include "framework/Hooks.h"
+#include "framework/Menu.h"
+#include "framework/MessageMap.h"
+#include "framework/Text.h"
+#include "framework/testing/Driver.h"
+#include "res/resource.h"
+
+namespace {
+
+// The separator dialog's template: a popup whose template is not visible by itself.
+class SmallDialog : public CDialog {
+ public:
+  SmallDialog() : CDialog(IDD_SEPARATOR) {}
+};
+
+// The main window's template, recording the system commands that reach its map and
+// passing them on to the default processing as the program does.
+class MainWindow : public CDialog {
+ public:
+  MainWindow() : CDialog(IDD_MAIN_DIALOG) {}
+  std::vector<unsigned> m_systemCommands;
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<MainWindow> map{WmSysCommand(&MainWindow::OnSysCommand)};
+    return &map;
+  }
+
+ private:
+  void OnSysCommand(unsigned id, std::intptr_t) {
+    m_systemCommands.push_back(id);
+    if (id != IDM_ABOUTBOX) Default();
+  }
+};
+
+// A page of multi-line edits, as the text pages are.
+class CodesPage : public CDialog {
+ public:
+  CodesPage() : CDialog(IDD_CHARCODE_PAGE) {}
+};
+
+TEST(ModalLoop, TheHookRunsInsideTheRunOfAVisibleOwnedDialog) {
+  MainWindow main;
+  const int result = RunModal(main, [&] {
+    SmallDialog inner;
+    bool ran = false;
+    hooks::SetModalHook([&](CDialog& dialog) {
+      ran = true;
+      HWND hwnd = win32::Hwnd(dialog.m_hWnd);
+      EXPECT_TRUE(::IsWindowVisible(hwnd));
+      // A modal dialog belongs to the window it was opened from, which waits for it.
+      EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), win32::Hwnd(main.m_hWnd));
+      EXPECT_FALSE(main.IsWindowEnabled());
+      // The run's own loop delivers what is posted to the dialog.
+      ::PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      Driver::ProcessEvents();
+      EXPECT_FALSE(dialog.IsWindowVisible());
+    });
+    const int innerResult = inner.DoModal();
+    hooks::SetModalHook({});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(innerResult, IDOK);
+    EXPECT_EQ(inner.m_hWnd, nullptr);  // the window is gone with its run
+    EXPECT_TRUE(main.IsWindowEnabled());
+  });
+  EXPECT_EQ(result, IDCANCEL);  // the scenario did not end the main window
+  EXPECT_EQ(main.m_hWnd, nullptr);
+}
+
+TEST(SystemMenu, AnAppendedItemAndTheDefaultProcessing) {
+  MainWindow main;
+  const int result = RunModal(main, [&] {
+    CMenu menu = main.GetSystemMenu(false);
+    ASSERT_TRUE(menu);
+    const int count = menu.GetMenuItemCount();
+    EXPECT_TRUE(menu.AppendMenu(MF_SEPARATOR));
+    EXPECT_TRUE(menu.AppendMenu(MF_STRING, IDM_ABOUTBOX, GbkFromUtf8("关于 Tarvik(&A)...")));
+    ASSERT_EQ(menu.GetMenuItemCount(), count + 2);
+    EXPECT_EQ(menu.GetMenuItemID(count + 1), static_cast<unsigned>(IDM_ABOUTBOX));
+    EXPECT_EQ(menu.GetMenuString(count + 1), GbkFromUtf8("关于 Tarvik(&A)..."));
+
+    Driver driver(main);
+    driver.ChooseMenu(IDM_ABOUTBOX);
+    EXPECT_TRUE(main.IsWindowVisible());
+    // The close box's command goes through the handler to the default processing,
+    // which closes the window: IDCANCEL.
+    driver.CloseBox();
+    EXPECT_FALSE(main.IsWindowVisible());
+    EXPECT_EQ(main.m_systemCommands, (std::vector<unsigned>{IDM_ABOUTBOX, SC_CLOSE}));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+// A multi-line edit closes its parent on Escape; the page passes that on to the
+// window it belongs to, and is not hidden by it.
+TEST(PageKeys, EscapeInAMultiLineEditEndsTheMainWindow) {
+  MainWindow main;
+  CodesPage page;
+  bool pageShownAtTheEnd = false;
+  const int result = RunModal(main, [&] {
+    ASSERT_TRUE(page.Create(IDD_CHARCODE_PAGE, &main));
+    page.ShowWindow(SW_SHOW);
+    Driver(page).Press(IDC_INPUT, Key::Escape);
+    pageShownAtTheEnd = page.IsWindowVisible();
+    EXPECT_FALSE(main.IsWindowVisible());
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(pageShownAtTheEnd);
+}
+
+// The text goes on the clipboard as the program's bytes (CF_TEXT) marked Chinese, so a
+// Unicode program sees the right characters whatever the system's own code page.
+TEST(Clipboard, OtherProgramsSeeTheChineseText) {
+  const std::string text = GbkFromUtf8("中文，ABC\r\n");
+  {
+    CClipboard clipboard(nullptr);
+    ASSERT_TRUE(clipboard.IsOpen());
+    clipboard.Empty();
+    ASSERT_TRUE(clipboard.SetText(text));
+  }
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HGLOBAL locale = ::GetClipboardData(CF_LOCALE);
+  ASSERT_NE(locale, nullptr);
+  EXPECT_EQ(*static_cast<const LCID*>(::GlobalLock(locale)), LCID{0x0804});
+  ::GlobalUnlock(locale);
+  HGLOBAL bytes = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(::GlobalLock(bytes))), text);
+  ::GlobalUnlock(bytes);
+  ::CloseClipboard();
+  EXPECT_EQ(Utf8FromGbk(Driver::ClipboardText()), "中文，ABC\r\n");
+
+  // What a Unicode program puts there reaches the program as GBK bytes.
+  Driver::SetClipboardText(GbkFromUtf8("粘贴"));
+  EXPECT_EQ(CClipboard(nullptr).GetText(), GbkFromUtf8("粘贴"));
+}
+
+// Positions in an edit are characters to Windows and bytes to the program: a GBK
+// character is two bytes, a character GBK cannot hold one ("?"), however many UTF-16
+// units it takes.
+TEST(EditPositions, BytesOfTheCodePageText) {
+  struct Case {
+    const char* name;
+    const char* textUtf8;
+    int start, end;  // bytes, as set
+    int startChars, endChars;
+  };
+  const Case cases[] = {
+      {"ASCII", "abcdef", 1, 4, 1, 4},
+      {"around a GBK character", "a中b", 1, 3, 1, 2},
+      {"to the end", "a中b", 0, -1, 0, 3},
+      {"past the end", "ab", 1, 9, 1, 2},
+      {"after a character outside GBK", "a😀b", 2, 3, 3, 4},
+  };
+  CodesPage page;
+  SmallDialog host;
+  RunModal(host, [&] {
+    ASSERT_TRUE(page.Create(IDD_CHARCODE_PAGE, &host));
+    CEdit edit(page.GetDlgItem(IDC_OUTPUT));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string text = GbkFromUtf8(c.textUtf8);
+      edit.SetWindowText(text);
+      edit.SetSel(c.start, c.end);
+      DWORD startChars = 0;
+      DWORD endChars = 0;
+      ::SendMessageW(win32::Hwnd(edit.m_hWnd), EM_GETSEL, reinterpret_cast<WPARAM>(&startChars),
+                     reinterpret_cast<LPARAM>(&endChars));
+      EXPECT_EQ(static_cast<int>(startChars), c.startChars);
+      EXPECT_EQ(static_cast<int>(endChars), c.endChars);
+      int start = 0;
+      int end = 0;
+      edit.GetSel(start, end);
+      EXPECT_EQ(start, c.start);
+      EXPECT_EQ(end, c.end < 0 || c.end > static_cast<int>(text.size())
+                         ? static_cast<int>(text.size())
+                         : c.end);
+    }
+  });
+}
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::temp_directory_path() /
+               ("tarvik-file-test-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  std::filesystem::path m_folder;
+};
+
+// Bytes go to the file and come back as they are: no line-end translation, zeros kept.
+TEST_F(FileTest, BytesAsTheyAre) {
+  const std::string bytes = std::string("a\r\nb\n\0c", 7) + GbkFromUtf8("中");
+  const std::filesystem::path path = m_folder / L"文件.txt";
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+  }
+  CFile file;
+  ASSERT_TRUE(file.Open(path, CFile::modeRead));
+  std::string read(64, '\0');
+  read.resize(file.Read(read.data(), 64));
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(file.Read(read.data(), 64), 0u);
+}
+
+TEST_F(FileTest, FailuresSayWhy) {
+  std::filesystem::create_directories(m_folder / "folder");
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    unsigned flags;
+    CFileException::Cause cause;
+    const char* reasonUtf8;
+  };
+  const Case cases[] = {
+      {"no such file", m_folder / "missing.txt", CFile::modeRead, CFileException::fileNotFound,
+       "文件不存在"},
+      {"no such folder", m_folder / "missing" / "new.txt", CFile::modeCreate | CFile::modeWrite,
+       CFileException::badPath, "文件夹不存在"},
+      {"a folder", m_folder / "folder", CFile::modeRead, CFileException::isDirectory,
+       "这是一个文件夹，不是文件"},
+      {"a name Windows refuses", m_folder / "a?b.txt", CFile::modeCreate | CFile::modeWrite,
+       CFileException::badPath, "路径不正确"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(c.path, c.flags, &error));
+    EXPECT_EQ(error.m_cause, c.cause);
+    EXPECT_EQ(error.m_reason, GbkFromUtf8(c.reasonUtf8));
+    EXPECT_EQ(error.m_fileName, c.path);
+  }
+
+  // A file that did not open fails its first read; writing nothing is not a write.
+  CFile file;
+  EXPECT_FALSE(file.Open(m_folder / "missing.txt", CFile::modeRead));
+  char buffer[8];
+  EXPECT_THROW(file.Read(buffer, sizeof buffer), CFileException);
+  EXPECT_NO_THROW(file.Write(buffer, 0));
+  EXPECT_THROW(file.Write(buffer, 1), CFileException);
+}
+
+// The program's manifest brings the common controls of version 6.
+TEST(Manifest, CommonControlsSix) {
+  HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
+  ASSERT_NE(controls, nullptr);
+  using GetVersion = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
+  auto getVersion = reinterpret_cast<GetVersion>(
+      reinterpret_cast<void*>(::GetProcAddress(controls, "DllGetVersion")));
+  ASSERT_NE(getVersion, nullptr);
+  DLLVERSIONINFO version{};
+  version.cbSize = sizeof version;
+  ASSERT_EQ(getVersion(&version), S_OK);
+  EXPECT_EQ(version.dwMajorVersion, 6u);
+}
+
+}  // namespace
