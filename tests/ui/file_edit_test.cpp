@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -90,6 +89,8 @@ std::string WithoutZeros(std::string text) {
          << excerpt(expected) << "; lengths " << actual.size() << " and " << expected.size();
 }
 
+struct FailureCase;
+
 class FileEditTest : public UiScenario {
  public:
   void SetUp() override {
@@ -124,19 +125,20 @@ class FileEditTest : public UiScenario {
     });
   }
 
-  // Takes every permission from `path`; false when that denies nothing (running as
-  // root, or a system without such permissions), so the case cannot be shown.
-  bool LockAway(const fs::path& path) {
+  // Takes every permission from `path` (given back when the test ends).
+  void LockAway(const fs::path& path) {
     fs::permissions(path, fs::perms::none);
     m_locked.push_back(path);
-    if (fs::is_directory(path)) {
-      const fs::path probe = path / "probe";
-      if (!std::ofstream(probe)) return true;
-      std::error_code ignored;
-      fs::remove(probe, ignored);
-      return false;
-    }
-    return !std::ifstream(path);
+  }
+
+  // Whether a file without permissions is closed to this process: not for root, nor on
+  // a system whose files have no such permissions.
+  bool PermissionsDeny() {
+    const fs::path probe = FileWith("probe.txt", "x");
+    LockAway(probe);
+    const bool denied = !std::ifstream(probe);
+    fs::permissions(probe, fs::perms::owner_all);
+    return denied;
   }
 
   // The one message box shown names the file (and, where the words are ours, why).
@@ -149,6 +151,8 @@ class FileEditTest : public UiScenario {
     }
     EXPECT_NE(box.type & 0xF0u, 0u) << "a file error shows an icon";
   }
+
+  void RunFailure(const FailureCase& c);
 
   static CTextPage& PageOfTab(CMainDlg& dlg, int tab) {
     if (tab == kCharCodeTab) return dlg.m_charCodePage;
@@ -236,53 +240,6 @@ TEST_F(FileEditTest, OpenKeepsEveryByteInOrderButZeros) {
   EXPECT_TRUE(m_messageBoxes.empty());
 }
 
-TEST_F(FileEditTest, FileThatCannotBeReadIsReportedAndChangesNothing) {
-  struct Case {
-    const char* name;
-    std::function<std::optional<fs::path>(FileEditTest& test)> make;  // nothing: cannot show
-    const char* reasonUtf8;
-  };
-  const Case cases[] = {
-      {"a folder chosen as a file",
-       [](FileEditTest& test) {
-         const fs::path folder = test.m_folder / "文件夹.txt";
-         fs::create_directory(folder);
-         return std::optional(folder);
-       },
-       "这是一个文件夹，不是文件"},
-      {"a file gone after it was chosen",
-       [](FileEditTest& test) { return std::optional(test.m_folder / "不见了.txt"); },
-       "文件不存在"},
-      {"a file without read permission",
-       [](FileEditTest& test) -> std::optional<fs::path> {
-         const fs::path file = test.FileWith("locked.txt", "secret");
-         if (!test.LockAway(file)) return std::nullopt;
-         return file;
-       },
-       "没有访问权限"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetSettings();
-    m_messageBoxes.clear();
-    const std::optional<fs::path> file = c.make(*this);
-    if (!file) {
-      std::cout << "[  SKIPPED ] " << c.name << ": permissions deny nothing here (root?)\n";
-      continue;
-    }
-    Choose(*file);
-    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
-      Driver page(dlg.m_charCodePage);
-      page.Type(IDC_INPUT, "abc");
-      main.ChooseMenu(ID_FILE_OPEN);
-      EXPECT_EQ(page.Text(IDC_INPUT), "abc");
-      EXPECT_EQ(page.Text(IDC_OUTPUT), "61,62,63,");
-      EXPECT_EQ(g_sharedText, "abc");
-    });
-    ExpectFileErrorReported(*file, c.reasonUtf8);
-  }
-}
-
 // ---- Save ------------------------------------------------------------------------
 
 TEST_F(FileEditTest, SaveWritesTheShowingPagesConvertedOutput) {
@@ -356,64 +313,101 @@ TEST_F(FileEditTest, OpenedTextSavesBackByteForByte) {
   EXPECT_TRUE(m_messageBoxes.empty());
 }
 
-TEST_F(FileEditTest, SaveThatFailsIsReportedEvenWithNothingToWrite) {
-  struct Case {
-    const char* name;
-    int tab;  // the number-base page saves the empty text
-    std::function<std::optional<fs::path>(FileEditTest& test)> make;  // nothing: cannot show
-    const char* reasonUtf8;
+// ---- Files that cannot be opened, read, created or written ------------------------
+
+// One failing command: which, on which page, and the file chosen for it.
+struct FailureCase {
+  const char* name;
+  unsigned command;  // ID_FILE_OPEN or ID_FILE_SAVE
+  int tab;           // the number-base page saves the empty text
+  std::function<fs::path(FileEditTest& test)> chosen;
+  const char* reasonUtf8;  // how the message says why (on Linux, in our words)
+};
+
+// The page shows "AB" when the command runs; afterwards the boxes and the shared text
+// are as they were, and one message box names the file and the reason.
+void FileEditTest::RunFailure(const FailureCase& c) {
+  ResetSettings();
+  m_messageBoxes.clear();
+  const fs::path file = c.chosen(*this);
+  Choose(file);
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    Driver page(dlg.m_charCodePage);
+    page.Type(IDC_INPUT, "AB");
+    main.ClickTab(IDC_TAB, c.tab);
+    main.ChooseMenu(c.command);
+    main.ClickTab(IDC_TAB, kCharCodeTab);
+    EXPECT_EQ(page.Text(IDC_INPUT), "AB");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,");
+    EXPECT_EQ(g_sharedText, "AB");
+  });
+  ExpectFileErrorReported(file, c.reasonUtf8);
+}
+
+fs::path FolderNamedAsFile(FileEditTest& test) {
+  const fs::path folder = test.m_folder / "文件夹.txt";
+  fs::create_directories(folder);
+  return folder;
+}
+
+fs::path InMissingFolder(FileEditTest& test) {
+  return test.m_folder / "没有这个文件夹" / "saved.txt";
+}
+
+TEST_F(FileEditTest, FileErrorsAreReportedAndChangeNothing) {
+  const FailureCase cases[] = {
+      {"Open of a folder chosen as a file", ID_FILE_OPEN, kCharCodeTab, FolderNamedAsFile,
+       "这是一个文件夹，不是文件"},
+      {"Open of a file gone after it was chosen", ID_FILE_OPEN, kCharCodeTab,
+       [](FileEditTest& test) { return test.m_folder / "不见了.txt"; }, "文件不存在"},
+      {"Open of a folder on the case page", ID_FILE_OPEN, kCaseTab, FolderNamedAsFile,
+       "这是一个文件夹，不是文件"},
+      {"Save into a folder that does not exist", ID_FILE_SAVE, kCharCodeTab, InMissingFolder,
+       "文件夹不存在"},
+      {"Save of nothing into a folder that does not exist", ID_FILE_SAVE, kRadixTab,
+       InMissingFolder, "文件夹不存在"},
+      {"Save of nothing onto a folder", ID_FILE_SAVE, kRadixTab, FolderNamedAsFile,
+       "这是一个文件夹，不是文件"},
   };
-  const auto inMissingFolder = [](FileEditTest& test) {
-    return std::optional(test.m_folder / "没有这个文件夹" / "saved.txt");
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFailure(c);
+  }
+}
+
+TEST_F(FileEditTest, FilesAndFoldersWithoutPermissionAreReported) {
+  if (!PermissionsDeny()) GTEST_SKIP() << "permissions deny nothing here (running as root?)";
+  const auto lockedFile = [](FileEditTest& test) {
+    const fs::path file = test.FileWith("locked.txt", "secret");
+    test.LockAway(file);
+    return file;
   };
-  const auto folderAsFile = [](FileEditTest& test) {
-    const fs::path folder = test.m_folder / "folder.txt";
-    fs::create_directories(folder);
-    return std::optional(folder);
-  };
-  const auto inLockedFolder = [](FileEditTest& test) -> std::optional<fs::path> {
+  const auto inLockedFolder = [](FileEditTest& test) {
     const fs::path folder = test.m_folder / "locked";
     fs::create_directories(folder);
-    if (!test.LockAway(folder)) return std::nullopt;
+    test.LockAway(folder);
     return folder / "saved.txt";
   };
-  const auto fullDisk = [](FileEditTest&) -> std::optional<fs::path> {
-    // Linux's device that takes no byte, as a full disk does.
-    if (!fs::exists("/dev/full")) return std::nullopt;
-    return fs::path("/dev/full");
-  };
-  const Case cases[] = {
-      {"a folder that does not exist", kCharCodeTab, inMissingFolder, "文件夹不存在"},
-      {"a folder that does not exist, nothing to write", kRadixTab, inMissingFolder,
-       "文件夹不存在"},
-      {"a folder chosen as the file, nothing to write", kRadixTab, folderAsFile,
-       "这是一个文件夹，不是文件"},
-      {"a folder that cannot be written", kCharCodeTab, inLockedFolder, "没有访问权限"},
-      {"a folder that cannot be written, nothing to write", kRadixTab, inLockedFolder,
+  const FailureCase cases[] = {
+      {"Open of a file without read permission", ID_FILE_OPEN, kCharCodeTab, lockedFile,
        "没有访问权限"},
-      {"a disk that is full", kCharCodeTab, fullDisk, "磁盘空间不足"},
+      {"Save into a folder that cannot be written", ID_FILE_SAVE, kCharCodeTab, inLockedFolder,
+       "没有访问权限"},
+      {"Save of nothing into a folder that cannot be written", ID_FILE_SAVE, kRadixTab,
+       inLockedFolder, "没有访问权限"},
   };
-  for (const Case& c : cases) {
+  for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetSettings();
-    m_messageBoxes.clear();
-    const std::optional<fs::path> file = c.make(*this);
-    if (!file) {
-      std::cout << "[  SKIPPED ] " << c.name << ": cannot be provoked here\n";
-      continue;
-    }
-    Choose(*file);
-    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
-      Driver page(dlg.m_charCodePage);
-      page.Type(IDC_INPUT, "AB");
-      main.ClickTab(IDC_TAB, c.tab);
-      main.ChooseMenu(ID_FILE_SAVE);
-      main.ClickTab(IDC_TAB, kCharCodeTab);
-      EXPECT_EQ(page.Text(IDC_INPUT), "AB");
-      EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,");
-    });
-    ExpectFileErrorReported(*file, c.reasonUtf8);
+    RunFailure(c);
   }
+}
+
+TEST_F(FileEditTest, WriteToAFullDiskIsReportedNotTakenAsSuccess) {
+  // Linux's device that takes no byte, as a full disk does.
+  const fs::path full = "/dev/full";
+  if (!fs::exists(full)) GTEST_SKIP() << "no device that stands for a full disk";
+  RunFailure({"Save onto a full disk", ID_FILE_SAVE, kCharCodeTab,
+              [full](FileEditTest&) { return full; }, "磁盘空间不足"});
 }
 
 TEST_F(FileEditTest, CancellingAFileDialogChangesNothing) {
