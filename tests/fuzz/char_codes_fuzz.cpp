@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (end < output.size() && IsCodeDigit(output[end])) ++end;
     FUZZ_CHECK(end > pos);
     std::uint32_t value = 0;
-    const auto [ptr, error] = std::from_chars(output.data() + pos, output.data() + end, value, radix);
+    const auto [ptr, error] =
+        std::from_chars(output.data() + pos, output.data() + end, value, radix);
     FUZZ_CHECK(error == std::errc() && ptr == output.data() + end);
     FUZZ_CHECK(end - pos == 1 || output[pos] != '0');
     FUZZ_CHECK(index < codes.size() && value == codes[index]);

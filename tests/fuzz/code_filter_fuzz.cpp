@@ -28,7 +28,8 @@ std::optional<int> ReferenceFilter(const std::string& text) {
 
 void CheckColumn(const std::string& column, int code, int radix) {
   int read = -1;
-  const auto [end, error] = std::from_chars(column.data(), column.data() + column.size(), read, radix);
+  const auto [end, error] =
+      std::from_chars(column.data(), column.data() + column.size(), read, radix);
   FUZZ_CHECK(error == std::errc() && end == column.data() + column.size());
   FUZZ_CHECK(read == code);
   FUZZ_CHECK(column.size() == 1 || column[0] != '0');

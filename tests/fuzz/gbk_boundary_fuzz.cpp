@@ -5,7 +5,9 @@
 // Input: any bytes (zero bytes dropped, as in every text).
 // Properties:
 // - any text decodes and encodes again without a crash, and comes back without zero
-//   bytes and no longer than it was;
+//   bytes and exactly as long as it was: each byte that starts no GBK character comes
+//   back as one "?", none vanishes and none is added (a lead byte at the very end
+//   included);
 // - one pass through the boundary is final: a text that came back once comes back
 //   unchanged the next time, so reading a control again never drifts;
 // - a valid GBK text, built from the input (ASCII, 0x80, 0xFF, and pairs of a lead byte
@@ -17,7 +19,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <string>
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString shown = qtbackend::FromGbk(text);
   const std::string once = qtbackend::ToGbk(shown);
   FUZZ_CHECK(once.find('\0') == std::string::npos);
-  FUZZ_CHECK(once.size() <= text.size());
+  FUZZ_CHECK(once.size() == text.size());
   FUZZ_CHECK(qtbackend::ToGbk(qtbackend::FromGbk(once)) == once);
   // The mapping works on what a control holds: text that came through the boundary.
   // Each mapping walks the text from its start, so only the first bytes are checked.
