@@ -131,7 +131,7 @@ class Parser {
 
   std::int64_t Number() { return m_in.Expression(m_in, false); }
   int Int(const char* what) {
-    const Token& at = m_in.Peek();
+    const Token at = m_in.Peek();  // a copy: reading the number moves past it
     const std::int64_t v = Number();
     if (v < -0x80000000LL || v > 0xFFFFFFFFLL) Fail(at, std::string("the ") + what + " is out of range");
     return static_cast<int>(static_cast<std::uint32_t>(v));

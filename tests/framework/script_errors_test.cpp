@@ -78,6 +78,8 @@ TEST(ScriptErrors, BadInputIsReportedWithFileAndLine) {
       {"MENUEX", "1 MENUEX\nBEGIN\nEND\n", "test.rc:1: unsupported resource type MENUEX"},
       {"menu item without id", "1 MENU\nBEGIN\n POPUP \"a\"\n BEGIN\n  MENUITEM \"b\"\n END\nEND\n",
        "test.rc:6: ',' expected after the menu item's text, found 'END'"},
+      {"a coordinate out of range, after an expression", "7 DIALOGEX 0, 2 << 55, 1, 1\n",
+       "test.rc:1: the dialog's y is out of range"},
       {"unknown version block", "1 VERSIONINFO\nBEGIN\n BLOCK \"Other\"\n BEGIN\n END\nEND\n",
        "test.rc:3: unknown version block \"Other\""},
   };
