@@ -226,7 +226,7 @@ void CMainDlg::OnInitMenuPopup(CMenu* popup, unsigned /*index*/, bool /*systemMe
   }
 }
 
-void CMainDlg::OnExit() { OnOK(); }
+void CMainDlg::OnExit() { CDialog::OnOK(); }
 
 void CMainDlg::OnSysCommand(unsigned id, std::intptr_t /*param*/) {
   if ((id & 0xFFF0) == IDM_ABOUTBOX) {

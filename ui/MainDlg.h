@@ -30,6 +30,9 @@ class CMainDlg : public CDialog {
   CRadixPage m_radixPage;
 
   bool OnInitDialog() override;
+  // Enter outside a multi-line edit sends IDOK; it must not end the program and take
+  // the user's text with it. Only Exit ends the run with IDOK.
+  void OnOK() override {}
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -154,6 +154,20 @@ TEST_F(MainWindowTest, EveryWayOutEndsTheRun) {
   }
 }
 
+TEST_F(MainWindowTest, EnterInASingleLineFieldKeepsTheWindowAndTheText) {
+  const int result = OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    main.ClickTab(IDC_TAB, kRadixTab);
+    Driver radix(dlg.m_radixPage);
+    radix.Type(IDC_NUMBER, "255");
+    radix.Press(IDC_NUMBER, Key::Enter);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_EQ(radix.Text(IDC_NUMBER), "255");
+    EXPECT_EQ(radix.Text(IDC_HEX), "ff");
+    main.Click(IDC_EXIT);
+  });
+  EXPECT_EQ(result, IDOK);
+}
+
 TEST_F(MainWindowTest, OpeningAPullDownMenuKeepsEveryItemsState) {
   OnMainWindow([&](CMainDlg& dlg, Driver&) {
     CMenu menuBar = dlg.GetMenu();
