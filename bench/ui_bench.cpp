@@ -1,0 +1,254 @@
+// UI latency of the text pages on long texts: the real main window on the Qt backend
+// (offscreen platform), driven through the test driver with real key and mouse
+// events, each figure measured until the page is painted (layout included).
+//
+//   ui_bench [--runs N] [--quick]
+//
+// Prints, for inputs of 1 KB, 100 KB and 1 MB, the median of N runs of:
+//   - one keystroke at the end of the character-code page's input, to the output
+//     converted and painted;
+//   - the same on the case page;
+//   - turning to each text page with that text as the shared text;
+// then Open of a 10 MB file and Paste (Edit menu) of 10 MB on the character-code page,
+// and the user's own Ctrl+V of 10 MB into its input box. --quick leaves out 10 MB.
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "framework/Hooks.h"
+#include "framework/Text.h"
+#include "framework/WinApp.h"
+#include "framework/qt/QtBackend.h"
+#include "framework/testing/Driver.h"
+#include "res/resource.h"
+#include "ui/MainDlg.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCharCodeTab = 0;
+constexpr int kCaseTab = 1;
+constexpr std::size_t kKilobyte = 1024;
+
+// A text as a user might bring one: lines of about 70 bytes, Latin words with digits
+// and punctuation mixed with Chinese characters, each line ended by "\r\n".
+std::string SampleText(std::size_t bytes) {
+  const std::string words[] = {
+      "Tarvik", "converts", "text", GbkFromUtf8("字符"), "and", "numbers", GbkFromUtf8("转换"),
+      "0x7f,", "ASCII", GbkFromUtf8("大小写"), "between", "notations;", GbkFromUtf8("进制"), "42",
+  };
+  std::string text;
+  text.reserve(bytes + 16);
+  std::size_t line = 0;
+  for (std::size_t i = 0; text.size() < bytes; ++i) {
+    const std::string& w = words[(i * 7) % std::size(words)];
+    text += w;
+    line += w.size();
+    if (line > 64) {
+      text += "\r\n";
+      line = 0;
+    } else {
+      text += ' ';
+      ++line;
+    }
+  }
+  text.resize(bytes);
+  // Not cut in the middle of a double-byte character.
+  std::size_t i = 0;
+  while (i < text.size()) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+  if (i > text.size()) text.back() = 'x';
+  return text;
+}
+
+QWidget* WidgetOf(CWnd& wnd) {
+  qtbackend::Window* window = qtbackend::Window::From(wnd.m_hWnd);
+  return window != nullptr ? window->widget() : nullptr;
+}
+
+// Delivers what the action posted, then paints the whole window now: every widget that
+// shows lays out what it shows.
+void Painted(CWnd& mainWindow) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (QWidget* w = WidgetOf(mainWindow)) w->window()->repaint();
+}
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double TimeIt(CWnd& mainWindow, const std::function<void()>& action) {
+  const auto start = Clock::now();
+  action();
+  Painted(mainWindow);
+  return Milliseconds(Clock::now() - start);
+}
+
+struct Row {
+  std::string what;
+  std::vector<std::string> cells;
+};
+
+void PrintTable(const std::vector<std::string>& heads, const std::vector<Row>& rows) {
+  std::printf("| what |");
+  for (const std::string& h : heads) std::printf(" %s |", h.c_str());
+  std::printf("\n|---|");
+  for (std::size_t i = 0; i < heads.size(); ++i) std::printf("---|");
+  std::printf("\n");
+  for (const Row& r : rows) {
+    std::printf("| %s |", r.what.c_str());
+    for (const std::string& c : r.cells) std::printf(" %s |", c.c_str());
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+}
+
+std::string Ms(double ms) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, ms < 10 ? "%.2f ms" : "%.0f ms", ms);
+  return buffer;
+}
+
+// Puts `text` into the showing character-code page as the shared text (not timed).
+void Load(CMainDlg& dlg, Driver& main, const std::string& text) {
+  g_sharedText = text;
+  main.ClickTab(IDC_TAB, kCaseTab);
+  main.ClickTab(IDC_TAB, kCharCodeTab);
+  Painted(dlg);
+}
+
+bool Check(bool ok, const char* what) {
+  if (!ok) std::fprintf(stderr, "ui_bench: %s\n", what);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 7;
+  bool quick = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+  }
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  CWinApp app;
+
+  const std::filesystem::path bigFile = std::filesystem::temp_directory_path() / "tarvik-ui-bench-10mb.txt";
+  const std::string big = SampleText(10 * kKilobyte * kKilobyte);
+  {
+    std::ofstream out(bigFile, std::ios::binary);
+    out.write(big.data(), static_cast<std::streamsize>(big.size()));
+  }
+  hooks::SetMessageBoxHook([](const hooks::MessageBoxRequest& r) {
+    std::fprintf(stderr, "ui_bench: unexpected message box: %s\n", Utf8FromGbk(r.text).c_str());
+    return IDOK;
+  });
+  hooks::SetFileDialogHook([&](const hooks::FileDialogRequest&) -> std::optional<std::filesystem::path> {
+    return bigFile;
+  });
+
+  bool ok = true;
+  CMainDlg dlg;
+  app.m_pMainWnd = &dlg;
+  RunModal(dlg, [&] {
+    Driver main(dlg);
+    Driver codes(dlg.m_charCodePage);
+    Driver cases(dlg.m_casePage);
+    const std::size_t sizes[] = {kKilobyte, 100 * kKilobyte, kKilobyte * kKilobyte};
+    std::vector<Row> rows = {{"keystroke at the end, character-code page", {}},
+                             {"keystroke at the end, case page", {}},
+                             {"turning to the character-code page", {}},
+                             {"turning to the case page", {}}};
+    for (std::size_t size : sizes) {
+      const std::string text = SampleText(size);
+      Load(dlg, main, text);
+      ok &= Check(codes.Text(IDC_INPUT) == text, "the input is not the loaded text");
+      ok &= Check(codes.Text(IDC_OUTPUT) == CharsToCodes(text), "the output is not the text's codes");
+
+      std::vector<double> times;
+      codes.MoveCaretToEnd(IDC_INPUT);
+      for (int r = 0; r < runs; ++r) times.push_back(TimeIt(dlg, [&] { codes.Type(IDC_INPUT, "x"); }));
+      ok &= Check(g_sharedText == text + std::string(static_cast<std::size_t>(runs), 'x'),
+                  "typing at the end did not append");
+      ok &= Check(codes.Text(IDC_OUTPUT) == CharsToCodes(g_sharedText), "typing did not convert");
+      rows[0].cells.push_back(Ms(Median(times)));
+
+      std::vector<double> toCase;
+      std::vector<double> toCodes;
+      for (int r = 0; r < runs; ++r) {
+        toCase.push_back(TimeIt(dlg, [&] { main.ClickTab(IDC_TAB, kCaseTab); }));
+        toCodes.push_back(TimeIt(dlg, [&] { main.ClickTab(IDC_TAB, kCharCodeTab); }));
+      }
+      rows[2].cells.push_back(Ms(Median(toCodes)));
+      rows[3].cells.push_back(Ms(Median(toCase)));
+
+      main.ClickTab(IDC_TAB, kCaseTab);
+      Painted(dlg);
+      times.clear();
+      cases.MoveCaretToEnd(IDC_INPUT);
+      for (int r = 0; r < runs; ++r) times.push_back(TimeIt(dlg, [&] { cases.Type(IDC_INPUT, "x"); }));
+      ok &= Check(cases.Text(IDC_OUTPUT) == SwapLetters(g_sharedText), "typing on the case page did not convert");
+      rows[1].cells.push_back(Ms(Median(times)));
+      main.ClickTab(IDC_TAB, kCharCodeTab);
+      std::fprintf(stderr, "ui_bench: %zu bytes done\n", size);
+    }
+    PrintTable({"1 KB", "100 KB", "1 MB"}, rows);
+    {
+      std::vector<double> alone;
+      for (int r = 0; r < runs; ++r) alone.push_back(TimeIt(dlg, [] {}));
+      std::printf("(each figure includes a repaint of the whole window: %.2f ms alone)\n", Median(alone));
+    }
+
+    if (quick) return;
+    const int bigRuns = std::max(1, std::min(runs, 3));
+    std::vector<Row> bigRows = {{"Open (File menu) of a 10 MB file, character-code page", {}},
+                                {"Paste (Edit menu) of 10 MB, character-code page", {}},
+                                {"Ctrl+V of 10 MB into the empty input box", {}}};
+    std::vector<double> open;
+    std::vector<double> paste;
+    std::vector<double> keys;
+    const std::string bigCodes = CharsToCodes(big);
+    for (int r = 0; r < bigRuns; ++r) {
+      Load(dlg, main, "");
+      open.push_back(TimeIt(dlg, [&] { main.ChooseMenu(ID_FILE_OPEN); }));
+      ok &= Check(g_sharedText == big && codes.Text(IDC_OUTPUT) == bigCodes, "Open did not show the file");
+
+      Load(dlg, main, "");
+      Driver::SetClipboardText(big);
+      paste.push_back(TimeIt(dlg, [&] { main.ChooseMenu(ID_EDIT_PASTE); }));
+      ok &= Check(g_sharedText == big && codes.Text(IDC_OUTPUT) == bigCodes, "Paste did not show the text");
+
+      Load(dlg, main, "");
+      keys.push_back(TimeIt(dlg, [&] { codes.Press(IDC_INPUT, Key::Paste); }));
+      ok &= Check(g_sharedText == big && codes.Text(IDC_OUTPUT) == bigCodes, "Ctrl+V did not paste the text");
+      std::fprintf(stderr, "ui_bench: 10 MB run %d done\n", r + 1);
+    }
+    bigRows[0].cells.push_back(Ms(Median(open)));
+    bigRows[1].cells.push_back(Ms(Median(paste)));
+    bigRows[2].cells.push_back(Ms(Median(keys)));
+    std::printf("\n");
+    PrintTable({"10 MB"}, bigRows);
+  });
+  app.m_pMainWnd = nullptr;
+  std::filesystem::remove(bigFile);
+  return ok ? 0 : 1;
+}
