@@ -57,6 +57,7 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   int FirstVisibleLine() const;
   // The visual line the caret is on.
   int CaretLine() const;
+  int LineHeight() const { return m_lineHeight; }
 
  protected:
   bool event(QEvent* event) override;

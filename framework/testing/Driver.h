@@ -67,6 +67,19 @@ class Driver {
   bool IsVisible(int id) const;
   std::pair<int, int> Selection(int id) const;  // byte offsets: start, end
 
+  // How a multi-line edit shows its text: the lines it wraps into, the first one
+  // showing, how many show at once, the line of the caret, and whether it has a
+  // vertical scroll bar that can move (EM_GETLINECOUNT, EM_GETFIRSTVISIBLELINE,
+  // EM_LINEFROMCHAR).
+  struct EditView {
+    int lines = 0;
+    int firstVisible = 0;
+    int visibleLines = 0;
+    int caretLine = 0;
+    bool scrollBar = false;
+  };
+  EditView View(int id) const;
+
   // Delivers pending events (paints, posted messages).
   static void ProcessEvents();
 

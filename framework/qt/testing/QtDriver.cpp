@@ -7,15 +7,18 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/Wnd.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
+#include "framework/qt/QtMultiLineEdit.h"
 #include "framework/testing/Driver.h"
 
 using qtbackend::DialogWindow;
@@ -245,6 +248,18 @@ bool Driver::IsVisible(int id) const {
 std::pair<int, int> Driver::Selection(int id) const {
   auto* edit = dynamic_cast<qtbackend::EditControl*>(ControlOf(m_dialog, id, "Selection"));
   return edit != nullptr ? edit->GetSel() : std::pair<int, int>{0, 0};
+}
+
+Driver::EditView Driver::View(int id) const {
+  auto* edit = dynamic_cast<qtbackend::MultiLineEdit*>(ControlOf(m_dialog, id, "View"));
+  if (edit == nullptr) {
+    ADD_FAILURE() << "View(" << id << "): not a multi-line edit";
+    return {};
+  }
+  const QScrollBar* bar = edit->verticalScrollBar();
+  const int visible = std::max(1, edit->viewport()->height() / std::max(1, edit->LineHeight()));
+  return EditView{edit->LineCount(), edit->FirstVisibleLine(), visible, edit->CaretLine(),
+                  edit->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && bar->maximum() > 0};
 }
 
 void Driver::ProcessEvents() {
