@@ -734,7 +734,7 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
       }
-      ReplaceSelection("\r\n", EditKind::Other);
+      ReplaceSelection("\r\n", EditKind::Typing);
       return;
     case Qt::Key_Backspace:
       if (!readOnly) Backspace(control);
