@@ -764,13 +764,13 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
       const int target = key == Qt::Key_Up || key == Qt::Key_PageUp ? line - step : line + step;
       if (m_wantedX < 0) m_wantedX = XOfCaret();
       const int wanted = m_wantedX;
+      // Above the first line and below the last the caret stays where it is.
       const int clamped = std::clamp(target, 0, LineCount() - 1);
-      int pos = target < 0 ? 0 : target >= LineCount() ? static_cast<int>(m_text.size()) : PositionInLine(clamped, wanted);
-      const bool afterWrap = target >= 0 && target < LineCount() && pos == LineContentEnd(clamped) &&
-                             clamped + 1 < LineCount() && !EndsInBreak(clamped);
+      const int pos = clamped == line && target != line ? m_caret : PositionInLine(clamped, wanted);
+      const bool afterWrap = pos == LineContentEnd(clamped) && clamped + 1 < LineCount() && !EndsInBreak(clamped);
       if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
         QScrollBar* vertical = verticalScrollBar();
-        vertical->setValue(vertical->value() + (target - line));
+        vertical->setValue(vertical->value() + (clamped - line));
       }
       MoveCaret(pos, shift, afterWrap);
       m_wantedX = wanted;
