@@ -199,23 +199,25 @@ void BadInputTest::ExpectArrivesWhole(const std::string& text, bool paste, int t
   EXPECT_TRUE(m_messageBoxes.empty());
 }
 
-TEST_F(BadInputTest, TenMegabytesPastedOrOpenedOnTheCasePage) {
+TEST_F(BadInputTest, TenMegabytesPastedOrOpened) {
+  struct Case {
+    const char* name;
+    bool paste;
+    int tab;
+  };
+  // On the character-code page the codes of 10 MB are 30 MB without a line break: one
+  // line of the output box.
+  const Case cases[] = {
+      {"pasted_on_the_case_page", true, kCaseTab},
+      {"opened_on_the_case_page", false, kCaseTab},
+      {"pasted_on_the_character_code_page", true, kCharCodeTab},
+      {"opened_on_the_character_code_page", false, kCharCodeTab},
+  };
   const std::string text = LinesOfText(10 * kMegabyte);
-  {
-    SCOPED_TRACE("pasted");
-    ExpectArrivesWhole(text, true, kCaseTab, "paste");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectArrivesWhole(text, c.paste, c.tab, c.name);
   }
-  {
-    SCOPED_TRACE("opened");
-    ExpectArrivesWhole(text, false, kCaseTab, "open");
-  }
-}
-
-// The codes of 10 MB are 30 MB without a line break: one line of the output box, which
-// the multi-line edit takes about 12 seconds to lay out (against about 1 second for the
-// case page's 10 MB of short lines). The size stays; the time is the edit's.
-TEST_F(BadInputTest, TenMegabytesOpenedOnTheCharacterCodePage) {
-  ExpectArrivesWhole(LinesOfText(10 * kMegabyte), false, kCharCodeTab, "open");
 }
 
 // A 50 MB binary file: every byte but the zeros reaches the input, as the boundary
