@@ -1,6 +1,7 @@
 // UI latency of the text pages on long texts: the real main window on the Qt backend
 // (offscreen platform), driven through the test driver with real key and mouse
-// events, each figure measured until the page is painted (layout included).
+// events, each figure measured until the window has painted what changed and the
+// output box is painted (layout included).
 //
 //   ui_bench [--runs N] [--quick]
 //
@@ -11,6 +12,7 @@
 //   - turning to each text page with that text as the shared text;
 // then Open of a 10 MB file and Paste (Edit menu) of 10 MB on the character-code page,
 // and the user's own Ctrl+V of 10 MB into its input box. --quick leaves out 10 MB.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
 
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,12 +81,37 @@ QWidget* WidgetOf(CWnd& wnd) {
   return window != nullptr ? window->widget() : nullptr;
 }
 
-// Delivers what the action posted, then paints the whole window now: every widget that
-// shows lays out what it shows.
-void Painted(CWnd& mainWindow) {
+// Counts the paints of the widgets it watches.
+class PaintWatch final : public QObject {
+ public:
+  void Watch(QWidget* w) {
+    if (w != nullptr) w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) m_painted.insert(watched);
+    return false;
+  }
+  void Reset() { m_painted.clear(); }
+  bool Painted(QWidget* w) const { return m_painted.count(w) != 0; }
+
+ private:
+  std::set<QObject*> m_painted;
+};
+
+PaintWatch g_watch;
+
+// The viewports of the output boxes: what a keystroke must have repainted.
+std::vector<QWidget*> g_outputs;
+
+// Delivers what the action posted, as the event loop would: the window paints what
+// changed. An output box that did not get painted that way is painted now, so that
+// every figure includes the layout and paint of the output as it shows.
+void Painted(CWnd&) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  if (QWidget* w = WidgetOf(mainWindow)) w->window()->repaint();
+  for (QWidget* w : g_outputs) {
+    if (w->isVisible() && !g_watch.Painted(w)) w->repaint();
+  }
 }
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -95,6 +123,8 @@ double Median(std::vector<double> v) {
 }
 
 double TimeIt(CWnd& mainWindow, const std::function<void()>& action) {
+  Painted(mainWindow);
+  g_watch.Reset();
   const auto start = Clock::now();
   action();
   Painted(mainWindow);
@@ -170,6 +200,13 @@ int main(int argc, char** argv) {
   CMainDlg dlg;
   app.m_pMainWnd = &dlg;
   RunModal(dlg, [&] {
+    for (CTextPage* page : {static_cast<CTextPage*>(&dlg.m_charCodePage), static_cast<CTextPage*>(&dlg.m_casePage)}) {
+      CWnd output(page->GetDlgItem(IDC_OUTPUT));
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(WidgetOf(output))) {
+        g_outputs.push_back(area->viewport());
+        g_watch.Watch(area->viewport());
+      }
+    }
     Driver main(dlg);
     Driver codes(dlg.m_charCodePage);
     Driver cases(dlg.m_casePage);
@@ -215,7 +252,7 @@ int main(int argc, char** argv) {
     {
       std::vector<double> alone;
       for (int r = 0; r < runs; ++r) alone.push_back(TimeIt(dlg, [] {}));
-      std::printf("(each figure includes a repaint of the whole window: %.2f ms alone)\n", Median(alone));
+      std::printf("(an action that changes nothing: %.2f ms)\n", Median(alone));
     }
 
     if (quick) return;
