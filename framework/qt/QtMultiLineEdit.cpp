@@ -140,7 +140,8 @@ MultiLineEdit::MultiLineEdit(const rc::ControlTemplate& t, QWidget* parent)
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(true);
   viewport()->setBackgroundRole(QPalette::Base);
-  SetUpMetrics();
+  // The font's advances are measured when the edit first needs them, in the font the
+  // dialog gives it.
 }
 
 MultiLineEdit::~MultiLineEdit() = default;
@@ -200,7 +201,12 @@ int MultiLineEdit::WordEndAfter(int pos) const {
 
 // ---- the wrap ---------------------------------------------------------------------
 
+void MultiLineEdit::EnsureMetrics() {
+  if (!m_metricsReady) SetUpMetrics();
+}
+
 void MultiLineEdit::SetUpMetrics() {
+  m_metricsReady = true;
   m_font = font();
   // Without kerning the advance of a run is the sum of its characters' advances,
   // which is what the wrap adds up.
@@ -267,6 +273,7 @@ int MultiLineEdit::TextAreaHeight() const {
 int MultiLineEdit::VisibleLines() const { return std::max(1, TextAreaHeight() / m_lineHeight); }
 
 void MultiLineEdit::WrapAll() {
+  EnsureMetrics();
   m_starts.assign(1, 0);
   m_widestLine = 0;
   m_wrapWidth = m_wrap ? TextAreaWidth() * kFixed : 0;
@@ -274,6 +281,7 @@ void MultiLineEdit::WrapAll() {
 }
 
 void MultiLineEdit::Rewrap(int from, int oldEnd, int newEnd) {
+  EnsureMetrics();
   const int delta = newEnd - oldEnd;
   // The line before the one where the change begins may now take more characters.
   std::size_t first = static_cast<std::size_t>(LineOf(from));
@@ -690,6 +698,7 @@ bool MultiLineEdit::event(QEvent* event) {
 }
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
+  EnsureMetrics();
   const bool readOnly = (windowStyle & st::EsReadOnly) != 0;
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool shift = (modifiers & Qt::ShiftModifier) != 0;
@@ -804,6 +813,7 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+  EnsureMetrics();
   if ((windowStyle & st::EsReadOnly) != 0) {
     event->ignore();
     return;
@@ -841,6 +851,7 @@ QVariant MultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void MultiLineEdit::mousePressEvent(QMouseEvent* event) {
+  EnsureMetrics();
   if (event->button() != Qt::LeftButton) {
     event->ignore();
     return;
@@ -873,6 +884,7 @@ void MultiLineEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  EnsureMetrics();
   if (event->button() != Qt::LeftButton) return;
   const int pos = HitTest(event->position().toPoint());
   int from = pos;
@@ -917,6 +929,7 @@ void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void MultiLineEdit::paintEvent(QPaintEvent* event) {
+  EnsureMetrics();
   QPainter painter(viewport());
   const QPalette& pal = palette();
   const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
@@ -954,6 +967,7 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
 void MultiLineEdit::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   m_laidOutSize = size();
+  EnsureMetrics();
   const int wrapWidth = m_wrap ? TextAreaWidth() * kFixed : 0;
   if (wrapWidth != m_wrapWidth) {
     WrapAll();
@@ -994,8 +1008,8 @@ void MultiLineEdit::timerEvent(QTimerEvent* event) {
 void MultiLineEdit::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
-    SetUpMetrics();
-    WrapAll();
+    m_metricsReady = false;
+    if (!m_text.empty()) WrapAll();
     Changed();
   }
 }

@@ -101,6 +101,7 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   int WordEndAfter(int pos) const;
 
   // ---- the wrap
+  void EnsureMetrics();
   void SetUpMetrics();
   int AdvanceOf(int pos, int x, int* length);  // in 1/64 pixel
   int WideAdvance(unsigned code);
@@ -148,6 +149,7 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   int m_wrapWidth = 0;        // in 1/64 pixel, what m_starts was wrapped to
   int m_widestLine = 0;       // in pixels, without wrap
 
+  bool m_metricsReady = false;
   QFont m_font;
   int m_lineHeight = 1;
   int m_ascii[128] = {};  // advances of the single-byte characters, 1/64 pixel
