@@ -41,29 +41,54 @@ bool CRadixPage::OnInitDialog() {
 }
 
 // Runs on every change of the input, the program's own write-backs included: deleting
-// a refused byte writes the shorter input, which comes back here before the outer run
-// goes on, so a text with several bad bytes loses them one message at a time.
+// a refused byte writes the shorter input, which raises this change again from inside
+// the write, so a text with several bad bytes loses them one message at a time. Taking
+// each such change one call deeper would grow the stack by a call per refused byte, and
+// a long pasted text would overflow it; so a change that arrives while this runs is
+// only noted, and the running call checks the input again until it is clean. Then the
+// input is selected, as after each refusal.
 void CRadixPage::OnInputChange() {
+  if (m_handlingInput) {
+    m_inputChangedAgain = true;
+    return;
+  }
+  m_handlingInput = true;
+  bool refused = false;
+  do {
+    m_inputChangedAgain = false;
+    refused = CheckAndConvertInput() || refused;
+  } while (m_inputChangedAgain);
+  m_handlingInput = false;
+
+  if (refused) {
+    CEdit input(GetDlgItem(IDC_NUMBER));
+    input.SetSel(0, -1);
+    input.ScrollCaret();
+  }
+}
+
+// One look at the input: refuses its first byte that is not a digit (the message, the
+// byte deleted, the shorter input written back) or shows the number in the four
+// radices. Returns whether it refused a byte.
+bool CRadixPage::CheckAndConvertInput() {
   UpdateData(true);
   const int bad = FirstNonDigit(m_input);
   if (bad != -1) {
     MessageBox(GbkFromUtf8("请输入一个正整数!"));
     m_input.erase(static_cast<std::size_t>(bad), 1);
     UpdateData(false);
-    CEdit input(GetDlgItem(IDC_NUMBER));
-    input.SetSel(0, -1);
-    input.ScrollCaret();
-    return;
+    return true;
   }
   const std::uint32_t value = InputValue(m_input);
   // Nothing to show for 0 or an empty input: the outputs keep what they show.
-  if (value == 0) return;
+  if (value == 0) return false;
   BaseTexts outputs = BaseOutputs(value, CustomRadix(m_radix));
   m_binary = std::move(outputs.binary);
   m_octal = std::move(outputs.octal);
   m_hex = std::move(outputs.hexadecimal);
   m_custom = std::move(outputs.custom);
   UpdateData(false);
+  return false;
 }
 
 // Only the digits 2 to 9 may be typed into the radix field. Resetting it to the

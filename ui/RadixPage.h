@@ -25,6 +25,7 @@ class CRadixPage : public CDialog {
 
  private:
   void OnInputChange();
+  bool CheckAndConvertInput();
   void OnRadixChange();
   void OnClear();
   void OnCopyBinary();
@@ -32,4 +33,7 @@ class CRadixPage : public CDialog {
   void OnCopyHex();
   void OnCopyCustom();
   void CopyField(const std::string& field);
+
+  bool m_handlingInput = false;
+  bool m_inputChangedAgain = false;
 };

@@ -47,7 +47,10 @@ TEST(DialogUnits, BaseUnitsFromTheLetters) {
 // Every control of every template sits where its dialog units put it, in the base
 // units of the dialog's own font; the client area is the template's size.
 TEST(DialogUnits, DialogsAreLaidOutFromTheirTemplates) {
-  for (const auto& [id, tmpl] : qtbackend::Script().dialogs) {
+  for (const auto& entry : qtbackend::Script().dialogs) {
+    // Named copies, not structured bindings: the lambda below captures them.
+    const unsigned id = entry.first;
+    const auto& tmpl = entry.second;
     SCOPED_TRACE(id);
     const QFontMetrics metrics(qtbackend::DialogFont(tmpl));
     const rc::DialogBaseUnits units = rc::BaseUnitsOf(
