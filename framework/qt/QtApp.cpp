@@ -9,6 +9,8 @@
 // false, so the program ends when the window closes.
 int AfxWinMain(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The desktop entry's name, so that task bars match the window to its menu entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
   // The embedded resources are read now, so that a script that cannot be read stops
   // the program before any window opens.
   qtbackend::Script();
