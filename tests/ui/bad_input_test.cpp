@@ -24,6 +24,7 @@
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"
+#include "tests/ui/test_texts.h"
 #include "ui/AsciiTableDlg.h"
 #include "ui/MainDlg.h"
 
@@ -36,31 +37,6 @@ constexpr int kCaseTab = 1;
 constexpr int kRadixTab = 2;
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A path as the program's messages spell it (code-page text).
-std::string PathText(const fs::path& file) {
-  const std::u8string utf8 = file.u8string();
-  return Gbk(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
-
-// Compares texts that may be megabytes long: on a difference it says where they part
-// and how long each is, instead of printing them whole.
-::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  const auto excerpt = [at](const std::string& text) {
-    return ::testing::PrintToString(text.substr(at, 16));
-  };
-  return ::testing::AssertionFailure()
-         << "the texts part at byte " << at << ": " << excerpt(actual) << " instead of "
-         << excerpt(expected) << "; lengths " << actual.size() << " and " << expected.size();
-}
 
 // `size` bytes of lines of text as people write it: ASCII words, digits, GBK
 // characters, line breaks every few dozen bytes.
@@ -84,11 +60,6 @@ std::string RandomBytes(std::size_t size) {
   std::mt19937 random(42);
   for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
   return bytes;
-}
-
-std::string WithoutZeros(std::string text) {
-  std::erase(text, '\0');
-  return text;
 }
 
 // What a text looks like once it has been shown in a box and read back: the program's

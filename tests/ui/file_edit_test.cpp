@@ -21,6 +21,7 @@
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"
+#include "tests/ui/test_texts.h"
 #include "ui/MainDlg.h"
 
 namespace {
@@ -39,22 +40,6 @@ constexpr bool kReasonsAreOurs = false;
 constexpr bool kReasonsAreOurs = true;
 #endif
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A path as the program's messages spell it (code-page text).
-std::string PathText(const fs::path& file) {
-  const std::u8string utf8 = file.u8string();
-  return Gbk(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
-
 // `count` printable bytes in which neighbouring runs differ, so that a lost, doubled
 // or moved block shows.
 std::string Printable(std::size_t count) {
@@ -68,25 +53,6 @@ std::string Printable(std::size_t count) {
 std::string WithZerosAt(std::string text, std::initializer_list<std::size_t> offsets) {
   for (std::size_t offset : offsets) text.insert(offset, 1, '\0');
   return text;
-}
-
-std::string WithoutZeros(std::string text) {
-  std::erase(text, '\0');
-  return text;
-}
-
-// Compares texts that may be long: on a difference it says where the texts part and
-// how long each is, instead of printing them whole.
-::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  const auto excerpt = [at](const std::string& text) {
-    return ::testing::PrintToString(text.substr(at, 16));
-  };
-  return ::testing::AssertionFailure()
-         << "the texts part at byte " << at << ": " << excerpt(actual) << " instead of "
-         << excerpt(expected) << "; lengths " << actual.size() << " and " << expected.size();
 }
 
 struct FailureCase;

@@ -13,6 +13,7 @@
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"
+#include "tests/ui/test_texts.h"
 #include "ui/MainDlg.h"
 
 // The Win32 test driver does not report how an edit shows its text (Driver::View):
@@ -35,16 +36,6 @@ std::string MegabyteOfLines() {
     text += Gbk("第") + std::to_string(line) + Gbk("行：Tarvik 把字符转换成代码, letters and 0x7f;") + "\r\n";
   }
   return text;
-}
-
-::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  return ::testing::AssertionFailure() << "the texts part at byte " << at << ": "
-                                       << ::testing::PrintToString(actual.substr(at, 16)) << " instead of "
-                                       << ::testing::PrintToString(expected.substr(at, 16)) << "; lengths "
-                                       << actual.size() << " and " << expected.size();
 }
 
 class LargeTextTest : public UiScenario {
