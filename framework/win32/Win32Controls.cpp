@@ -3,6 +3,9 @@
 // edit's methods convert them.
 #include "framework/win32/Win32.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include "framework/Button.h"
 #include "framework/Edit.h"
 #include "framework/ImageList.h"
@@ -35,8 +38,93 @@ void CEdit::GetSel(int& start, int& end) const {
 
 void CEdit::ScrollCaret() { ::SendMessageW(Hwnd(m_hWnd), EM_SCROLLCARET, 0, 0); }
 
+namespace {
+
+constexpr wchar_t kByteLimitProperty[] = L"Tarvik.ByteLimit";
+constexpr wchar_t kByteLimitProcProperty[] = L"Tarvik.ByteLimitProc";
+
+int GbkLength(std::wstring_view text) {
+  return ByteOffsetFromCharOffset(text, static_cast<int>(text.size()));
+}
+
+// The longest start of `insert` that fits into the edit's limit of `limit` bytes in
+// place of its selection.
+std::wstring FittingStart(HWND edit, std::wstring_view insert, int limit) {
+  const std::wstring text = WindowTextW(edit);
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::wstring_view whole(text);
+  const std::size_t after = std::min<std::size_t>(end, whole.size());
+  const int kept = GbkLength(whole.substr(0, std::min<std::size_t>(start, after))) +
+                   GbkLength(whole.substr(after));
+  // A character whose bytes would not all fit is not taken.
+  const int units = UnitsWithinBytes(insert, limit - kept);
+  return std::wstring(insert.substr(0, static_cast<std::size_t>(units)));
+}
+
+std::wstring ClipboardUnicodeText(HWND owner) {
+  std::wstring text;
+  if (!::OpenClipboard(owner)) return text;
+  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
+      text.assign(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t)));
+      ::GlobalUnlock(block);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// An edit whose limit counts the bytes of the code-page text, as the ANSI edit
+// control that the program was made for counts them: typed characters and pasted text
+// that would go past it are refused, or cut to what fits.
+LRESULT CALLBACK ByteLimitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto previous = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kByteLimitProcProperty));
+  const auto limit = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(hwnd, kByteLimitProperty)));
+  switch (message) {
+    case WM_CHAR: {
+      const auto unit = static_cast<wchar_t>(wParam);
+      // Control characters are keys (Backspace, the shortcuts); the low half of a
+      // pair follows its high half, which was measured for both.
+      if (unit < 0x20 || unit == 0x7F || IS_LOW_SURROGATE(unit)) break;
+      if (FittingStart(hwnd, std::wstring_view(&unit, 1), limit).empty()) {
+        ::MessageBeep(MB_OK);
+        return 0;
+      }
+      break;
+    }
+    case WM_PASTE: {
+      if ((::GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0) break;
+      const std::wstring fitting = FittingStart(hwnd, ClipboardUnicodeText(hwnd), limit);
+      ::SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(fitting.c_str()));
+      return 0;
+    }
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      ::RemovePropW(hwnd, kByteLimitProperty);
+      ::RemovePropW(hwnd, kByteLimitProcProperty);
+      break;
+    default:
+      break;
+  }
+  return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The control's own limit (in UTF-16 units) is as many as the bytes, which no text of
+// that many bytes exceeds; the bytes are counted on the way in.
 void CEdit::LimitText(int maxChars) {
-  ::SendMessageW(Hwnd(m_hWnd), EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+  HWND hwnd = Hwnd(m_hWnd);
+  ::SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+  if (maxChars <= 0) return;
+  ::SetPropW(hwnd, kByteLimitProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(maxChars)));
+  if (::GetPropW(hwnd, kByteLimitProcProperty) == nullptr) {
+    const LONG_PTR previous =
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ByteLimitProc));
+    ::SetPropW(hwnd, kByteLimitProcProperty, reinterpret_cast<HANDLE>(previous));
+  }
 }
 
 bool CEdit::CanUndo() const { return ::SendMessageW(Hwnd(m_hWnd), EM_CANUNDO, 0, 0) != 0; }

@@ -76,6 +76,42 @@ void RunModalHook(HWND hwnd, WindowState& state) {
   if (after != nullptr && after->wnd == &dialog && !after->ended) dialog.EndDialog(IDCANCEL);
 }
 
+// A key for a control of a page goes to the page's dialog manager first (Tab and the
+// arrows move within the page, its radio groups choose), then, where the page does
+// not take it, to the modal dialog's. Dialog managers ask the thread's message filter
+// before they look at a message; the filter asks the page's.
+thread_local bool t_askingPage = false;
+
+HWND PageOf(HWND hwnd) {
+  for (HWND window = hwnd; window != nullptr; window = ::GetParent(window)) {
+    if ((::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
+    const WindowState* state = StateOf(window);
+    if (state != nullptr && state->dialog) return window;
+  }
+  return nullptr;
+}
+
+LRESULT CALLBACK DialogMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == MSGF_DIALOGBOX && !t_askingPage) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
+      if (HWND page = PageOf(message->hwnd)) {
+        t_askingPage = true;
+        const BOOL taken = ::IsDialogMessageW(page, message);
+        t_askingPage = false;
+        if (taken) return TRUE;
+      }
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void FilterDialogMessages() {
+  thread_local const HHOOK hook =
+      ::SetWindowsHookExW(WH_MSGFILTER, &DialogMessageFilter, nullptr, ::GetCurrentThreadId());
+  (void)hook;
+}
+
 // What DoModal and Create hand to the dialog procedure for WM_INITDIALOG.
 struct DialogStart {
   CDialog* dialog = nullptr;
@@ -115,6 +151,9 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   CurrentMessage current(*state, message, wParam, lParam);
   switch (message) {
     case WM_COMMAND:
+      if (HIWORD(wParam) == EN_CHANGE && HoldBackChange(reinterpret_cast<HWND>(lParam))) {
+        return TRUE;
+      }
       return RouteCommand(dialog, wParam, lParam) ? TRUE : FALSE;
     case WM_NOTIFY:
       return RouteNotify(dialog, hwnd, *reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
@@ -153,6 +192,7 @@ CDialog::~CDialog() {
 }
 
 int CDialog::DoModal() {
+  FilterDialogMessages();
   DialogStart start;
   start.dialog = this;
   start.modal = true;

@@ -17,6 +17,14 @@ namespace {
 
 constexpr wchar_t kStateProperty[] = L"Tarvik.WindowState";
 
+// The edits whose text the program is setting, innermost first.
+struct ProgramWrite {
+  HWND control;
+  bool changed;
+  ProgramWrite* outer;
+};
+thread_local ProgramWrite* t_write = nullptr;
+
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowState* state = StateOf(hwnd);
   if (state == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -35,6 +43,12 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+bool HoldBackChange(HWND control) {
+  if (t_write == nullptr || t_write->control != control) return false;
+  t_write->changed = true;
+  return true;
+}
 
 WindowState* StateOf(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
@@ -168,7 +182,26 @@ WindowHandle CWnd::GetParent() const { return Handle(::GetParent(Hwnd(m_hWnd)));
 std::string CWnd::GetWindowText() const { return GbkFromWide(WindowTextW(Hwnd(m_hWnd))); }
 
 void CWnd::SetWindowText(const std::string& text) {
-  ::SetWindowTextW(Hwnd(m_hWnd), WideFromGbk(text).c_str());
+  HWND hwnd = Hwnd(m_hWnd);
+  const std::wstring wide = WideFromGbk(text);
+  WindowState* parent = StateOf(::GetParent(hwnd));
+  if (parent == nullptr || !parent->dialog || parent->wnd == nullptr || ClassName(hwnd) != L"Edit") {
+    ::SetWindowTextW(hwnd, wide.c_str());
+    return;
+  }
+  // Whether the edit reports the change is the edit's to decide (a single-line edit
+  // does, a multi-line edit does not); the report reaches the map from here.
+  ProgramWrite write{hwnd, false, t_write};
+  t_write = &write;
+  ::SetWindowTextW(hwnd, wide.c_str());
+  t_write = write.outer;
+  if (!write.changed) return;
+  RoutedMessage change;
+  change.kind = RouteKind::Notify;
+  change.code = Notification::EditChange;
+  change.id = ::GetDlgCtrlID(hwnd);
+  CWnd* dialog = parent->wnd;
+  dialog->Dispatch(change);
 }
 
 bool CWnd::ShowWindow(int showCommand) { return ::ShowWindow(Hwnd(m_hWnd), showCommand) != 0; }

@@ -52,6 +52,14 @@ class CurrentMessage {
   LPARAM m_lParam;
 };
 
+// While the program sets an edit's text, the edit's EN_CHANGE is held back and handed
+// to the dialog's map by SetWindowText itself, once the text is set: still inside the
+// write, but one call deeper instead of two window procedures deeper. Handlers that
+// write the field again (the number-base page removing bad bytes one at a time) nest
+// once per write, and window procedures may not nest without bound (Wine stops them
+// at 64). Returns whether `control`'s notification was held back.
+bool HoldBackChange(HWND control);
+
 // Hands the window messages that message maps can bind (WM_PAINT, WM_SYSCOMMAND,
 // WM_QUERYDRAGICON, WM_INITMENUPOPUP, WM_MOUSEMOVE, WM_LBUTTONDOWN) to `wnd`'s map.
 // Returns whether a handler ran, with its result.

@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS;
   ::InitCommonControlsEx(&controls);
+  // The display's pointer waits in a corner, away from the windows the tests open, so
+  // that only the driver moves the mouse over them.
+  ::SetCursorPos(0, 0);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UnansweredRequestsFail);
   return RUN_ALL_TESTS();

@@ -41,15 +41,17 @@ HWND Reachable(const CWnd& dialog, int id, const char* action) {
   return control;
 }
 
-// The control that the mouse was last moved over.
+// The control that the mouse was last moved over, and the cursor it showed.
 HWND g_hovered = nullptr;
+HCURSOR g_cursorOverHovered = nullptr;
 
 bool IsDialogWindow(HWND hwnd) { return ClassName(hwnd) == L"#32770"; }
 
+// The middle pixel of the client area.
 POINT CentreOf(HWND hwnd) {
   RECT client{};
   ::GetClientRect(hwnd, &client);
-  return POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  return POINT{(client.left + client.right - 1) / 2, (client.top + client.bottom - 1) / 2};
 }
 
 LPARAM PointParam(POINT point) { return MAKELPARAM(point.x, point.y); }
@@ -233,21 +235,24 @@ void Driver::Click(int id) {
 }
 
 // As the system moves the mouse: WM_SETCURSOR, whose default processing shows the
-// window class's cursor, then WM_MOUSEMOVE.
+// window class's cursor, then WM_MOUSEMOVE. The cursor is taken as the control left
+// it, before the display's own pointer events can move in between.
 void Driver::Hover(int id) {
   HWND control = Reachable(m_dialog, id, "Hover");
   if (control == nullptr) return;
-  g_hovered = control;
+  ProcessEvents();
   ::SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control),
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  ::PostMessageW(control, WM_MOUSEMOVE, 0, PointParam(CentreOf(control)));
+  ::SendMessageW(control, WM_MOUSEMOVE, 0, PointParam(CentreOf(control)));
+  g_hovered = control;
+  g_cursorOverHovered = ::GetCursor();
   ProcessEvents();
 }
 
 bool Driver::HandCursorOver(int id) const {
   HWND control = ControlOf(m_dialog, id, "HandCursorOver");
   return control != nullptr && control == g_hovered &&
-         ::GetCursor() == ::LoadCursorW(nullptr, IDC_HAND);
+         g_cursorOverHovered == ::LoadCursorW(nullptr, IDC_HAND);
 }
 
 void Driver::ClickTab(int tabId, int index) {
@@ -258,7 +263,7 @@ void Driver::ClickTab(int tabId, int index) {
     ADD_FAILURE() << "ClickTab(" << tabId << ", " << index << "): no such tab";
     return;
   }
-  PostClick(tab, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  PostClick(tab, POINT{(item.left + item.right - 1) / 2, (item.top + item.bottom - 1) / 2});
   ProcessEvents();
 }
 
@@ -325,6 +330,37 @@ std::pair<int, int> Driver::Selection(int id) const {
   const std::wstring text = WindowTextW(control);
   return {ByteOffsetFromCharOffset(text, static_cast<int>(start)),
           ByteOffsetFromCharOffset(text, static_cast<int>(end))};
+}
+
+// The edit's own answers, and as many lines as its formatting rectangle holds in the
+// height of its font's lines.
+Driver::EditView Driver::View(int id) const {
+  HWND edit = ControlOf(m_dialog, id, "View");
+  if (edit == nullptr) return {};
+  if (ClassName(edit) != L"Edit" || (::GetWindowLongW(edit, GWL_STYLE) & ES_MULTILINE) == 0) {
+    ADD_FAILURE() << "View(" << id << "): not a multi-line edit";
+    return {};
+  }
+  EditView view;
+  view.lines = static_cast<int>(::SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  view.firstVisible = static_cast<int>(::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+  view.caretLine = static_cast<int>(::SendMessageW(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+  RECT format{};
+  ::SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  HDC dc = ::GetDC(edit);
+  HGDIOBJ before = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, before);
+  ::ReleaseDC(edit, dc);
+  view.visibleLines = std::max<int>(1, (format.bottom - format.top) / std::max<int>(1, metrics.tmHeight));
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  view.scrollBar = (::GetWindowLongW(edit, GWL_STYLE) & WS_VSCROLL) != 0 &&
+                   ::GetScrollInfo(edit, SB_VERT, &bar) &&
+                   bar.nMax - std::max<int>(static_cast<int>(bar.nPage) - 1, 0) > bar.nMin;
+  return view;
 }
 
 // As a modal loop delivers them: a dialog's keyboard input goes through the dialog

@@ -120,7 +120,8 @@ TEST(PageKeys, EscapeInAMultiLineEditEndsTheMainWindow) {
     ASSERT_TRUE(page.Create(IDD_CHARCODE_PAGE, &main));
     page.ShowWindow(SW_SHOW);
     Driver(page).Press(IDC_INPUT, Key::Escape);
-    pageShownAtTheEnd = page.IsWindowVisible();
+    // Its own style: with the main window hidden, no child of it is visible.
+    pageShownAtTheEnd = (::GetWindowLongW(win32::Hwnd(page.m_hWnd), GWL_STYLE) & WS_VISIBLE) != 0;
     EXPECT_FALSE(main.IsWindowVisible());
   });
   EXPECT_EQ(result, IDCANCEL);
@@ -155,35 +156,36 @@ TEST(Clipboard, OtherProgramsSeeTheChineseText) {
 }
 
 // Positions in an edit are characters to Windows and bytes to the program: a GBK
-// character is two bytes, a character GBK cannot hold one ("?"), however many UTF-16
-// units it takes.
+// character is two bytes, and a character GBK cannot hold (which only the user can
+// type) one byte, its "?", however many UTF-16 units it takes.
 TEST(EditPositions, BytesOfTheCodePageText) {
   struct Case {
     const char* name;
-    const char* textUtf8;
+    const wchar_t* text;
     int start, end;  // bytes, as set
     int startChars, endChars;
+    int endRead;  // bytes, as read back
   };
   const Case cases[] = {
-      {"ASCII", "abcdef", 1, 4, 1, 4},
-      {"around a GBK character", "a中b", 1, 3, 1, 2},
-      {"to the end", "a中b", 0, -1, 0, 3},
-      {"past the end", "ab", 1, 9, 1, 2},
-      {"after a character outside GBK", "a😀b", 2, 3, 3, 4},
+      {"ASCII", L"abcdef", 1, 4, 1, 4, 4},
+      {"around a GBK character", L"a\u4E2Db", 1, 3, 1, 2, 3},
+      {"to the end", L"a\u4E2Db", 0, -1, 0, 3, 4},
+      {"past the end", L"ab", 1, 9, 1, 2, 2},
+      {"after a character outside GBK", L"a\U0001F600b", 2, 3, 3, 4, 3},
   };
   CodesPage page;
   SmallDialog host;
   RunModal(host, [&] {
     ASSERT_TRUE(page.Create(IDD_CHARCODE_PAGE, &host));
     CEdit edit(page.GetDlgItem(IDC_OUTPUT));
+    HWND hwnd = win32::Hwnd(edit.m_hWnd);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      const std::string text = GbkFromUtf8(c.textUtf8);
-      edit.SetWindowText(text);
+      ::SetWindowTextW(hwnd, c.text);
       edit.SetSel(c.start, c.end);
       DWORD startChars = 0;
       DWORD endChars = 0;
-      ::SendMessageW(win32::Hwnd(edit.m_hWnd), EM_GETSEL, reinterpret_cast<WPARAM>(&startChars),
+      ::SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&startChars),
                      reinterpret_cast<LPARAM>(&endChars));
       EXPECT_EQ(static_cast<int>(startChars), c.startChars);
       EXPECT_EQ(static_cast<int>(endChars), c.endChars);
@@ -191,9 +193,7 @@ TEST(EditPositions, BytesOfTheCodePageText) {
       int end = 0;
       edit.GetSel(start, end);
       EXPECT_EQ(start, c.start);
-      EXPECT_EQ(end, c.end < 0 || c.end > static_cast<int>(text.size())
-                         ? static_cast<int>(text.size())
-                         : c.end);
+      EXPECT_EQ(end, c.endRead);
     }
   });
 }
@@ -264,18 +264,17 @@ TEST_F(FileTest, FailuresSayWhy) {
   EXPECT_THROW(file.Write(buffer, 1), CFileException);
 }
 
-// The program's manifest brings the common controls of version 6.
+// The program's manifest brings the common controls of version 6: the module that the
+// program's controls come from is that assembly's.
 TEST(Manifest, CommonControlsSix) {
   HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
   ASSERT_NE(controls, nullptr);
-  using GetVersion = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-  auto getVersion = reinterpret_cast<GetVersion>(
-      reinterpret_cast<void*>(::GetProcAddress(controls, "DllGetVersion")));
-  ASSERT_NE(getVersion, nullptr);
-  DLLVERSIONINFO version{};
-  version.cbSize = sizeof version;
-  ASSERT_EQ(getVersion(&version), S_OK);
-  EXPECT_EQ(version.dwMajorVersion, 6u);
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(controls, path, MAX_PATH);
+  std::wstring file(path);
+  for (wchar_t& c : file) c = static_cast<wchar_t>(::towlower(c));
+  EXPECT_NE(file.find(L"microsoft.windows.common-controls"), std::wstring::npos) << Utf8FromGbk(win32::GbkFromWide(file));
+  EXPECT_NE(file.find(L"_6.0."), std::wstring::npos) << Utf8FromGbk(win32::GbkFromWide(file));
 }
 
 }  // namespace
