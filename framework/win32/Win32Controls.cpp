@@ -11,6 +11,7 @@
 #include "framework/ImageList.h"
 #include "framework/ListCtrl.h"
 #include "framework/TabCtrl.h"
+#include "framework/win32/WindowState.h"
 
 using namespace win32;
 
@@ -245,9 +246,13 @@ int CListCtrl::GetColumnFormat(int column) const {
   return info.fmt & LVCFMT_JUSTIFYMASK;
 }
 
-bool CListCtrl::DeleteAllItems() { return ListView_DeleteAllItems(Hwnd(m_hWnd)) != FALSE; }
+bool CListCtrl::DeleteAllItems() {
+  HoldRedrawUntilIdle(Hwnd(m_hWnd));
+  return ListView_DeleteAllItems(Hwnd(m_hWnd)) != FALSE;
+}
 
 int CListCtrl::InsertItem(int item, const std::string& text) {
+  HoldRedrawUntilIdle(Hwnd(m_hWnd));
   std::wstring wide = WideFromGbk(text);
   LVITEMW lv{};
   lv.mask = LVIF_TEXT;
@@ -258,6 +263,7 @@ int CListCtrl::InsertItem(int item, const std::string& text) {
 }
 
 bool CListCtrl::SetItemText(int item, int subItem, const std::string& text) {
+  HoldRedrawUntilIdle(Hwnd(m_hWnd));
   std::wstring wide = WideFromGbk(text);
   LVITEMW lv{};
   lv.mask = LVIF_TEXT;

@@ -160,6 +160,9 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case kRunModalHook:
       RunModalHook(hwnd, *state);
       return TRUE;
+    case kResumeRedraw:
+      ResumeRedraw(reinterpret_cast<HWND>(wParam));
+      return TRUE;
     default: {
       LRESULT result = 0;
       if (!RouteWindowMessage(dialog, message, wParam, lParam, result)) return FALSE;

@@ -50,6 +50,22 @@ bool HoldBackChange(HWND control) {
   return true;
 }
 
+void HoldRedrawUntilIdle(HWND control) {
+  constexpr wchar_t kHeld[] = L"Tarvik.RedrawHeld";
+  HWND dialog = ::GetParent(control);
+  const WindowState* parent = StateOf(dialog);
+  if (parent == nullptr || !parent->dialog || ::GetPropW(control, kHeld) != nullptr) return;
+  if (!::PostMessageW(dialog, kResumeRedraw, reinterpret_cast<WPARAM>(control), 0)) return;
+  ::SetPropW(control, kHeld, control);
+  ::SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+}
+
+void ResumeRedraw(HWND control) {
+  if (!::IsWindow(control) || ::RemovePropW(control, L"Tarvik.RedrawHeld") == nullptr) return;
+  ::SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(control, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 WindowState* StateOf(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
   return static_cast<WindowState*>(::GetPropW(hwnd, kStateProperty));

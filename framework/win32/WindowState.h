@@ -60,6 +60,16 @@ class CurrentMessage {
 // at 64). Returns whether `control`'s notification was held back.
 bool HoldBackChange(HWND control);
 
+// Posted to a dialog to let a control of it (wParam) draw again once the handler that
+// changed it has returned; see HoldRedrawUntilIdle.
+constexpr UINT kResumeRedraw = WM_APP + 0x7A2;
+
+// A control that the program changes many times in one handler (a list view refilled
+// row by row) stops drawing itself until the dialog's message loop gets back to it,
+// then draws once. Wine's list view otherwise updates its scroll bars at each row.
+void HoldRedrawUntilIdle(HWND control);
+void ResumeRedraw(HWND control);
+
 // Hands the window messages that message maps can bind (WM_PAINT, WM_SYSCOMMAND,
 // WM_QUERYDRAGICON, WM_INITMENUPOPUP, WM_MOUSEMOVE, WM_LBUTTONDOWN) to `wnd`'s map.
 // Returns whether a handler ran, with its result.
