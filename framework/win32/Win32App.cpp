@@ -32,7 +32,7 @@ std::string LoadResourceString(unsigned id) {
 int AfxWinMain(int, char**) {
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS;
+  controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
   ::InitCommonControlsEx(&controls);
 
   CWinApp* app = AfxGetApp();

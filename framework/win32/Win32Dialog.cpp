@@ -115,8 +115,7 @@ void FilterDialogMessages() {
 // What DoModal and Create hand to the dialog procedure for WM_INITDIALOG.
 struct DialogStart {
   CDialog* dialog = nullptr;
-  bool modal = false;
-  hooks::ModalHook modalHook;
+  hooks::ModalHook modalHook;  // a modal run's test hook, if any
 };
 
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -125,7 +124,6 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     WindowState* state = Attach(hwnd, start.dialog);
     if (state == nullptr) return TRUE;
     state->dialog = true;
-    state->modal = start.modal;
     state->modalHook = std::move(start.modalHook);
     CurrentMessage current(*state, message, wParam, lParam);
     const bool focusDefault = start.dialog->OnInitDialog();
@@ -198,7 +196,6 @@ int CDialog::DoModal() {
   FilterDialogMessages();
   DialogStart start;
   start.dialog = this;
-  start.modal = true;
   start.modalHook = hooks::CurrentModalHook();
   const INT_PTR result =
       ::DialogBoxParamW(ResourceInstance(), MAKEINTRESOURCEW(m_templateId),

@@ -16,6 +16,8 @@ namespace win32 {
 namespace {
 
 constexpr wchar_t kStateProperty[] = L"Tarvik.WindowState";
+// Marks a control whose drawing HoldRedrawUntilIdle has stopped.
+constexpr wchar_t kHeld[] = L"Tarvik.RedrawHeld";
 
 // The edits whose text the program is setting, innermost first.
 struct ProgramWrite {
@@ -51,7 +53,6 @@ bool HoldBackChange(HWND control) {
 }
 
 void HoldRedrawUntilIdle(HWND control) {
-  constexpr wchar_t kHeld[] = L"Tarvik.RedrawHeld";
   HWND dialog = ::GetParent(control);
   const WindowState* parent = StateOf(dialog);
   if (parent == nullptr || !parent->dialog || ::GetPropW(control, kHeld) != nullptr) return;
@@ -61,7 +62,7 @@ void HoldRedrawUntilIdle(HWND control) {
 }
 
 void ResumeRedraw(HWND control) {
-  if (!::IsWindow(control) || ::RemovePropW(control, L"Tarvik.RedrawHeld") == nullptr) return;
+  if (!::IsWindow(control) || ::RemovePropW(control, kHeld) == nullptr) return;
   ::SendMessageW(control, WM_SETREDRAW, TRUE, 0);
   ::RedrawWindow(control, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }

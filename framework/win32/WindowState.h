@@ -16,9 +16,8 @@ struct WindowState {
   WNDPROC previous = nullptr;
   bool dialog = false;
 
-  // A modal run (DoModal): whether EndDialog has ended it, and the test hook that
-  // drives it from inside its modal loop, if one was set when it started.
-  bool modal = false;
+  // Whether EndDialog has ended the dialog's run, and the test hook that drives a
+  // modal run from inside its modal loop, if one was set when it started.
   bool ended = false;
   hooks::ModalHook modalHook;
 

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS;
+  controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
   ::InitCommonControlsEx(&controls);
   // The display's pointer waits in a corner, away from the windows the tests open, so
   // that only the driver moves the mouse over them.
