@@ -2,7 +2,6 @@
 // routing of window messages to message maps.
 #include "framework/win32/Win32.h"
 
-#include <vector>
 
 #include "framework/Gdi.h"
 #include "framework/Hooks.h"
