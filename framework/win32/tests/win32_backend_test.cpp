@@ -1,7 +1,8 @@
 // What only the Win32 backend has to get right, on real windows under the program's
-// manifest: the real modal loop and its owner, the system menu and the default
-// processing, Escape in a page's multi-line edit, the clipboard as other programs see
-// it, edit positions in bytes, and the file API's failures.
+// manifest: the edit controls' change notifications, the real modal loop and its
+// owner, the system menu and the default processing, Escape in a page's multi-line
+// edit, the clipboard as other programs see it, edit positions in bytes, and the file
+// API's failures.
 #include "framework/win32/Win32.h"
 
 #include <shlwapi.h>
@@ -58,6 +59,36 @@ class CodesPage : public CDialog {
   CodesPage() : CDialog(IDD_CHARCODE_PAGE) {}
 };
 
+// The number-base page's template, recording the change notifications of its input
+// (single-line) and of the character-code page's input (multi-line, in `codes`),
+// and whether they came inside a write of the program's.
+class ChangeRecorder : public CDialog {
+ public:
+  ChangeRecorder() : CDialog(IDD_RADIX_PAGE) {}
+  std::vector<std::string> m_changes;  // the field's text at each notification
+  bool m_writing = false;
+  int m_insideWrite = 0;
+  int m_rewrites = 0;  // how often OnChange writes the field again
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<ChangeRecorder> map{EnChange(IDC_NUMBER, &ChangeRecorder::OnChange)};
+    return &map;
+  }
+
+ private:
+  void OnChange() {
+    CWnd field(GetDlgItem(IDC_NUMBER));
+    m_changes.push_back(field.GetWindowText());
+    if (m_writing) ++m_insideWrite;
+    // A handler that writes its own field again is run again inside that write.
+    if (m_rewrites > 0) {
+      --m_rewrites;
+      field.SetWindowText(field.GetWindowText() + "!");
+    }
+  }
+};
+
 TEST(ModalLoop, TheHookRunsInsideTheRunOfAVisibleOwnedDialog) {
   MainWindow main;
   const int result = RunModal(main, [&] {
@@ -84,6 +115,44 @@ TEST(ModalLoop, TheHookRunsInsideTheRunOfAVisibleOwnedDialog) {
   });
   EXPECT_EQ(result, IDCANCEL);  // the scenario did not end the main window
   EXPECT_EQ(main.m_hWnd, nullptr);
+}
+
+// The edit controls' own rules: a program's change of a single-line edit is reported
+// inside the write, also to a handler that writes the field again, and many times
+// over (more than window procedures may nest); a multi-line edit reports none; a
+// user's typing is reported once per key.
+TEST(EditNotifications, SingleLineInsideTheWriteMultiLineNever) {
+  ChangeRecorder page;
+  CodesPage codes;
+  SmallDialog host;
+  RunModal(host, [&] {
+    ASSERT_TRUE(page.Create(IDD_RADIX_PAGE, &host));
+    ASSERT_TRUE(codes.Create(IDD_CHARCODE_PAGE, &host));
+    page.ShowWindow(SW_SHOW);
+    CWnd field(page.GetDlgItem(IDC_NUMBER));
+
+    page.m_writing = true;
+    field.SetWindowText("12");
+    page.m_writing = false;
+    EXPECT_EQ(page.m_changes, (std::vector<std::string>{"12"}));
+    EXPECT_EQ(page.m_insideWrite, 1);
+
+    page.m_changes.clear();
+    page.m_rewrites = 100;
+    field.SetWindowText("x");
+    EXPECT_EQ(page.m_changes.size(), 101u);
+    EXPECT_EQ(field.GetWindowText(), "x" + std::string(100, '!'));
+
+    page.m_changes.clear();
+    CWnd(codes.GetDlgItem(IDC_INPUT)).SetWindowText("ab\r\ncd");
+    EXPECT_EQ(CWnd(codes.GetDlgItem(IDC_INPUT)).GetWindowText(), "ab\r\ncd");
+    EXPECT_TRUE(page.m_changes.empty());
+
+    field.SetWindowText("");
+    page.m_changes.clear();
+    Driver(page).Type(IDC_NUMBER, GbkFromUtf8("1中"));
+    EXPECT_EQ(page.m_changes, (std::vector<std::string>{"1", GbkFromUtf8("1中")}));
+  });
 }
 
 TEST(SystemMenu, AnAppendedItemAndTheDefaultProcessing) {
