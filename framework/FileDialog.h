@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class CWnd;
@@ -27,5 +28,8 @@ class CFileDialog {
   CWnd* m_pParentWnd;
 
  private:
+  // With a test's hook in force: its answer (IDOK with the chosen file, or IDCANCEL).
+  std::optional<int> AnswerFromHook();
+
   std::filesystem::path m_path;
 };

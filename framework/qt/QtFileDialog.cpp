@@ -44,23 +44,8 @@ QWidget* ParentWidget(const CWnd* parent) {
 
 }  // namespace
 
-CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName,
-                         unsigned flags, const char* filter, CWnd* parent)
-    : m_openFileDialog(openFileDialog),
-      m_defaultExtension(defaultExtension != nullptr ? defaultExtension : ""),
-      m_fileName(fileName != nullptr ? fileName : ""),
-      m_flags(flags),
-      m_filter(filter != nullptr ? filter : ""),
-      m_pParentWnd(parent) {}
-
 int CFileDialog::DoModal() {
-  if (const hooks::FileDialogHook& hook = hooks::CurrentFileDialogHook()) {
-    const std::optional<std::filesystem::path> chosen = hook(hooks::FileDialogRequest{
-        m_openFileDialog, m_defaultExtension, m_fileName, m_filter, m_flags});
-    if (!chosen) return IDCANCEL;
-    m_path = *chosen;
-    return IDOK;
-  }
+  if (const std::optional<int> answer = AnswerFromHook()) return *answer;
 
   // The titles the Windows dialogs have in a Chinese system.
   QFileDialog dialog(ParentWidget(m_pParentWnd),
