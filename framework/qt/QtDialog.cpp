@@ -108,26 +108,6 @@ void CDialog::EndDialog(int result) {
   }
 }
 
-bool CDialog::UpdateData(bool saveAndValidate) {
-  CDataExchange dx(this, saveAndValidate);
-  DoDataExchange(&dx);
-  return true;
-}
-
-bool CDialog::OnInitDialog() {
-  UpdateData(false);
-  return true;
-}
-
-void CDialog::OnOK() {
-  if (!UpdateData(true)) return;
-  EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::DoDataExchange(CDataExchange*) {}
-
 // ---- data exchange ----------------------------------------------------------------
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value) {

@@ -220,27 +220,6 @@ void CDialog::EndDialog(int result) {
   ::EndDialog(hwnd, result);
 }
 
-bool CDialog::UpdateData(bool saveAndValidate) {
-  if (m_hWnd == nullptr) return false;
-  CDataExchange dx(this, saveAndValidate);
-  DoDataExchange(&dx);
-  return true;
-}
-
-bool CDialog::OnInitDialog() {
-  UpdateData(false);
-  return true;
-}
-
-void CDialog::OnOK() {
-  if (!UpdateData(true)) return;
-  EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::DoDataExchange(CDataExchange*) {}
-
 void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
   CWnd control(pDX->m_pDlgWnd->GetDlgItem(id));
   if (!control) return;
