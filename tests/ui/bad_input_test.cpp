@@ -24,6 +24,7 @@
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"
+#include "tests/ui/file_scenario.h"
 #include "tests/ui/test_texts.h"
 #include "ui/AsciiTableDlg.h"
 #include "ui/MainDlg.h"
@@ -66,38 +67,8 @@ std::string RandomBytes(std::size_t size) {
 // one conversion between its GBK bytes and the toolkit's Unicode, both ways.
 std::string ThroughTheBoundary(const std::string& text) { return GbkFromUtf8(Utf8FromGbk(text)); }
 
-class BadInputTest : public UiScenario {
+class BadInputTest : public FileScenario {
  public:
-  void SetUp() override {
-    UiScenario::SetUp();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = fs::temp_directory_path() / (std::string("tarvik-") + test->name() + "-" +
-                                            std::to_string(std::random_device{}()));
-    fs::create_directories(m_folder);
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-    UiScenario::TearDown();
-  }
-
-  fs::path FileWith(const std::string& name, std::string_view bytes) {
-    const fs::path file = m_folder / name;
-    WriteBytes(file, bytes);
-    return file;
-  }
-
-  // The file dialog chooses `file`; `afterChoosing` runs once the choice is made and
-  // before the program acts on it (the file vanishes in between, ...).
-  void Choose(const fs::path& file, std::function<void()> afterChoosing = {}) {
-    hooks::SetFileDialogHook([this, file, afterChoosing](const hooks::FileDialogRequest& request) {
-      m_fileDialogs.push_back(request);
-      if (afterChoosing) afterChoosing();
-      return std::optional<fs::path>(file);
-    });
-  }
-
   // The one message box shown is the program's file error, naming the file.
   void ExpectFileErrorReported(const fs::path& file) const {
     ASSERT_EQ(m_messageBoxes.size(), 1u);
@@ -137,8 +108,6 @@ class BadInputTest : public UiScenario {
   }
 
   void ExpectArrivesWhole(const std::string& text, bool paste, int tab, const std::string& timing);
-
-  fs::path m_folder;
 };
 
 // ---- Texts of megabytes ------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"
+#include "tests/ui/file_scenario.h"
 #include "tests/ui/test_texts.h"
 #include "ui/MainDlg.h"
 
@@ -57,38 +58,14 @@ std::string WithZerosAt(std::string text, std::initializer_list<std::size_t> off
 
 struct FailureCase;
 
-class FileEditTest : public UiScenario {
+class FileEditTest : public FileScenario {
  public:
-  void SetUp() override {
-    UiScenario::SetUp();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = fs::temp_directory_path() /
-               (std::string("tarvik-") + test->name() + "-" + std::to_string(std::random_device{}()));
-    fs::create_directories(m_folder);
-  }
-
   void TearDown() override {
     std::error_code ignored;
     for (const fs::path& locked : m_locked) {
       fs::permissions(locked, fs::perms::owner_all, ignored);
     }
-    fs::remove_all(m_folder, ignored);
-    UiScenario::TearDown();
-  }
-
-  // A file of the test's folder holding `bytes`.
-  fs::path FileWith(const std::string& name, std::string_view bytes) {
-    const fs::path file = m_folder / name;
-    WriteBytes(file, bytes);
-    return file;
-  }
-
-  // The file dialog chooses `file` from now on.
-  void Choose(const fs::path& file) {
-    hooks::SetFileDialogHook([this, file](const hooks::FileDialogRequest& request) {
-      m_fileDialogs.push_back(request);
-      return std::optional<fs::path>(file);
-    });
+    FileScenario::TearDown();
   }
 
   // Takes every permission from `path` (given back when the test ends).
@@ -125,7 +102,6 @@ class FileEditTest : public UiScenario {
     return dlg.m_casePage;
   }
 
-  fs::path m_folder;
   std::vector<fs::path> m_locked;
 };
 
