@@ -27,13 +27,11 @@ inline std::ostream& operator<<(std::ostream& out, const Seen& s) {
   return out << "{" << s.id << ", \"" << s.text << "\", " << (s.insideWrite ? "inside" : "outside") << "}";
 }
 
-// The number-base page's template (single-line edits).
-class NumberPage : public CDialog {
+// A page on a real template that records the change notifications reaching its map.
+class RecordingPage : public CDialog {
  public:
-  NumberPage() : CDialog(IDD_RADIX_PAGE) {}
+  explicit RecordingPage(unsigned templateId) : CDialog(templateId) {}
 
-  std::string m_input;
-  std::string m_binary;
   std::vector<Seen> m_seen;
   bool m_writing = false;
 
@@ -43,6 +41,18 @@ class NumberPage : public CDialog {
     UpdateData(false);
     m_writing = false;
   }
+
+ protected:
+  void Record(int id) { m_seen.push_back({id, CWnd(GetDlgItem(id)).GetWindowText(), m_writing}); }
+};
+
+// The number-base page's template (single-line edits).
+class NumberPage : public RecordingPage {
+ public:
+  NumberPage() : RecordingPage(IDD_RADIX_PAGE) {}
+
+  std::string m_input;
+  std::string m_binary;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
@@ -58,28 +68,19 @@ class NumberPage : public CDialog {
   }
 
  private:
-  void Record(int id) { m_seen.push_back({id, CWnd(GetDlgItem(id)).GetWindowText(), m_writing}); }
   void OnNumber() { Record(IDC_NUMBER); }
   void OnBinary() { Record(IDC_BINARY); }
 };
 
 // The character-code page's template (multi-line edits, a radio group, buttons).
-class CodesPage : public CDialog {
+class CodesPage : public RecordingPage {
  public:
-  CodesPage() : CDialog(IDD_CHARCODE_PAGE) {}
+  CodesPage() : RecordingPage(IDD_CHARCODE_PAGE) {}
 
   std::string m_input;
   std::string m_output;
   int m_choice = -1;
-  std::vector<Seen> m_seen;
   std::vector<int> m_clicks;
-  bool m_writing = false;
-
-  void WriteBack() {
-    m_writing = true;
-    UpdateData(false);
-    m_writing = false;
-  }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
@@ -101,7 +102,6 @@ class CodesPage : public CDialog {
   }
 
  private:
-  void Record(int id) { m_seen.push_back({id, CWnd(GetDlgItem(id)).GetWindowText(), m_writing}); }
   void OnInput() { Record(IDC_INPUT); }
   void OnOutput() { Record(IDC_OUTPUT); }
   void OnBinary() { m_clicks.push_back(IDC_RADIO_BINARY); }
