@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "framework/Dialog.h"
 #include "framework/ImageList.h"
@@ -30,6 +31,11 @@ class CMainDlg : public CDialog {
   CRadixPage m_radixPage;
 
   bool OnInitDialog() override;
+  // Reads the file at `path` into the showing text page and converts it, as File ->
+  // 打开 does once a file is chosen (also for a file named on the command line or
+  // dropped on the window). A file that cannot be read raises CFileException and
+  // leaves everything as it was.
+  void OpenTextFile(const std::filesystem::path& path);
   // Enter outside a multi-line edit sends IDOK; it must not end the program and take
   // the user's text with it. Only Exit ends the run with IDOK.
   void OnOK() override {}

@@ -62,10 +62,13 @@ void CMainDlg::OnFileOpen() {
   CFileDialog dialog(true, kDefaultExtension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
                      kTextFileFilter, this);
   if (dialog.DoModal() != IDOK) return;
+  OpenTextFile(dialog.GetPathName());
+}
 
+void CMainDlg::OpenTextFile(const std::filesystem::path& path) {
   // The file is read whole before anything changes: when it cannot be read, the boxes
   // and the shared text stay as they were.
-  const std::string text = ReadTextFile(dialog.GetPathName());
+  const std::string text = ReadTextFile(path);
 
   CTextPage* page = ShowingTextPage();
   if (page == nullptr) return;
