@@ -6,6 +6,7 @@
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/WinApp.h"
+#include "framework/win32/Win32TextBox.h"
 #include "framework/win32/WindowState.h"
 
 namespace win32 {
@@ -194,6 +195,7 @@ CDialog::~CDialog() {
 
 int CDialog::DoModal() {
   FilterDialogMessages();
+  RegisterTextBoxClass();
   DialogStart start;
   start.dialog = this;
   start.modalHook = hooks::CurrentModalHook();
@@ -206,6 +208,7 @@ int CDialog::DoModal() {
 bool CDialog::Create(unsigned templateId, CWnd* parent) {
   m_templateId = templateId;
   m_pParentWnd = parent;
+  RegisterTextBoxClass();
   DialogStart start;
   start.dialog = this;
   HWND owner = parent != nullptr ? Hwnd(parent->m_hWnd) : nullptr;
