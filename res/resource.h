@@ -79,6 +79,33 @@
 // The program's name: the framework's default message-box caption
 #define IDS_APP_TITLE                   0xE000
 
+// The framework's own texts: the edit boxes' context menu, the file dialogs' titles
+#define IDS_EDIT_MENU_UNDO              110
+#define IDS_EDIT_MENU_CUT               111
+#define IDS_EDIT_MENU_COPY              112
+#define IDS_EDIT_MENU_PASTE             113
+#define IDS_EDIT_MENU_DELETE            114
+#define IDS_EDIT_MENU_SELECT_ALL        115
+#define IDS_FILE_DIALOG_OPEN            116
+#define IDS_FILE_DIALOG_SAVE_AS         117
+
+// The program's texts: tab labels, the link, the file filter, the refusals of the
+// number-base page and the ASCII table, the table's caption and column headings
+#define IDS_TAB_CHARCODE                120
+#define IDS_TAB_CASE                    121
+#define IDS_TAB_RADIX                   122
+#define IDS_LINK_TEXT                   123
+#define IDS_TEXT_FILE_FILTER            124
+#define IDS_NOT_A_NUMBER                125
+#define IDS_NOT_A_RADIX                 126
+#define IDS_NOT_A_CODE                  127
+#define IDS_TABLE_CAPTION_SUFFIX        128
+#define IDS_COLUMN_CHAR                 129
+#define IDS_COLUMN_BINARY               130
+#define IDS_COLUMN_OCTAL                131
+#define IDS_COLUMN_DECIMAL              132
+#define IDS_COLUMN_HEX                  133
+
 // Controls that are never addressed by id
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)

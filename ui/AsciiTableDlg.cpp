@@ -2,19 +2,19 @@
 
 #include "engine/engine.h"
 #include "framework/Edit.h"
-#include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
 
 namespace {
 
 struct Column {
-  const char* headingUtf8;
-  int width;  // pixels
+  unsigned heading;  // string id
+  int width;         // pixels
 };
 
 constexpr Column kColumns[] = {
-    {"字符", 80}, {"二进制", 90}, {"八进制", 90}, {"十进制", 90}, {"十六进制", 100},
+    {IDS_COLUMN_CHAR, 80},    {IDS_COLUMN_BINARY, 90}, {IDS_COLUMN_OCTAL, 90},
+    {IDS_COLUMN_DECIMAL, 90}, {IDS_COLUMN_HEX, 100},
 };
 
 // A code can have at most three digits (127).
@@ -42,7 +42,7 @@ bool CAsciiTableDlg::OnInitDialog() {
   CEdit(GetDlgItem(IDC_CODE)).LimitText(kCodeLimit);
   int index = 0;
   for (const Column& column : kColumns) {
-    m_list.InsertColumn(index++, GbkFromUtf8(column.headingUtf8), LVCFMT_CENTER, column.width);
+    m_list.InsertColumn(index++, LoadResourceString(column.heading), LVCFMT_CENTER, column.width);
   }
   FillTable(0);
   return true;
@@ -66,8 +66,8 @@ void CAsciiTableDlg::OnFilterChange() {
   UpdateData(true);
   const std::optional<int> filter = CheckCodeFilter(m_code);
   if (!filter) {
-    const std::string caption = AfxGetAppName() + GbkFromUtf8("3.0版");
-    MessageBox(GbkFromUtf8("请填入一个0和127之间的整数！"), caption.c_str());
+    const std::string caption = AfxGetAppName() + LoadResourceString(IDS_TABLE_CAPTION_SUFFIX);
+    MessageBox(LoadResourceString(IDS_NOT_A_CODE), caption.c_str());
     m_code.clear();
     UpdateData(false);
     return;

@@ -9,7 +9,6 @@
 #include "framework/Gdi.h"
 #include "framework/Menu.h"
 #include "framework/Shell.h"
-#include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
@@ -90,9 +89,9 @@ bool CMainDlg::OnInitDialog() {
   }
 
   m_tab.SetImageList(&m_imageList);
-  m_tab.InsertItem(0, GbkFromUtf8("ASCII转换"), 0);
-  m_tab.InsertItem(1, GbkFromUtf8("大小写转换"), 1);
-  m_tab.InsertItem(2, GbkFromUtf8("进制转换"), 2);
+  m_tab.InsertItem(0, LoadResourceString(IDS_TAB_CHARCODE), 0);
+  m_tab.InsertItem(1, LoadResourceString(IDS_TAB_CASE), 1);
+  m_tab.InsertItem(2, LoadResourceString(IDS_TAB_RADIX), 2);
   m_tab.SetCurSel(0);
 
   // The page templates are not visible by themselves; the selected one is shown below.
@@ -105,7 +104,7 @@ bool CMainDlg::OnInitDialog() {
   ShowSelectedPage();
 
   m_link.SetLinkUrl(kWebAddress);
-  m_link.SetLinkText(GbkFromUtf8(kLinkTextUtf8));
+  m_link.SetLinkText(LoadResourceString(IDS_LINK_TEXT));
   return true;
 }
 

@@ -12,12 +12,13 @@
 #include "engine/engine.h"
 #include "framework/File.h"
 #include "framework/FileDialog.h"
+#include "framework/WinApp.h"
+#include "res/resource.h"
 #include "ui/MainDlg.h"
 
 namespace {
 
 constexpr const char* kDefaultExtension = "txt";
-constexpr const char* kTextFileFilter = "*.txt|*.txt||";
 
 // Bytes asked of the file at a time: large enough that a file of megabytes takes a
 // few hundred reads.
@@ -60,7 +61,7 @@ void CMainDlg::OnFileNew() {
 
 void CMainDlg::OnFileOpen() {
   CFileDialog dialog(true, kDefaultExtension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                     kTextFileFilter, this);
+                     LoadResourceString(IDS_TEXT_FILE_FILTER).c_str(), this);
   if (dialog.DoModal() != IDOK) return;
   OpenTextFile(dialog.GetPathName());
 }
@@ -79,7 +80,7 @@ void CMainDlg::OpenTextFile(const std::filesystem::path& path) {
 
 void CMainDlg::OnFileSave() {
   CFileDialog dialog(false, kDefaultExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     kTextFileFilter, this);
+                     LoadResourceString(IDS_TEXT_FILE_FILTER).c_str(), this);
   if (dialog.DoModal() != IDOK) return;
 
   // The converted output as the page last made it (not what the user may have typed

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "framework/Edit.h"
-#include "framework/Text.h"
+#include "framework/WinApp.h"
 #include "res/resource.h"
 #include "ui/CopyText.h"
 
@@ -74,7 +74,7 @@ bool CRadixPage::CheckAndConvertInput() {
   UpdateData(true);
   const int bad = FirstNonDigit(m_input);
   if (bad != -1) {
-    MessageBox(GbkFromUtf8("请输入一个正整数!"));
+    MessageBox(LoadResourceString(IDS_NOT_A_NUMBER));
     m_input.erase(static_cast<std::size_t>(bad), 1);
     UpdateData(false);
     return true;
@@ -96,7 +96,7 @@ bool CRadixPage::CheckAndConvertInput() {
 void CRadixPage::OnRadixChange() {
   UpdateData(true);
   if (FirstBadRadixByte(m_radix) != -1) {
-    MessageBox(GbkFromUtf8("请输入一个大于1的正整数!"));
+    MessageBox(LoadResourceString(IDS_NOT_A_RADIX));
     m_radix = kDefaultRadixText;
     UpdateData(false);
     return;

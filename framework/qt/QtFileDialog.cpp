@@ -5,8 +5,10 @@
 
 #include "framework/FileDialog.h"
 #include "framework/Hooks.h"
+#include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/qt/QtBackend.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ int CFileDialog::DoModal() {
 
   // The titles the Windows dialogs have in a Chinese system.
   QFileDialog dialog(ParentWidget(m_pParentWnd),
-                     QString::fromUtf8(m_openFileDialog ? "打开" : "另存为"));
+                     qtbackend::FromGbk(LoadResourceString(m_openFileDialog ? IDS_FILE_DIALOG_OPEN : IDS_FILE_DIALOG_SAVE_AS)));
   dialog.setAcceptMode(m_openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (m_openFileDialog) {
     dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile

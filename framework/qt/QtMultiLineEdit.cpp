@@ -19,6 +19,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/WinApp.h"
+#include "res/resource.h"
+
 namespace qtbackend {
 namespace {
 
@@ -114,6 +117,9 @@ std::size_t CommonSuffix(const char* aEnd, const char* bEnd, std::size_t n) {
 bool IsWordByte(unsigned char b) {
   return b >= 0x80 || std::isalnum(b) != 0 || b == '_';
 }
+
+// An item of the edit's context menu: a text of the string table.
+QString MenuText(unsigned id) { return FromGbk(LoadResourceString(id)); }
 
 }  // namespace
 
@@ -911,16 +917,16 @@ void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   QMenu menu(this);
   // The edit's own menu, as Windows shows it.
-  menu.addAction(QStringLiteral("撤消(&U)"), this, [this] { Undo(); })->setEnabled(!readOnly && CanUndo());
+  menu.addAction(MenuText(IDS_EDIT_MENU_UNDO), this, [this] { Undo(); })->setEnabled(!readOnly && CanUndo());
   menu.addSeparator();
-  menu.addAction(QStringLiteral("剪切(&T)"), this, [this] { Cut(); })->setEnabled(!readOnly && selected);
-  menu.addAction(QStringLiteral("复制(&C)"), this, [this] { CopySelection(); })->setEnabled(selected);
-  menu.addAction(QStringLiteral("粘贴(&P)"), this, [this] { Paste(); })
+  menu.addAction(MenuText(IDS_EDIT_MENU_CUT), this, [this] { Cut(); })->setEnabled(!readOnly && selected);
+  menu.addAction(MenuText(IDS_EDIT_MENU_COPY), this, [this] { CopySelection(); })->setEnabled(selected);
+  menu.addAction(MenuText(IDS_EDIT_MENU_PASTE), this, [this] { Paste(); })
       ->setEnabled(!readOnly && clip != nullptr && clip->hasText());
-  menu.addAction(QStringLiteral("删除(&D)"), this, [this] { ReplaceSelection(std::string(), EditKind::Other); })
+  menu.addAction(MenuText(IDS_EDIT_MENU_DELETE), this, [this] { ReplaceSelection(std::string(), EditKind::Other); })
       ->setEnabled(!readOnly && selected);
   menu.addSeparator();
-  menu.addAction(QStringLiteral("全选(&A)"), this, [this] {
+  menu.addAction(MenuText(IDS_EDIT_MENU_SELECT_ALL), this, [this] {
         m_anchor = 0;
         m_caret = static_cast<int>(m_text.size());
         viewport()->update();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -223,8 +226,39 @@ TEST(ScriptReader, MainMenu) {
 }
 
 TEST(ScriptReader, StringsIconsAndVersion) {
-  EXPECT_EQ(Script().strings.at(IDS_ABOUTBOX), "关于 Tarvik(&A)...");
-  EXPECT_EQ(Script().strings.at(IDS_APP_TITLE), "Tarvik");
+  const std::map<unsigned, std::string> strings = {
+      {IDS_ABOUTBOX, "关于 Tarvik(&A)..."},
+      {IDS_APP_TITLE, "Tarvik"},
+      // the edit boxes' context menu and the file dialogs' titles
+      {IDS_EDIT_MENU_UNDO, "撤消(&U)"},
+      {IDS_EDIT_MENU_CUT, "剪切(&T)"},
+      {IDS_EDIT_MENU_COPY, "复制(&C)"},
+      {IDS_EDIT_MENU_PASTE, "粘贴(&P)"},
+      {IDS_EDIT_MENU_DELETE, "删除(&D)"},
+      {IDS_EDIT_MENU_SELECT_ALL, "全选(&A)"},
+      {IDS_FILE_DIALOG_OPEN, "打开"},
+      {IDS_FILE_DIALOG_SAVE_AS, "另存为"},
+      // the program's tabs, link, file filter, refusals and table
+      {IDS_TAB_CHARCODE, "ASCII转换"},
+      {IDS_TAB_CASE, "大小写转换"},
+      {IDS_TAB_RADIX, "进制转换"},
+      {IDS_LINK_TEXT, "Tarvik 主页 - 小巧实用"},
+      {IDS_TEXT_FILE_FILTER, "*.txt|*.txt||"},
+      {IDS_NOT_A_NUMBER, "请输入一个正整数!"},
+      {IDS_NOT_A_RADIX, "请输入一个大于1的正整数!"},
+      {IDS_NOT_A_CODE, "请填入一个0和127之间的整数！"},
+      {IDS_TABLE_CAPTION_SUFFIX, "3.0版"},
+      {IDS_COLUMN_CHAR, "字符"},
+      {IDS_COLUMN_BINARY, "二进制"},
+      {IDS_COLUMN_OCTAL, "八进制"},
+      {IDS_COLUMN_DECIMAL, "十进制"},
+      {IDS_COLUMN_HEX, "十六进制"},
+  };
+  for (const auto& [id, text] : strings) {
+    const auto found = Script().strings.find(id);
+    ASSERT_NE(found, Script().strings.end()) << id;
+    EXPECT_EQ(found->second, text) << id;
+  }
   const std::map<unsigned, std::string> icons = {
       {IDR_MAINFRAME, "icons/tarvik.ico"},
       {IDI_TAB_CHARCODE, "icons/tab-charcode.ico"},
@@ -244,6 +278,29 @@ TEST(ScriptReader, StringsIconsAndVersion) {
   EXPECT_EQ(block.at("ProductVersion"), "2013, 0, 0, 0");
   EXPECT_EQ(block.at("InternalName"), "Tarvik");
   EXPECT_EQ(v.translations, (std::vector<std::uint32_t>{0x804, 1200}));
+}
+
+// Every string id of res/resource.h (IDS_...) is a number of its own and has a text in
+// the string table, and the program reads that text from its own resources (on Qt the
+// embedded script, on Windows the compiled string table) as the script writes it.
+TEST(ScriptReader, EveryStringIdHasItsTextInTheProgram) {
+  const std::optional<std::string> header = ReadResFile("resource.h");
+  ASSERT_TRUE(header.has_value());
+  const std::regex define(R"(#define\s+(IDS_\w+)\s+(0[xX][0-9A-Fa-f]+|[0-9]+))");
+  std::map<unsigned, std::string> names;
+  for (std::sregex_iterator it(header->begin(), header->end(), define), end; it != end; ++it) {
+    const std::string name = (*it)[1].str();
+    const auto id = static_cast<unsigned>(std::stoul((*it)[2].str(), nullptr, 0));
+    const auto [other, added] = names.emplace(id, name);
+    EXPECT_TRUE(added) << name << " has the number of " << other->second;
+    const auto text = Script().strings.find(id);
+    ASSERT_NE(text, Script().strings.end()) << name << " has no text";
+    EXPECT_FALSE(text->second.empty()) << name;
+    EXPECT_EQ(LoadResourceString(id), GbkFromUtf8(text->second)) << name;
+  }
+  // The header's hexadecimal and decimal ids were both read.
+  EXPECT_EQ(names.count(IDS_APP_TITLE), 1u);
+  EXPECT_EQ(names.count(IDS_ABOUTBOX), 1u);
 }
 
 // The program reads the copy embedded in it, which is the same script.

@@ -295,7 +295,7 @@ TEST_F(DialogsTest, AboutOpensFromTheMenuAndTheWindowMenu) {
 TEST_F(DialogsTest, LinkLabelCarriesTheProgramsAddressAndText) {
   OnMainWindow([&](CMainDlg& dlg, Driver&) {
     EXPECT_EQ(dlg.m_link.GetLinkUrl(), kWebAddress);
-    EXPECT_EQ(dlg.m_link.GetLinkText(), Gbk(kLinkTextUtf8));
+    EXPECT_EQ(dlg.m_link.GetLinkText(), Gbk("Tarvik 主页 - 小巧实用"));
   });
 }
 
