@@ -21,6 +21,7 @@
 
 #include "framework/WinApp.h"
 #include "res/resource.h"
+#include "framework/text/Gbk.h"
 
 namespace qtbackend {
 namespace {
@@ -36,65 +37,6 @@ constexpr int kFixed = 64;  // advances are kept in 1/64 pixel, as Qt lays text 
 // How the view shows a line-end byte that is not part of a "\r\n" pair.
 constexpr char16_t kLoneLineFeed = u'\u240A';        // ␊
 constexpr char16_t kLoneCarriageReturn = u'\u240D';  // ␍
-
-// Bytes 0x81 to 0xFE start a double-byte character; 0x80 and 0xFF are characters of
-// their own.
-bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-
-// Whether the double-byte code comes back as itself through the boundary (most do;
-// a lead byte before a byte that cannot follow it does not). Measured once per code.
-bool PairRoundTrips(unsigned char lead, unsigned char trail) {
-  static std::array<std::int8_t, 65536> known{};  // 0 not yet asked, 1 yes, -1 no
-  std::int8_t& k = known[static_cast<std::size_t>(lead << 8 | trail)];
-  if (k == 0) {
-    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    k = ToGbk(FromGbk(std::string_view(pair, 2))) == std::string_view(pair, 2) ? 1 : -1;
-  }
-  return k > 0;
-}
-
-bool SingleRoundTrips(unsigned char b) {
-  static std::int8_t known[2] = {};
-  std::int8_t& k = known[b == 0x80 ? 0 : 1];
-  if (k == 0) {
-    const char one = static_cast<char>(b);
-    k = ToGbk(FromGbk(std::string_view(&one, 1))) == std::string_view(&one, 1) ? 1 : -1;
-  }
-  return k > 0;
-}
-
-// The text as the program reads it back from an edit that was given `gbk`: up to the
-// first zero byte, and every byte sequence that is no GBK character as "?". A text of
-// GBK characters only (nearly every one) is taken as it is, without a conversion.
-std::string Normalised(std::string_view gbk) {
-  gbk = UpToZero(gbk);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
-  const std::size_t n = gbk.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char b = bytes[i];
-    if (b < 0x80) {
-      ++i;
-    } else if (!IsLeadByte(b)) {
-      if (!SingleRoundTrips(b)) break;
-      ++i;
-    } else if (i + 1 < n && PairRoundTrips(b, bytes[i + 1])) {
-      i += 2;
-    } else {
-      break;
-    }
-  }
-  if (i == n) return std::string(gbk);
-  return ToGbk(FromGbk(gbk));
-}
 
 // How many bytes two texts share at their start, and at their end (of at most `n`
 // bytes each); compared a block at a time.
@@ -159,7 +101,7 @@ int MultiLineEdit::CharEnd(int pos) const {
   if (pos >= n) return n;
   const auto b = static_cast<unsigned char>(m_text[static_cast<std::size_t>(pos)]);
   if (b == '\r' && pos + 1 < n && m_text[static_cast<std::size_t>(pos) + 1] == '\n') return pos + 2;
-  if (IsLeadByte(b) && pos + 1 < n) return pos + 2;
+  if (gbk::IsLeadByte(b) && pos + 1 < n) return pos + 2;
   return pos + 1;
 }
 
@@ -546,7 +488,7 @@ void MultiLineEdit::MoveCaretToEnd() { MoveCaret(static_cast<int>(m_text.size())
 // ---- the program's text -----------------------------------------------------------
 
 void MultiLineEdit::SetText(const std::string& gbk) {
-  std::string text = Normalised(gbk);
+  std::string text = gbk::WithBrokenCharsMarked(gbk);
   if (text != m_text) {
     // Only what differs is wrapped again: the common start and end of the old and
     // the new text keep their lines.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/Text.h"
+#include "framework/text/Gbk.h"
 
 namespace win32 {
 
@@ -33,62 +34,13 @@ std::string BytesFrom(UINT codePage, std::wstring_view wide) {
   return bytes;
 }
 
-// How many GBK bytes the character starting at `text[i]` takes, and how many UTF-16
-// units it spans.
-void MeasureChar(std::wstring_view text, std::size_t i, int& bytes, int& units) {
-  units = (IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]))
-              ? 2
-              : 1;
-  // ASCII, and a character beyond the 16-bit range, which GBK holds as one "?".
-  if (text[i] < 0x80 || units == 2) {
-    bytes = 1;
-    return;
-  }
-  bytes = ::WideCharToMultiByte(kTextCodePage, 0, text.data() + i, units, nullptr, 0, "?",
-                                nullptr);
-}
-
-bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
-// The bytes with every lead byte that has no trail byte (at the end, or before a byte
-// that cannot follow it) turned into "?". Windows' converter would take the next byte
-// with a lead byte whatever it is.
-std::string WithBadBytesMarked(std::string_view gbk) {
-  std::string bytes;
-  bytes.reserve(gbk.size());
-  for (std::size_t i = 0; i < gbk.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(gbk[i]);
-    if (IsLeadByte(byte) && i + 1 < gbk.size() &&
-        IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))) {
-      bytes += gbk[i];
-      bytes += gbk[++i];
-    } else if (IsLeadByte(byte)) {
-      bytes += '?';
-    } else {
-      bytes += gbk[i];
-    }
-  }
-  return bytes;
-}
-
-bool HasBadBytes(std::string_view gbk) {
-  for (std::size_t i = 0; i < gbk.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(gbk[i]);
-    if (!IsLeadByte(byte)) continue;  // ASCII, 0x80 (the euro sign) and 0xFF stand alone
-    if (i + 1 >= gbk.size() || !IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))) return true;
-    ++i;
-  }
-  return false;
-}
-
 // A character beyond the 16-bit range (two UTF-16 units) is one character, and one
 // "?" in GBK; Windows' converter would make a "?" of each unit.
 std::wstring WithPairsAsOneUnit(std::wstring_view wide) {
   std::wstring units;
   units.reserve(wide.size());
   for (std::size_t i = 0; i < wide.size(); ++i) {
-    if (IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1])) {
+    if (gbk::IsSurrogatePair(wide, i)) {
       units += L'?';
       ++i;
     } else {
@@ -105,7 +57,9 @@ bool HasPairs(std::wstring_view wide) {
 }  // namespace
 
 std::wstring WideFromGbk(std::string_view gbk) {
-  if (HasBadBytes(gbk)) return WideFrom(kTextCodePage, WithBadBytesMarked(gbk));
+  // Windows' converter would take the byte after a lead byte whatever it is; a broken
+  // character is one "?" (framework/text/Gbk.h).
+  if (gbk::HasBrokenChars(gbk)) return WideFrom(kTextCodePage, gbk::WithBrokenCharsMarked(gbk));
   return WideFrom(kTextCodePage, gbk);
 }
 
@@ -116,44 +70,23 @@ std::string GbkFromWide(std::wstring_view wide) {
 std::wstring WideFromUtf8(std::string_view utf8) { return WideFrom(CP_UTF8, utf8); }
 std::string Utf8FromWide(std::wstring_view wide) { return BytesFrom(CP_UTF8, wide); }
 
+// The n-th character of a UTF-16 text is the n-th character of its GBK text.
 int ByteOffsetFromCharOffset(std::wstring_view text, int charOffset) {
-  int bytes = 0;
-  std::size_t i = 0;
-  while (i < text.size() && static_cast<int>(i) < charOffset) {
-    int charBytes = 0;
-    int units = 0;
-    MeasureChar(text, i, charBytes, units);
-    bytes += charBytes;
-    i += static_cast<std::size_t>(units);
-  }
-  return bytes;
+  if (charOffset <= 0) return 0;
+  const std::size_t chars = gbk::CharIndexOfUnit(text, static_cast<std::size_t>(charOffset));
+  return static_cast<int>(gbk::ByteOffsetOfChar(GbkFromWide(text), chars));
 }
 
 int UnitsWithinBytes(std::wstring_view text, int byteCount) {
-  int bytes = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    int charBytes = 0;
-    int units = 0;
-    MeasureChar(text, i, charBytes, units);
-    if (bytes + charBytes > byteCount) break;
-    bytes += charBytes;
-    i += static_cast<std::size_t>(units);
-  }
-  return static_cast<int>(i);
+  if (byteCount <= 0) return 0;
+  const std::size_t chars = gbk::CharsWithinBytes(GbkFromWide(text), static_cast<std::size_t>(byteCount));
+  return static_cast<int>(gbk::UnitIndexOfChar(text, chars));
 }
 
 int CharOffsetFromByteOffset(std::wstring_view text, int byteOffset) {
-  int bytes = 0;
-  std::size_t i = 0;
-  while (i < text.size() && bytes < byteOffset) {
-    int charBytes = 0;
-    int units = 0;
-    MeasureChar(text, i, charBytes, units);
-    bytes += charBytes;
-    i += static_cast<std::size_t>(units);
-  }
-  return static_cast<int>(i);
+  if (byteOffset <= 0) return 0;
+  const std::size_t chars = gbk::CharIndexOfByte(GbkFromWide(text), static_cast<std::size_t>(byteOffset));
+  return static_cast<int>(gbk::UnitIndexOfChar(text, chars));
 }
 
 }  // namespace win32

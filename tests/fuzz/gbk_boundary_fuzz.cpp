@@ -1,32 +1,50 @@
-// The GBK boundary of the Qt backend, through the backend's own text functions
-// (framework/qt/QtText.cpp): FromGbk and ToGbk, which every control's text passes,
-// GbkFromUtf8 and Utf8FromGbk, and the byte/position mapping of the edits' selections.
+// The GBK byte rules (framework/text/Gbk.h), and the Qt backend's text boundary
+// (framework/qt/QtText.cpp) checked against them.
 //
 // Input: any bytes (zero bytes dropped, as in every text).
 // Properties:
-// - any text decodes and encodes again without a crash, and comes back without zero
-//   bytes and exactly as long as it was: each byte that starts no GBK character comes
-//   back as one "?", none vanishes and none is added (a lead byte at the very end
-//   included);
-// - one pass through the boundary is final: a text that came back once comes back
-//   unchanged the next time, so reading a control again never drifts;
-// - a valid GBK text, built from the input (ASCII, 0x80, 0xFF, and pairs of a lead byte
-//   0x81-0xFE with a trail byte 0x40-0x7E or 0x80-0xFE), comes back byte for byte, by
-//   way of Qt's Unicode and by way of UTF-8;
-// - the selection mapping agrees with the encoding: the byte offset after the last
-//   character is the length of the encoded text, and mapping a character's byte offset
-//   back gives that character.
+// - the character boundaries are those of a plain walk written here from the rules (a
+//   lead byte 0x81-0xFE with a trail byte 0x40-0x7E or 0x80-0xFE is one character,
+//   any other byte one), and each walk of the rules agrees with it: the count, each
+//   character's byte offset and back, the offset inside a character rounding up, the
+//   start before a boundary from the text's start and from any boundary before it,
+//   the whole characters within a byte count;
+// - marking the broken characters keeps the length and the boundaries, leaves no
+//   broken character, turns only lead bytes into "?", and is final;
+// - the boundary through Qt's codec agrees: any text reads back as its marked form,
+//   with one UTF-16 unit per character, and a text that came back once comes back
+//   unchanged, so reading a control again never drifts; a valid GBK text built from
+//   the input comes back byte for byte, by way of Qt's Unicode and of UTF-8;
+// - the backend's selection mapping (UTF-16 index <-> byte offset) agrees with the
+//   rules.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/Text.h"
 #include "framework/qt/QtControls.h"
+#include "framework/text/Gbk.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
+
+// The boundaries, from the rules as the comment above states them.
+std::vector<std::size_t> PlainBoundaries(const std::string& text) {
+  std::vector<std::size_t> at{0};
+  std::size_t p = 0;
+  while (p < text.size()) {
+    const auto b = static_cast<std::uint8_t>(text[p]);
+    const bool lead = b >= 0x81 && b <= 0xFE;
+    const auto next = p + 1 < text.size() ? static_cast<std::uint8_t>(text[p + 1]) : 0;
+    const bool trail = p + 1 < text.size() && next >= 0x40 && next <= 0xFE && next != 0x7F;
+    p += lead && trail ? 2 : 1;
+    at.push_back(p);
+  }
+  return at;
+}
 
 // Turns the fuzz bytes into a valid GBK text of about the same length: each byte below
 // 0x80 stays, a byte 0x81-0xFE starts a pair whose trail byte is made valid from the
@@ -45,17 +63,58 @@ std::string ValidGbkFrom(const std::string& bytes) {
   return text;
 }
 
-void CheckSelectionMapping(const QString& text, const std::string& gbk) {
-  const int size = static_cast<int>(text.size());
-  FUZZ_CHECK(qtbackend::ByteOffsetOfChar(text, size) == static_cast<int>(gbk.size()));
-  int previous = -1;
-  for (int i = 0; i <= size; ++i) {
-    // A surrogate pair is one character: its second half has no byte offset of its own.
-    if (i > 0 && i < size && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) continue;
-    const int offset = qtbackend::ByteOffsetOfChar(text, i);
-    FUZZ_CHECK(offset > previous);
-    FUZZ_CHECK(qtbackend::CharIndexOfByte(text, offset) == i);
-    previous = offset;
+void CheckWalks(const std::string& text, const std::vector<std::size_t>& at) {
+  const std::size_t chars = at.size() - 1;
+  FUZZ_CHECK(gbk::CharCount(text) == chars);
+  FUZZ_CHECK(gbk::ByteOffsetOfChar(text, chars + 1) == text.size());
+  // Each walk starts at the text's start: the offsets near both ends are checked.
+  constexpr std::size_t kEnds = 160;
+  std::size_t index = 0;  // of the first boundary at or after the offset
+  for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+    if (offset == kEnds && text.size() > 3 * kEnds) offset = text.size() - kEnds;
+    while (at[index] < offset) ++index;
+    const bool boundary = at[index] == offset;
+    FUZZ_CHECK(gbk::SnapToBoundary(text, offset) == at[index]);
+    FUZZ_CHECK(gbk::CharIndexOfByte(text, offset) == index);
+    FUZZ_CHECK(gbk::CharsWithinBytes(text, offset) == (boundary ? index : index - 1));
+    if (boundary) {
+      FUZZ_CHECK(gbk::ByteOffsetOfChar(text, index) == offset);
+      if (index > 0) {
+        FUZZ_CHECK(gbk::CharStartBefore(text, offset) == at[index - 1]);
+        // From any boundary before the character, the same start.
+        const std::size_t from = at[(index - 1) / 2];
+        FUZZ_CHECK(gbk::CharStartBefore(text, offset, from) == at[index - 1]);
+      }
+      if (offset < text.size()) FUZZ_CHECK(gbk::CharEnd(text, offset) == at[index + 1]);
+    }
+  }
+}
+
+void CheckMarking(const std::string& text, const std::vector<std::size_t>& at) {
+  const std::string marked = gbk::WithBrokenCharsMarked(text);
+  FUZZ_CHECK(marked.size() == text.size());
+  FUZZ_CHECK(PlainBoundaries(marked) == at);
+  FUZZ_CHECK(!gbk::HasBrokenChars(marked));
+  FUZZ_CHECK(gbk::HasBrokenChars(text) == (marked != text));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (marked[i] != text[i]) FUZZ_CHECK(marked[i] == '?' && gbk::IsLeadByte(static_cast<std::uint8_t>(text[i])));
+  }
+  FUZZ_CHECK(gbk::WithBrokenCharsMarked(marked) == marked);
+}
+
+void CheckQtBoundary(const std::string& text, std::size_t chars) {
+  const QString shown = qtbackend::FromGbk(text);
+  FUZZ_CHECK(static_cast<std::size_t>(shown.size()) == chars);
+  const std::string once = qtbackend::ToGbk(shown);
+  FUZZ_CHECK(once == gbk::WithBrokenCharsMarked(text));
+  FUZZ_CHECK(qtbackend::ToGbk(qtbackend::FromGbk(once)) == once);
+
+  // The selection mapping: the n-th UTF-16 unit is the n-th character. It converts the
+  // text on each call, so only the first characters are checked.
+  const std::vector<std::size_t> at = PlainBoundaries(once);
+  for (std::size_t i = 0; i < at.size() && i <= 48; ++i) {
+    FUZZ_CHECK(qtbackend::ByteOffsetOfChar(shown, static_cast<int>(i)) == static_cast<int>(at[i]));
+    FUZZ_CHECK(qtbackend::CharIndexOfByte(shown, static_cast<int>(at[i])) == static_cast<int>(i));
   }
 }
 
@@ -63,18 +122,13 @@ void CheckSelectionMapping(const QString& text, const std::string& gbk) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text = fuzz::TextOf(data, size);
-
-  const QString shown = qtbackend::FromGbk(text);
-  const std::string once = qtbackend::ToGbk(shown);
-  FUZZ_CHECK(once.find('\0') == std::string::npos);
-  FUZZ_CHECK(once.size() == text.size());
-  FUZZ_CHECK(qtbackend::ToGbk(qtbackend::FromGbk(once)) == once);
-  // The mapping works on what a control holds: text that came through the boundary.
-  // Each mapping walks the text from its start, so only the first bytes are checked.
-  const std::string head = qtbackend::ToGbk(qtbackend::FromGbk(once.substr(0, 48)));
-  CheckSelectionMapping(qtbackend::FromGbk(head), head);
+  const std::vector<std::size_t> at = PlainBoundaries(text);
+  CheckWalks(text, at);
+  CheckMarking(text, at);
+  CheckQtBoundary(text, at.size() - 1);
 
   const std::string valid = ValidGbkFrom(text);
+  FUZZ_CHECK(!gbk::HasBrokenChars(valid));
   FUZZ_CHECK(qtbackend::ToGbk(qtbackend::FromGbk(valid)) == valid);
   FUZZ_CHECK(GbkFromUtf8(Utf8FromGbk(valid)) == valid);
   return 0;

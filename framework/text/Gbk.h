@@ -1,0 +1,89 @@
+// The byte rules of the program's text: GBK (code page 936), standard C++ only, the
+// same for every backend.
+//
+// A byte 0x81-0xFE is a lead byte: with the trail byte after it (0x40-0xFE but 0x7F)
+// it makes one double-byte character. Every other byte is a character of its own:
+// ASCII, 0x80 (the euro sign) and 0xFF. A lead byte without its trail byte (at the
+// end of the text, or before a byte that cannot follow it) is a broken character: it
+// takes one byte, counts as one character and reads back as one "?". Every pair of a
+// lead and a trail byte is a GBK character that the toolkits' converters take to one
+// UTF-16 unit and back, so "the n-th character" is the same on both sides of the
+// boundary; a character beyond the 16-bit range is two UTF-16 units there and one "?"
+// in GBK.
+//
+// Offsets are byte offsets into the text; a boundary is an offset where a character
+// starts (or the end of the text). The text is a program's text: it holds no zero byte
+// (UpToZero cuts a text at one, as a window's text ends there).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gbk {
+
+constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+
+// The length of the character that starts at `pos` (before the end): 2 for a lead
+// byte and its trail byte, 1 for a single-byte or a broken character.
+std::size_t CharLength(std::string_view text, std::size_t pos);
+// The boundary after the character at `pos`; the end of the text from there on.
+std::size_t CharEnd(std::string_view text, std::size_t pos);
+// Whether the byte at `pos` is a lead byte without its trail byte.
+bool IsBrokenChar(std::string_view text, std::size_t pos);
+
+// The last boundary before `pos` (0 for 0). `from` is a boundary at or before `pos`
+// that the caller knows (the start of a line, say), so that the walk starts there
+// rather than at the start of the text.
+std::size_t CharStartBefore(std::string_view text, std::size_t pos, std::size_t from = 0);
+// The first boundary at or after `offset` (an offset inside a double-byte character
+// moves past it); the end for an offset past the end. `from` as above.
+std::size_t SnapToBoundary(std::string_view text, std::size_t offset, std::size_t from = 0);
+
+// Characters and byte offsets.
+std::size_t CharCount(std::string_view text);
+// Where the character with index `charIndex` starts; the end of the text for an index
+// past the last character.
+std::size_t ByteOffsetOfChar(std::string_view text, std::size_t charIndex);
+// How many characters start before `byteOffset`: the index of the character there, or
+// of the next one for an offset inside a character.
+std::size_t CharIndexOfByte(std::string_view text, std::size_t byteOffset);
+// How many whole characters the first `byteCount` bytes hold.
+std::size_t CharsWithinBytes(std::string_view text, std::size_t byteCount);
+
+// The text up to its first zero byte.
+std::string_view UpToZero(std::string_view text);
+// Whether the text has a broken character.
+bool HasBrokenChars(std::string_view text);
+// The text as it reads back from a window that was given it: up to the first zero
+// byte, each broken character as one "?". Every other byte stays, so the text keeps
+// its length (up to the zero) and its character boundaries.
+std::string WithBrokenCharsMarked(std::string_view text);
+
+// The same positions in the UTF-16 form of a text (Unit: a 16-bit character type),
+// where a surrogate pair is one character. Each returns the end (or the count) for a
+// position past it.
+template <class Unit>
+constexpr bool IsSurrogatePair(std::basic_string_view<Unit> units, std::size_t i) {
+  return i + 1 < units.size() && units[i] >= 0xD800 && units[i] <= 0xDBFF && units[i + 1] >= 0xDC00 &&
+         units[i + 1] <= 0xDFFF;
+}
+
+// Where the character with index `charIndex` starts, in UTF-16 units.
+template <class Unit>
+constexpr std::size_t UnitIndexOfChar(std::basic_string_view<Unit> units, std::size_t charIndex) {
+  std::size_t i = 0;
+  for (std::size_t c = 0; c < charIndex && i < units.size(); ++c) i += IsSurrogatePair(units, i) ? 2 : 1;
+  return i;
+}
+
+// How many characters start before the UTF-16 index `unitIndex`.
+template <class Unit>
+constexpr std::size_t CharIndexOfUnit(std::basic_string_view<Unit> units, std::size_t unitIndex) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < unitIndex && i < units.size(); ++chars) i += IsSurrogatePair(units, i) ? 2 : 1;
+  return chars;
+}
+
+}  // namespace gbk

@@ -1,0 +1,131 @@
+// The GBK byte rules (framework/text/Gbk.h): where characters start and end, broken
+// characters, offsets and character indexes, and the UTF-16 side's positions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/text/Gbk.h"
+
+namespace {
+
+// The boundaries of a text, found one character at a time.
+std::vector<std::size_t> Boundaries(std::string_view text) {
+  std::vector<std::size_t> at{0};
+  for (std::size_t p = 0; p < text.size(); p = gbk::CharEnd(text, p)) at.push_back(gbk::CharEnd(text, p));
+  return at;
+}
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  std::vector<std::size_t> boundaries;  // from 0 to the end
+  std::string marked;                   // as it reads back
+};
+
+const TextCase kTexts[] = {
+    {"empty", "", {0}, ""},
+    {"ascii", "AB\r\n", {0, 1, 2, 3, 4}, "AB\r\n"},
+    {"pair", "\xD6\xD0", {0, 2}, "\xD6\xD0"},
+    {"pair whose trail byte is ascii", "\x81\x41" "a", {0, 2, 3}, "\x81\x41" "a"},
+    {"lowest and highest trail bytes", "\x81\x40\xFE\xFE", {0, 2, 4}, "\x81\x40\xFE\xFE"},
+    {"euro sign and 0xFF stand alone", "\x80\xFF\x41", {0, 1, 2, 3}, "\x80\xFF\x41"},
+    {"lead byte at the end", "A\xD6", {0, 1, 2}, "A?"},
+    {"lead byte before 0x7F", "\xD6\x7F", {0, 1, 2}, "?\x7F"},
+    {"lead byte before a control byte", "\xD6\n\xD6\xD0", {0, 1, 2, 4}, "?\n\xD6\xD0"},
+    {"lead byte before 0xFF", "\x81\xFF", {0, 1, 2}, "?\xFF"},
+    {"lead byte before a digit", "\x81" "0", {0, 1, 2}, "?0"},
+    // A lead byte is a trail byte too: the pairs are taken from the left.
+    {"run of lead bytes", "\xB0\xA1\xB0", {0, 2, 3}, "\xB0\xA1?"},
+    {"zero ends the text", std::string("A\0B", 3), {0, 1, 2, 3}, "A"},
+    {"long ascii then a pair", "abcdefghijklmnop\xD6\xD0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18},
+     "abcdefghijklmnop\xD6\xD0"},
+};
+
+TEST(Gbk, CharactersAndBrokenCharacters) {
+  for (const TextCase& c : kTexts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Boundaries(c.text), c.boundaries);
+    EXPECT_EQ(gbk::CharCount(c.text), c.boundaries.size() - 1);
+    EXPECT_EQ(gbk::WithBrokenCharsMarked(c.text), c.marked);
+    const std::string marked = gbk::WithBrokenCharsMarked(c.text);
+    EXPECT_FALSE(gbk::HasBrokenChars(marked));
+    EXPECT_EQ(gbk::WithBrokenCharsMarked(marked), marked);
+  }
+}
+
+// Every offset of each text maps to the boundary at or after it, and back.
+TEST(Gbk, OffsetsAndCharacterIndexes) {
+  for (const TextCase& c : kTexts) {
+    SCOPED_TRACE(c.name);
+    const std::string_view text = c.text;
+    const auto& at = c.boundaries;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      EXPECT_EQ(gbk::ByteOffsetOfChar(text, i), at[i]);
+      EXPECT_EQ(gbk::CharIndexOfByte(text, at[i]), i);
+      if (i > 0) {
+        EXPECT_EQ(gbk::CharStartBefore(text, at[i]), at[i - 1]);
+      }
+    }
+    EXPECT_EQ(gbk::ByteOffsetOfChar(text, at.size() + 5), text.size());
+    for (std::size_t offset = 0; offset <= text.size() + 1; ++offset) {
+      std::size_t next = 0;  // the index of the first boundary at or after the offset
+      while (next + 1 < at.size() && at[next] < offset) ++next;
+      EXPECT_EQ(gbk::SnapToBoundary(text, offset), at[next]) << offset;
+      EXPECT_EQ(gbk::CharIndexOfByte(text, offset), next) << offset;
+    }
+  }
+}
+
+TEST(Gbk, WalkBackFromAKnownBoundary) {
+  // Lead-range bytes all the way: only a walk from a boundary tells the pairs apart.
+  const std::string text = "\xB0\xA1\xB0\xA1\xB0\xA1" "a\xB0\xA1";
+  struct Case {
+    const char* name;
+    std::size_t pos, from, start;
+  };
+  const Case cases[] = {
+      {"from the start of the text", 6, 0, 4},
+      {"from a boundary inside", 6, 2, 4},
+      {"inside a pair: the pair's start", 5, 0, 4},
+      {"after an ascii byte", 9, 0, 7},
+      {"the ascii byte itself", 7, 0, 6},
+      {"past the end: the last character", 40, 0, 7},
+      {"at the start", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gbk::CharStartBefore(text, c.pos, c.from), c.start) << c.name;
+  }
+}
+
+TEST(Gbk, WholeCharactersWithinALimit) {
+  const std::string text = "a\xD6\xD0" "b\xD6\xD0";
+  struct Case {
+    std::size_t bytes, chars;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {2, 1} /* half of the pair */, {3, 2}, {4, 3}, {5, 3}, {6, 4}, {99, 4}};
+  for (const Case& c : cases) EXPECT_EQ(gbk::CharsWithinBytes(text, c.bytes), c.chars) << c.bytes;
+}
+
+TEST(Gbk, Utf16PositionsCountASurrogatePairAsOneCharacter) {
+  // "a", U+1F600 (a pair), "中", a lone high surrogate, "b".
+  const std::u16string units = u"a\U0001F600\u4E2D\xD800" u"b";
+  struct Case {
+    const char* name;
+    std::size_t chars, unit;
+  };
+  const Case cases[] = {
+      {"start", 0, 0}, {"after a", 1, 1}, {"after the pair", 2, 3},
+      {"a lone surrogate is a character", 3, 4}, {"last", 4, 5}, {"end", 5, 6},
+  };
+  const std::u16string_view view = units;
+  for (const Case& c : cases) {
+    EXPECT_EQ(gbk::UnitIndexOfChar(view, c.chars), c.unit) << c.name;
+    EXPECT_EQ(gbk::CharIndexOfUnit(view, c.unit), c.chars) << c.name;
+  }
+  EXPECT_EQ(gbk::CharIndexOfUnit(view, 2), 2u) << "inside the pair: the next character";
+  EXPECT_EQ(gbk::UnitIndexOfChar(view, 99), units.size());
+}
+
+}  // namespace
