@@ -49,6 +49,8 @@ class CPaintDC {
   // Draws `text` with its top-left corner at (x, y), over an opaque background.
   bool TextOut(int x, int y, const std::string& text);
   bool DrawIcon(int x, int y, IconHandle icon);
+  // The dotted rectangle that shows which control has the keyboard focus.
+  bool DrawFocusRect(const CRect& rect);
 
   void* m_native = nullptr;  // the backend's painting state
 };

@@ -38,9 +38,13 @@ inline constexpr unsigned TabSelChange = 0u - 551; // TCN_SELCHANGE
 
 // Window messages the framework routes to handlers, with their Windows numbers.
 namespace WindowMessage {
+inline constexpr unsigned SetFocus = 0x0007;       // WM_SETFOCUS
+inline constexpr unsigned KillFocus = 0x0008;      // WM_KILLFOCUS
 inline constexpr unsigned Paint = 0x000F;          // WM_PAINT
 inline constexpr unsigned QueryDragIcon = 0x0037;  // WM_QUERYDRAGICON
 inline constexpr unsigned SysCommand = 0x0112;     // WM_SYSCOMMAND
+inline constexpr unsigned GetDlgCode = 0x0087;     // WM_GETDLGCODE
+inline constexpr unsigned KeyDown = 0x0100;        // WM_KEYDOWN
 inline constexpr unsigned InitMenuPopup = 0x0117;  // WM_INITMENUPOPUP
 inline constexpr unsigned MouseMove = 0x0200;      // WM_MOUSEMOVE
 inline constexpr unsigned LButtonDown = 0x0201;    // WM_LBUTTONDOWN
@@ -59,6 +63,8 @@ struct RoutedMessage {
   CMenu* popup = nullptr;      // InitMenuPopup: the menu about to open
   unsigned index = 0;          // InitMenuPopup: its position in its parent
   bool systemMenu = false;     // InitMenuPopup: whether it is the system menu
+  unsigned key = 0;            // KeyDown: the virtual-key code; GetDlgCode: the key the
+                               // dialog manager asks about (0 when it asks about none)
   LResult result = 0;
 };
 
@@ -84,6 +90,11 @@ template <class T>
 using QueryIconHandler = IconHandle (T::*)();
 template <class T>
 using InitMenuPopupHandler = void (T::*)(CMenu* popup, unsigned index, bool systemMenu);
+template <class T>
+using KeyHandler = void (T::*)(unsigned key);
+// Returns the DLGC_* bits: which keys the window takes before its dialog does.
+template <class T>
+using DlgCodeHandler = unsigned (T::*)(unsigned key);
 
 template <class T>
 struct MessageEntry {
@@ -91,7 +102,7 @@ struct MessageEntry {
   unsigned code;
   int id;
   std::variant<PlainHandler<T>, NotifyHandler<T>, MouseHandler<T>, SysCommandHandler<T>,
-               QueryIconHandler<T>, InitMenuPopupHandler<T>>
+               QueryIconHandler<T>, InitMenuPopupHandler<T>, KeyHandler<T>, DlgCodeHandler<T>>
       handler;
 
   bool Matches(const RoutedMessage& m) const {
@@ -116,6 +127,8 @@ struct MessageEntry {
         m.result = reinterpret_cast<LResult>((t.*f)());
       }
       void operator()(InitMenuPopupHandler<T> f) const { (t.*f)(m.popup, m.index, m.systemMenu); }
+      void operator()(KeyHandler<T> f) const { (t.*f)(m.key); }
+      void operator()(DlgCodeHandler<T> f) const { m.result = static_cast<LResult>((t.*f)(m.key)); }
     };
     std::visit(Call{target, m}, handler);
   }
@@ -189,4 +202,20 @@ MessageEntry<T> WmMouseMove(MouseHandler<T> f) {
 template <class T>
 MessageEntry<T> WmLButtonDown(MouseHandler<T> f) {
   return {RouteKind::Message, WindowMessage::LButtonDown, 0, f};
+}
+template <class T>
+MessageEntry<T> WmKeyDown(KeyHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::KeyDown, 0, f};
+}
+template <class T>
+MessageEntry<T> WmGetDlgCode(DlgCodeHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::GetDlgCode, 0, f};
+}
+template <class T>
+MessageEntry<T> WmSetFocus(PlainHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::SetFocus, 0, f};
+}
+template <class T>
+MessageEntry<T> WmKillFocus(PlainHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::KillFocus, 0, f};
 }

@@ -97,3 +97,12 @@ struct CRect {
 #ifndef OFN_FILEMUSTEXIST
 #define OFN_FILEMUSTEXIST 0x00001000
 #endif
+#ifndef VK_RETURN
+#define VK_RETURN 0x0D
+#endif
+#ifndef VK_SPACE
+#define VK_SPACE 0x20
+#endif
+#ifndef DLGC_WANTMESSAGE
+#define DLGC_WANTMESSAGE 0x0004
+#endif

@@ -63,6 +63,8 @@ class CWnd : public CCmdTarget {
   bool EnableWindow(bool enable = true);
   bool IsWindowEnabled() const;
   void SetFocus();
+  // The window with the keyboard focus, or null.
+  static WindowHandle GetFocus();
   void Invalidate();
   CRect GetClientRect() const;
 
@@ -97,7 +99,8 @@ CursorHandle SetCursor(CursorHandle cursor);
 enum class SystemMetric { IconWidth, IconHeight };
 int GetSystemMetrics(SystemMetric metric);
 
-enum class SysColor { ButtonFace, WindowText };
+// HotLight is the colour of a hyperlink (COLOR_HOTLIGHT; the palette's link colour).
+enum class SysColor { ButtonFace, WindowText, HotLight };
 ColorRef GetSysColor(SysColor color);
 
 // A message box with the application's name as caption, owned by the main window.

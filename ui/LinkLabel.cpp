@@ -2,17 +2,18 @@
 
 #include <utility>
 
+#include "framework/Accessibility.h"
 #include "framework/Shell.h"
 #include "framework/WinApp.h"
 
 namespace {
 
-constexpr ColorRef kLinkColor = MakeRgb(0, 0, 255);
-
 CursorHandle LoadHandCursor() {
   const CWinApp* app = AfxGetApp();
   return app != nullptr ? app->LoadStandardCursor(StandardCursor::Hand) : nullptr;
 }
+
+bool OpensTheLink(unsigned key) { return key == VK_RETURN || key == VK_SPACE; }
 
 }  // namespace
 
@@ -22,18 +23,28 @@ CLinkLabel::~CLinkLabel() = default;
 
 bool CLinkLabel::SetLinkUrl(const std::string& url) {
   m_url = url;
+  DescribeToScreenReaders();
   return true;
 }
 
 bool CLinkLabel::SetLinkText(const std::string& text) {
   m_text = text;
+  DescribeToScreenReaders();
   return true;
+}
+
+void CLinkLabel::DescribeToScreenReaders() {
+  if (m_hWnd != nullptr) SetAccessibleLink(*this, m_text, m_url);
 }
 
 const MessageMapBase* CLinkLabel::GetMessageMap() const {
   static const MessageMap<CLinkLabel> map{
       WmMouseMove(&CLinkLabel::OnMouseMove),
       WmLButtonDown(&CLinkLabel::OnLButtonDown),
+      WmKeyDown(&CLinkLabel::OnKeyDown),
+      WmGetDlgCode(&CLinkLabel::OnGetDlgCode),
+      WmSetFocus(&CLinkLabel::OnFocusChange),
+      WmKillFocus(&CLinkLabel::OnFocusChange),
       WmPaint(&CLinkLabel::OnPaint),
   };
   return &map;
@@ -47,16 +58,42 @@ void CLinkLabel::OnMouseMove(unsigned, CPoint) {
 }
 
 void CLinkLabel::OnLButtonDown(unsigned, CPoint) {
-  OpenUrl(this, m_url, SW_SHOWMAXIMIZED);
+  Open();
   Default();
 }
 
-// Blue text on the dialog's face colour from the top-left corner, in the context's
-// font with underlining. The font is made at the first paint and kept for the
-// label's lifetime, however often it repaints.
+void CLinkLabel::Open() { OpenUrl(this, m_url, SW_SHOWMAXIMIZED); }
+
+void CLinkLabel::OnKeyDown(unsigned key) {
+  if (OpensTheLink(key)) {
+    Open();
+    return;
+  }
+  Default();
+}
+
+// Enter would otherwise go to the dialog (its default button); with the focus on the
+// link it opens the link.
+unsigned CLinkLabel::OnGetDlgCode(unsigned key) {
+  auto code = static_cast<unsigned>(Default());
+  if (OpensTheLink(key)) code |= DLGC_WANTMESSAGE;
+  return code;
+}
+
+// The focus rectangle comes and goes with the focus.
+void CLinkLabel::OnFocusChange() {
+  Invalidate();
+  Default();
+}
+
+// Link-coloured text on the dialog's face colour from the top-left corner, in the
+// context's font with underlining; the colours are the desktop's, so that a dark
+// theme keeps the link readable. The font is made at the first paint and kept for
+// the label's lifetime, however often it repaints. With the focus, a focus rectangle
+// around the label.
 void CLinkLabel::OnPaint() {
   CPaintDC dc(this);
-  dc.SetTextColor(kLinkColor);
+  dc.SetTextColor(GetSysColor(SysColor::HotLight));
   dc.SetBkColor(GetSysColor(SysColor::ButtonFace));
   if (!m_font) {
     FontDescription description = dc.GetCurrentFontDescription();
@@ -66,4 +103,5 @@ void CLinkLabel::OnPaint() {
   }
   if (m_font) dc.SelectObject(m_font.get());
   dc.TextOut(0, 0, m_text);
+  if (m_hWnd != nullptr && GetFocus() == m_hWnd) dc.DrawFocusRect(GetClientRect());
 }

@@ -1,5 +1,7 @@
-// CLinkLabel: turns a static text into a hyperlink: blue underlined text, a hand
-// cursor, and a click opens the web address in the user's browser.
+// CLinkLabel: turns a static text into a hyperlink: underlined text in the desktop's
+// link colour, a hand cursor, and a click opens the web address in the user's browser.
+// It is a tab stop: with the focus it shows a focus rectangle, and Enter or Space opens
+// the address as a click does. Screen readers read it as a link to its address.
 #pragma once
 
 #include <memory>
@@ -27,7 +29,12 @@ class CLinkLabel : public CWnd {
  private:
   void OnMouseMove(unsigned flags, CPoint point);
   void OnLButtonDown(unsigned flags, CPoint point);
+  void OnKeyDown(unsigned key);
+  unsigned OnGetDlgCode(unsigned key);
+  void OnFocusChange();
   void OnPaint();
+  void Open();
+  void DescribeToScreenReaders();
 
   CursorHandle m_hCursor;
   std::string m_text;

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "framework/Dialog.h"
+#include "framework/qt/QtKeyboard.h"
 
 namespace qtbackend {
 namespace {
@@ -298,8 +299,9 @@ StaticText::StaticText(const rc::ControlTemplate& t, QWidget* parent)
   alignment |= (t.style & st::SsCenterImage) != 0 ? Qt::AlignVCenter : Qt::AlignTop;
   setAlignment(alignment);
   setWordWrap(type == st::SsLeft || type == st::SsCenter || type == st::SsRight);
-  setFocusPolicy(Qt::NoFocus);
-  if ((t.style & st::SsNotify) != 0) {
+  const bool notify = (t.style & st::SsNotify) != 0;
+  setFocusPolicy(notify && (t.style & st::TabStop) != 0 ? Qt::StrongFocus : Qt::NoFocus);
+  if (notify) {
     setMouseTracking(true);
   } else {
     // Without SS_NOTIFY a static is transparent to the mouse.
@@ -355,6 +357,49 @@ void StaticText::mousePressEvent(QMouseEvent* event) {
   });
 }
 
+// The virtual-key code of a Qt key, for the keys a static's handler may take.
+unsigned VirtualKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Space: return VK_SPACE;
+    default: return 0;
+  }
+}
+
+void StaticText::keyPressEvent(QKeyEvent* event) {
+  const unsigned key = VirtualKeyOf(event->key());
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (key == 0 || !plain || attached == nullptr) {
+    QLabel::keyPressEvent(event);
+    return;
+  }
+  RoutedMessage message;
+  message.kind = RouteKind::Message;
+  message.code = WindowMessage::KeyDown;
+  message.key = key;
+  // A key the handler takes goes no further (not to the dialog's Enter).
+  if (!RouteOwnMessage(*this, message, [&] { QLabel::keyPressEvent(event); })) return;
+  event->accept();
+}
+
+bool StaticText::RouteFocusChange(unsigned code) {
+  RoutedMessage message;
+  message.kind = RouteKind::Message;
+  message.code = code;
+  return RouteOwnMessage(*this, message, [] {});
+}
+
+void StaticText::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  RouteFocusChange(WindowMessage::SetFocus);
+}
+
+void StaticText::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  RouteFocusChange(WindowMessage::KillFocus);
+}
+
 IconStatic::IconStatic(const rc::ControlTemplate& t, QWidget* parent) : QLabel(parent), Window(this, Kind::Icon) {
   TakeTemplate(*this, t);
   if (t.textId) {
@@ -370,8 +415,10 @@ TabControl::TabControl(const rc::ControlTemplate& t, QWidget* parent)
     : QTabWidget(parent), Window(this, Kind::Tab), m_text(ToGbk(Utf8(t.text))) {
   TakeTemplate(*this, t);
   setIconSize(QSize(16, 16));
-  setFocusPolicy(Qt::ClickFocus);
-  tabBar()->setFocusPolicy(Qt::ClickFocus);
+  // With WS_TABSTOP the row of tabs is a tab stop, and its arrow keys turn the tabs.
+  setFocusPolicy(FocusFor(t));
+  tabBar()->setFocusPolicy(FocusFor(t));
+  TurnTabsFromAnywhere();
   connect(this, &QTabWidget::currentChanged, this, [this] {
     if (!m_programmatic) NotifyParent(Notification::TabSelChange);
   });

@@ -127,8 +127,14 @@ class StaticText final : public QLabel, public Window {
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // With WS_TABSTOP a notifying static takes the focus; its keys and focus changes
+  // reach the CWnd that subclassed it.
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  bool RouteFocusChange(unsigned message);
   QString m_raw;  // with its "&" as the template has it
 };
 

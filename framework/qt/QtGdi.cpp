@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <cstdlib>
 
@@ -132,5 +134,16 @@ bool CPaintDC::DrawIcon(int x, int y, IconHandle icon) {
   PaintState* state = StateOf(*this);
   if (state == nullptr || icon == nullptr) return false;
   state->painter.drawPixmap(x, y, reinterpret_cast<QIcon*>(icon)->pixmap(32, 32));
+  return true;
+}
+
+bool CPaintDC::DrawFocusRect(const CRect& rect) {
+  PaintState* state = StateOf(*this);
+  if (state == nullptr) return false;
+  QStyleOptionFocusRect option;
+  option.initFrom(state->widget);
+  option.rect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+  option.backgroundColor = ToQColor(state->backgroundColor);
+  state->widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &state->painter, state->widget);
   return true;
 }

@@ -16,6 +16,7 @@
 #include "framework/Dialog.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
+#include "framework/qt/QtAccessible.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
 
@@ -215,6 +216,7 @@ void DialogWindow::CreateControls() {
     m_controls[i]->lower();
     if (edges[i] != nullptr) edges[i]->lower();
   }
+  MakeAccessible(*this);
 }
 
 namespace {

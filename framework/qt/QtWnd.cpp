@@ -177,6 +177,15 @@ void CWnd::SetFocus() {
   if (QWidget* widget = WidgetOf(this)) widget->setFocus(Qt::OtherFocusReason);
 }
 
+WindowHandle CWnd::GetFocus() {
+  QWidget* focus = QApplication::focusWidget();
+  // A control's focus may sit on a part of it (the tab control's row of tabs).
+  for (QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
+    if (qtbackend::Window* window = qtbackend::Window::From(w)) return window->handle();
+  }
+  return nullptr;
+}
+
 void CWnd::Invalidate() {
   if (QWidget* widget = WidgetOf(this)) widget->update();
 }
@@ -278,7 +287,10 @@ int GetSystemMetrics(SystemMetric metric) {
 
 ColorRef GetSysColor(SysColor color) {
   const QPalette palette = QApplication::palette();
-  const QColor c = palette.color(color == SysColor::ButtonFace ? QPalette::Button : QPalette::WindowText);
+  const QPalette::ColorRole role = color == SysColor::ButtonFace ? QPalette::Button
+                                   : color == SysColor::HotLight ? QPalette::Link
+                                                                 : QPalette::WindowText;
+  const QColor c = palette.color(role);
   return MakeRgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                  static_cast<std::uint8_t>(c.blue()));
 }

@@ -36,6 +36,7 @@ class CWnd;
 enum class Key {
   Enter, Escape, Backspace, Delete, Home, End, Left, Right, Up, Down, Tab,
   SelectAll, Copy, Cut, Paste, Undo,  // the platform's shortcut keys
+  Space, ShiftTab, CtrlTab, CtrlShiftTab, CtrlPageDown, CtrlPageUp,
 };
 
 class Driver {
@@ -47,6 +48,11 @@ class Driver {
   // its caret; "\n" is the Enter key.
   void Type(int id, std::string_view text);
   void Press(int id, Key key);
+  // A key typed to whatever has the focus in the dialog's window, as the next key a
+  // person types (the focus is not moved first).
+  void PressOnFocus(Key key);
+  // Whether the dialog's control with this id has the keyboard focus.
+  bool HasFocus(int id) const;
   // Puts the caret at the end of the control's text (as a click there would).
   void MoveCaretToEnd(int id);
   // Clicks a push button, radio button or the label with this id.

@@ -6,6 +6,7 @@
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/WinApp.h"
+#include "framework/win32/Win32Keyboard.h"
 #include "framework/win32/Win32TextBox.h"
 #include "framework/win32/WindowState.h"
 
@@ -95,6 +96,7 @@ HWND PageOf(HWND hwnd) {
 LRESULT CALLBACK DialogMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
   if (code == MSGF_DIALOGBOX && !t_askingPage) {
     auto* message = reinterpret_cast<MSG*>(lParam);
+    if (TurnTabsByKey(*message)) return TRUE;
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
       if (HWND page = PageOf(message->hwnd)) {
         t_askingPage = true;

@@ -112,3 +112,8 @@ bool CPaintDC::TextOut(int x, int y, const std::string& text) {
 bool CPaintDC::DrawIcon(int x, int y, IconHandle icon) {
   return ::DrawIcon(DeviceContextOf(*this), x, y, Hicon(icon)) != FALSE;
 }
+
+bool CPaintDC::DrawFocusRect(const CRect& rect) {
+  const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+  return ::DrawFocusRect(DeviceContextOf(*this), &r) != FALSE;
+}

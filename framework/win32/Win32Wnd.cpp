@@ -134,6 +134,18 @@ bool RouteWindowMessage(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam,
       routed.flags = static_cast<unsigned>(wParam);
       routed.point = CPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       break;
+    case WM_KEYDOWN:
+      routed.key = static_cast<unsigned>(wParam);
+      break;
+    case WM_GETDLGCODE: {
+      // The dialog manager asks with the message it is about to handle, if any.
+      const auto* asked = reinterpret_cast<const MSG*>(lParam);
+      routed.key = asked != nullptr && asked->message == WM_KEYDOWN ? static_cast<unsigned>(asked->wParam) : 0;
+      break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      break;
     default:
       return false;
   }
@@ -271,6 +283,8 @@ bool CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(Hwnd(m_hWnd)) != 0
 
 void CWnd::SetFocus() { ::SetFocus(Hwnd(m_hWnd)); }
 
+WindowHandle CWnd::GetFocus() { return Handle(::GetFocus()); }
+
 void CWnd::Invalidate() { ::InvalidateRect(Hwnd(m_hWnd), nullptr, TRUE); }
 
 CRect CWnd::GetClientRect() const {
@@ -342,6 +356,7 @@ ColorRef GetSysColor(SysColor color) {
   switch (color) {
     case SysColor::ButtonFace: return ::GetSysColor(COLOR_BTNFACE);
     case SysColor::WindowText: return ::GetSysColor(COLOR_WINDOWTEXT);
+    case SysColor::HotLight: return ::GetSysColor(COLOR_HOTLIGHT);
   }
   return 0;
 }

@@ -70,7 +70,8 @@ void HoldRedrawUntilIdle(HWND control);
 void ResumeRedraw(HWND control);
 
 // Hands the window messages that message maps can bind (WM_PAINT, WM_SYSCOMMAND,
-// WM_QUERYDRAGICON, WM_INITMENUPOPUP, WM_MOUSEMOVE, WM_LBUTTONDOWN) to `wnd`'s map.
+// WM_QUERYDRAGICON, WM_INITMENUPOPUP, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_KEYDOWN,
+// WM_GETDLGCODE, WM_SETFOCUS, WM_KILLFOCUS) to `wnd`'s map.
 // Returns whether a handler ran, with its result.
 bool RouteWindowMessage(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

@@ -105,11 +105,11 @@ TEST(ScriptReader, ControlsOfTheMainDialogAndTheCharacterCodePage) {
   constexpr std::uint32_t kTextEdit = kChildVisible | st::Border | st::TabStop | st::EsMultiLine |
                                       st::EsAutoVScroll | st::EsWantReturn | st::VScroll;
   const Control mainDialog[] = {
-      {IDC_TAB, "SysTabControl32", 7, 13, 338, 227, kChildVisible, st::ExClientEdge},
+      {IDC_TAB, "SysTabControl32", 7, 13, 338, 227, kChildVisible | st::TabStop, st::ExClientEdge},
       {IDC_STATIC, "Button", 0, 0, 352, 269, kChildVisible | st::BsGroupBox, st::ExClientEdge},
       {IDC_SET_SEPARATOR, "Button", 7, 245, 65, 17, kChildVisible | st::TabStop, 0},
       {IDC_EXIT, "Button", 280, 245, 65, 17, kChildVisible | st::TabStop, 0},
-      {IDC_LINK, "Static", 130, 251, 104, 10, kChildVisible | st::Group | st::SsNotify, 0},
+      {IDC_LINK, "Static", 130, 251, 104, 10, kChildVisible | st::Group | st::SsNotify | st::TabStop, 0},
   };
   const Control charCodePage[] = {
       {IDC_STATIC, "Button", 3, 25, 324, 62, kChildVisible | st::BsGroupBox | st::BsCenter, 0},

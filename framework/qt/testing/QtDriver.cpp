@@ -124,17 +124,17 @@ void Driver::Type(int id, std::string_view text) {
   }
 }
 
-void Driver::Press(int id, Key key) {
-  QWidget* widget = Reachable(m_dialog, id, "Press");
-  if (widget == nullptr) return;
-  GiveFocus(widget);
+namespace {
+
+// One key of the driver's, typed to `widget`.
+void SendStroke(QWidget* widget, Key key) {
   struct Stroke {
     Qt::Key key;
     const char* text;
     Qt::KeyboardModifiers modifiers;
   };
   static const auto kStrokes = [] {
-    std::vector<Stroke> s(static_cast<std::size_t>(Key::Undo) + 1);
+    std::vector<Stroke> s(static_cast<std::size_t>(Key::CtrlPageUp) + 1);
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     s[static_cast<std::size_t>(Key::Enter)] = {Qt::Key_Return, "\r", none};
@@ -153,10 +153,43 @@ void Driver::Press(int id, Key key) {
     s[static_cast<std::size_t>(Key::Cut)] = {Qt::Key_X, "\x18", ctrl};
     s[static_cast<std::size_t>(Key::Paste)] = {Qt::Key_V, "\x16", ctrl};
     s[static_cast<std::size_t>(Key::Undo)] = {Qt::Key_Z, "\x1a", ctrl};
+    s[static_cast<std::size_t>(Key::Space)] = {Qt::Key_Space, " ", none};
+    s[static_cast<std::size_t>(Key::ShiftTab)] = {Qt::Key_Backtab, "", Qt::ShiftModifier};
+    s[static_cast<std::size_t>(Key::CtrlTab)] = {Qt::Key_Tab, "", ctrl};
+    s[static_cast<std::size_t>(Key::CtrlShiftTab)] = {Qt::Key_Backtab, "", ctrl | Qt::ShiftModifier};
+    s[static_cast<std::size_t>(Key::CtrlPageDown)] = {Qt::Key_PageDown, "", ctrl};
+    s[static_cast<std::size_t>(Key::CtrlPageUp)] = {Qt::Key_PageUp, "", ctrl};
     return s;
   }();
   const Stroke& stroke = kStrokes[static_cast<std::size_t>(key)];
   KeyClick(widget, stroke.key, QString::fromLatin1(stroke.text), stroke.modifiers);
+}
+
+}  // namespace
+
+void Driver::Press(int id, Key key) {
+  QWidget* widget = Reachable(m_dialog, id, "Press");
+  if (widget == nullptr) return;
+  GiveFocus(widget);
+  SendStroke(widget, key);
+}
+
+void Driver::PressOnFocus(Key key) {
+  DialogWindow* dialog = DialogOf(m_dialog);
+  QWidget* focus = QApplication::focusWidget();
+  if (dialog == nullptr || focus == nullptr || focus->window() != dialog->widget()->window()) {
+    ADD_FAILURE() << "PressOnFocus: nothing in the dialog's window has the focus";
+    return;
+  }
+  SendStroke(focus, key);
+}
+
+bool Driver::HasFocus(int id) const {
+  Window* control = ControlOf(m_dialog, id, "HasFocus");
+  if (control == nullptr) return false;
+  // A control's focus may sit on a part of it (the tab control's row of tabs).
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && (focus == control->widget() || control->widget()->isAncestorOf(focus));
 }
 
 void Driver::MoveCaretToEnd(int id) {

@@ -80,20 +80,71 @@ void PostKey(HWND control, UINT vk) {
   ::PostMessageW(control, WM_KEYUP, vk, KeyParam(vk, true));
 }
 
-// Ctrl held down around a key, as the keyboard state the control and the
-// translation read.
-void PostControlKey(HWND control, UINT vk) {
+// Ctrl (and Shift) held down around a key, as the keyboard state the control, the
+// dialog manager and the translation read.
+void PostControlKey(HWND control, UINT vk, bool shift = false) {
   BYTE saved[256] = {};
   ::GetKeyboardState(saved);
   BYTE held[256];
   std::copy(std::begin(saved), std::end(saved), std::begin(held));
   held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+  if (shift) held[VK_SHIFT] = held[VK_LSHIFT] = 0x80;
   ::SetKeyboardState(held);
   ::PostMessageW(control, WM_KEYDOWN, VK_CONTROL, KeyParam(VK_CONTROL, false));
+  if (shift) ::PostMessageW(control, WM_KEYDOWN, VK_SHIFT, KeyParam(VK_SHIFT, false));
   PostKey(control, vk);
   Driver::ProcessEvents();
   ::SetKeyboardState(saved);
-  ::PostMessageW(control, WM_KEYUP, VK_CONTROL, KeyParam(VK_CONTROL, true));
+  // The key-ups go where the focus is now: the keys may have moved it.
+  HWND focus = ::GetFocus() != nullptr ? ::GetFocus() : control;
+  if (shift) ::PostMessageW(focus, WM_KEYUP, VK_SHIFT, KeyParam(VK_SHIFT, true));
+  ::PostMessageW(focus, WM_KEYUP, VK_CONTROL, KeyParam(VK_CONTROL, true));
+  Driver::ProcessEvents();
+}
+
+// Shift held down around a key.
+void PostShiftKey(HWND control, UINT vk) {
+  BYTE saved[256] = {};
+  ::GetKeyboardState(saved);
+  BYTE held[256];
+  std::copy(std::begin(saved), std::end(saved), std::begin(held));
+  held[VK_SHIFT] = held[VK_LSHIFT] = 0x80;
+  ::SetKeyboardState(held);
+  ::PostMessageW(control, WM_KEYDOWN, VK_SHIFT, KeyParam(VK_SHIFT, false));
+  PostKey(control, vk);
+  Driver::ProcessEvents();
+  ::SetKeyboardState(saved);
+  HWND focus = ::GetFocus() != nullptr ? ::GetFocus() : control;
+  ::PostMessageW(focus, WM_KEYUP, VK_SHIFT, KeyParam(VK_SHIFT, true));
+  Driver::ProcessEvents();
+}
+
+// One key of the driver's, typed to `control`.
+void PostStroke(HWND control, Key key) {
+  switch (key) {
+    case Key::Enter: PostKey(control, VK_RETURN); break;
+    case Key::Escape: PostKey(control, VK_ESCAPE); break;
+    case Key::Backspace: PostKey(control, VK_BACK); break;
+    case Key::Delete: PostKey(control, VK_DELETE); break;
+    case Key::Home: PostKey(control, VK_HOME); break;
+    case Key::End: PostKey(control, VK_END); break;
+    case Key::Left: PostKey(control, VK_LEFT); break;
+    case Key::Right: PostKey(control, VK_RIGHT); break;
+    case Key::Up: PostKey(control, VK_UP); break;
+    case Key::Down: PostKey(control, VK_DOWN); break;
+    case Key::Tab: PostKey(control, VK_TAB); break;
+    case Key::Space: PostKey(control, VK_SPACE); break;
+    case Key::SelectAll: PostControlKey(control, 'A'); return;
+    case Key::Copy: PostControlKey(control, 'C'); return;
+    case Key::Cut: PostControlKey(control, 'X'); return;
+    case Key::Paste: PostControlKey(control, 'V'); return;
+    case Key::Undo: PostControlKey(control, 'Z'); return;
+    case Key::ShiftTab: PostShiftKey(control, VK_TAB); return;
+    case Key::CtrlTab: PostControlKey(control, VK_TAB); return;
+    case Key::CtrlShiftTab: PostControlKey(control, VK_TAB, true); return;
+    case Key::CtrlPageDown: PostControlKey(control, VK_NEXT); return;
+    case Key::CtrlPageUp: PostControlKey(control, VK_PRIOR); return;
+  }
   Driver::ProcessEvents();
 }
 
@@ -188,25 +239,22 @@ void Driver::Press(int id, Key key) {
   HWND control = Reachable(m_dialog, id, "Press");
   if (control == nullptr) return;
   ::SetFocus(control);
-  switch (key) {
-    case Key::Enter: PostKey(control, VK_RETURN); break;
-    case Key::Escape: PostKey(control, VK_ESCAPE); break;
-    case Key::Backspace: PostKey(control, VK_BACK); break;
-    case Key::Delete: PostKey(control, VK_DELETE); break;
-    case Key::Home: PostKey(control, VK_HOME); break;
-    case Key::End: PostKey(control, VK_END); break;
-    case Key::Left: PostKey(control, VK_LEFT); break;
-    case Key::Right: PostKey(control, VK_RIGHT); break;
-    case Key::Up: PostKey(control, VK_UP); break;
-    case Key::Down: PostKey(control, VK_DOWN); break;
-    case Key::Tab: PostKey(control, VK_TAB); break;
-    case Key::SelectAll: PostControlKey(control, 'A'); return;
-    case Key::Copy: PostControlKey(control, 'C'); return;
-    case Key::Cut: PostControlKey(control, 'X'); return;
-    case Key::Paste: PostControlKey(control, 'V'); return;
-    case Key::Undo: PostControlKey(control, 'Z'); return;
+  PostStroke(control, key);
+}
+
+void Driver::PressOnFocus(Key key) {
+  HWND focus = ::GetFocus();
+  HWND root = DialogWindow(m_dialog) != nullptr ? ::GetAncestor(DialogWindow(m_dialog), GA_ROOT) : nullptr;
+  if (focus == nullptr || root == nullptr || ::GetAncestor(focus, GA_ROOT) != root) {
+    ADD_FAILURE() << "PressOnFocus: nothing in the dialog's window has the focus";
+    return;
   }
-  ProcessEvents();
+  PostStroke(focus, key);
+}
+
+bool Driver::HasFocus(int id) const {
+  HWND control = DialogWindow(m_dialog) != nullptr ? ::GetDlgItem(DialogWindow(m_dialog), id) : nullptr;
+  return control != nullptr && ::GetFocus() == control;
 }
 
 void Driver::MoveCaretToEnd(int id) {

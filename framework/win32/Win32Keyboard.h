@@ -1,0 +1,14 @@
+// Keys that belong to a window as a whole rather than to the control with the focus.
+#pragma once
+
+#include "framework/win32/Win32.h"
+
+namespace win32 {
+
+// Ctrl+Tab and Ctrl+PageDown turn the tab control of the message's top-level window to
+// the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the one before, wherever the focus is
+// in the window, as in a property sheet. The dialog manager asks this first. Returns
+// whether the message was such a key (and was taken).
+bool TurnTabsByKey(const MSG& message);
+
+}  // namespace win32
