@@ -171,6 +171,20 @@ RadioButton::RadioButton(const rc::ControlTemplate& t, QWidget* parent)
   setAutoExclusive(false);
   setFocusPolicy(FocusFor(t));
   connect(this, &QRadioButton::clicked, this, [this] { RouteClick(*this); });
+  connect(this, &QRadioButton::toggled, this, [this] { MoveTabStop(); });
+}
+
+// As Windows does for radio buttons: the checked one of a group is its tab stop, so
+// that Tab comes to the choice made.
+void RadioButton::MoveTabStop() {
+  const std::vector<RadioButton*> group = Group();
+  const bool anyChecked = std::any_of(group.begin(), group.end(), [](RadioButton* r) { return r->isChecked(); });
+  if (!anyChecked) return;
+  for (RadioButton* radio : group) {
+    const bool tabStop = radio->isChecked();
+    radio->windowStyle = tabStop ? radio->windowStyle | st::TabStop : radio->windowStyle & ~st::TabStop;
+    radio->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 std::string RadioButton::Text() const { return ToGbk(text()); }

@@ -87,6 +87,7 @@ class RadioButton final : public QRadioButton, public Window {
 
  private:
   std::vector<RadioButton*> Group() const;
+  void MoveTabStop();
   bool m_auto;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/win32/Win32Keyboard.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace win32 {
 namespace {
@@ -56,7 +57,75 @@ void Turn(HWND tab, int step) {
   if (focus == nullptr || !::IsWindowVisible(focus)) ::SetFocus(tab);
 }
 
+bool IsPage(HWND window) {
+  wchar_t name[16] = {};
+  ::GetClassNameW(window, name, 16);
+  return (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0 && ::lstrcmpW(name, L"#32770") == 0;
+}
+
+bool IsTabStop(HWND window) {
+  const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+  return (style & WS_TABSTOP) != 0 && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
+}
+
+// The window's tab stops in the order Tab visits them: the showing pages' controls,
+// then the window's own controls, each in template (z) order.
+std::vector<HWND> TabCycleOf(HWND root, bool& hasPages) {
+  std::vector<HWND> own;
+  std::vector<HWND> pages;
+  hasPages = false;
+  for (HWND child = ::GetWindow(root, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (IsPage(child)) {
+      hasPages = true;
+      if (!::IsWindowVisible(child)) continue;
+      for (HWND c = ::GetWindow(child, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (IsTabStop(c)) pages.push_back(c);
+      }
+    } else if (IsTabStop(child)) {
+      own.push_back(child);
+    }
+  }
+  pages.insert(pages.end(), own.begin(), own.end());
+  return pages;
+}
+
 }  // namespace
+
+bool MoveFocusByTab(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || Held(VK_CONTROL) || Held(VK_MENU)) {
+    return false;
+  }
+  HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+  if (root == nullptr) return false;
+  // A control that takes Tab itself keeps it.
+  MSG asked = message;
+  if ((::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&asked)) &
+       DLGC_WANTTAB) != 0) {
+    return false;
+  }
+  bool hasPages = false;
+  const std::vector<HWND> cycle = TabCycleOf(root, hasPages);
+  if (!hasPages || cycle.empty()) return false;
+  HWND focus = ::GetFocus();
+  // The control with the focus, or the one it is part of (a combo box's edit).
+  auto at = cycle.end();
+  for (HWND w = focus; w != nullptr && w != root && at == cycle.end(); w = ::GetParent(w)) {
+    at = std::find(cycle.begin(), cycle.end(), w);
+  }
+  const bool back = Held(VK_SHIFT);
+  std::size_t next = 0;
+  if (at == cycle.end()) {
+    next = back ? cycle.size() - 1 : 0;
+  } else {
+    const auto index = static_cast<std::size_t>(at - cycle.begin());
+    next = back ? (index + cycle.size() - 1) % cycle.size() : (index + 1) % cycle.size();
+  }
+  // As the dialog manager moves the focus: an edit's text is selected, the default
+  // button follows.
+  HWND target = cycle[next];
+  ::SendMessageW(::GetParent(target), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+  return true;
+}
 
 bool TurnTabsByKey(const MSG& message) {
   const int step = TabStepOf(message);

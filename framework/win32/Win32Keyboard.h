@@ -11,4 +11,11 @@ namespace win32 {
 // whether the message was such a key (and was taken).
 bool TurnTabsByKey(const MSG& message);
 
+// Tab and Shift+Tab in a window whose tab control shows pages (child dialogs): the
+// focus goes through the tab stops of the page that shows, in template order, then
+// through the window's own, and round again, as one dialog's would. Without this each
+// page's dialog manager would keep the focus inside its page. Returns whether the key
+// was taken.
+bool MoveFocusByTab(const MSG& message);
+
 }  // namespace win32

@@ -171,7 +171,10 @@ void Driver::Press(int id, Key key) {
   QWidget* widget = Reachable(m_dialog, id, "Press");
   if (widget == nullptr) return;
   GiveFocus(widget);
-  SendStroke(widget, key);
+  // The key goes where the focus went: a control may keep it on a part of itself (the
+  // tab control on its row of tabs).
+  QWidget* focus = QApplication::focusWidget();
+  SendStroke(focus != nullptr && widget->isAncestorOf(focus) ? focus : widget, key);
 }
 
 void Driver::PressOnFocus(Key key) {
