@@ -149,7 +149,7 @@ NamingControl::Kind NamingKindOf(const Window& window) {
 
 }  // namespace
 
-void MakeAccessible(DialogWindow& dialog) {
+void InstallAccessibleInterfaces() {
   // Factories installed later are asked first: this one comes after Qt's own, which
   // the application installs when it starts.
   static const bool installed = [] {
@@ -157,7 +157,9 @@ void MakeAccessible(DialogWindow& dialog) {
     return true;
   }();
   (void)installed;
+}
 
+void NameControls(DialogWindow& dialog) {
   const auto& widgets = dialog.controls();
   const auto& templates = dialog.dialogTemplate().controls;
   std::vector<NamingControl> naming;

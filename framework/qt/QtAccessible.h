@@ -5,9 +5,12 @@ namespace qtbackend {
 
 class DialogWindow;
 
-// Installs the backend's accessible interfaces (once) and names the dialog's edits
-// by the label before them or the group box around them. Runs when a dialog's
-// controls have been made.
-void MakeAccessible(DialogWindow& dialog);
+// Installs the backend's accessible interfaces, once; before a dialog makes its
+// controls, whose first interfaces may be asked for while they are being made.
+void InstallAccessibleInterfaces();
+
+// Names the dialog's edits by the label before them or the group box around them,
+// once its controls have been made.
+void NameControls(DialogWindow& dialog);
 
 }  // namespace qtbackend

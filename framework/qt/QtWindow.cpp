@@ -191,6 +191,7 @@ void DialogWindow::Build() {
 }
 
 void DialogWindow::CreateControls() {
+  InstallAccessibleInterfaces();
   QWidget* self = widget();
   std::vector<QWidget*> edges;
   for (const rc::ControlTemplate& c : m_template.controls) {
@@ -216,7 +217,7 @@ void DialogWindow::CreateControls() {
     m_controls[i]->lower();
     if (edges[i] != nullptr) edges[i]->lower();
   }
-  MakeAccessible(*this);
+  NameControls(*this);
 }
 
 namespace {

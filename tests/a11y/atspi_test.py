@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""Reads the running Tarvik through AT-SPI, as a screen reader does, and types into it.
+
+Started by scripts/test-a11y with the program already running on a private
+accessibility bus. Checks the roles, names and states that a screen reader reads out,
+types a number and a text and reads back what the program shows, and turns the tabs
+with Ctrl+Tab. Exits non-zero with a list of what failed.
+"""
+import sys
+import time
+
+import pyatspi
+
+TIMEOUT = 20.0
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_for(predicate, timeout=TIMEOUT):
+    end = time.time() + timeout
+    while True:
+        value = predicate()
+        if value or time.time() > end:
+            return value
+        time.sleep(0.1)
+
+
+def find_app(name):
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        return None
+    return wait_for(look)
+
+
+def descendants(node):
+    found = []
+    stack = [node]
+    while stack:
+        n = stack.pop()
+        found.append(n)
+        for i in range(n.childCount - 1, -1, -1):
+            c = n.getChildAtIndex(i)
+            if c is not None:
+                stack.append(c)
+    return found
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def states(node):
+    return node.getState()
+
+
+def showing(node):
+    return states(node).contains(pyatspi.STATE_SHOWING)
+
+
+def text_of(node):
+    t = node.queryText()
+    return t.getText(0, -1)
+
+
+def by_role(nodes, name):
+    return [n for n in nodes if role(n) == name]
+
+
+# X keysyms of the keys the test types.
+KEYSYMS = {"Tab": 0xFF09, "Page_Up": 0xFF55, "Page_Down": 0xFF56}
+CONTROL_MASK = 1 << 2
+
+
+def press(key, control=False):
+    """A key as the keyboard gives it (XTest, through the accessibility registry)."""
+    keysym = KEYSYMS.get(key, ord(key[0]))
+    if control:
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_MASK, None, pyatspi.KEY_LOCKMODIFIERS)
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    if control:
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_MASK, None, pyatspi.KEY_UNLOCKMODIFIERS)
+
+
+def main():
+    app = find_app("tarvik")
+    if app is None:
+        print("atspi_test: the program did not appear on the accessibility bus", file=sys.stderr)
+        return 1
+    nodes = wait_for(lambda: [n for n in descendants(app) if role(n) == "page tab list"] and descendants(app))
+    check(nodes, "the main window's tabs are not on the bus")
+
+    # Radio buttons: their role and which one is chosen, on every page.
+    radios = {n.name: n for n in by_role(nodes, "radio button")}
+    for name, checked in [("二进制", False), ("八进制", False), ("十进制", False), ("十六进制", True),
+                          ("大写--->小写", False), ("小写--->大写", False), ("大小写互转", True)]:
+        if check(name in radios, f"no radio button named {name!r}"):
+            check(states(radios[name]).contains(pyatspi.STATE_CHECKED) == checked,
+                  f"radio button {name!r}: checked is not {checked}")
+    check(not by_role(nodes, "check box"), "a control reads as a check box")
+
+    # Every edit has a name: its label, or the group box around it.
+    edits = [n for n in nodes if role(n) in ("text", "entry", "editable text", "password text")]
+    edit_names = sorted(n.name for n in edits)
+    for n in edits:
+        check(n.name, f"an edit has no name ({role(n)})")
+    for name in ["输入：", "二进制：", "八进制：", "十六进制：", "进制："]:
+        check(name in edit_names, f"no edit named {name!r}; edits: {edit_names}")
+
+    # The link: its role, text and address.
+    links = by_role(nodes, "link")
+    if check(len(links) == 1, f"{len(links)} links instead of one"):
+        link = links[0]
+        check(link.name == "Tarvik 主页 - 小巧实用", f"link name {link.name!r}")
+        check(link.description.startswith("https://"), f"link description {link.description!r}")
+        actions = link.queryAction()
+        check(actions.nActions >= 1, "the link has no action")
+
+    # Typing: into the number field of the number-base page, read back from its outputs.
+    tabs = by_role(nodes, "page tab list")[0]
+    radix_tab = next(tabs.getChildAtIndex(i) for i in range(tabs.childCount)
+                     if tabs.getChildAtIndex(i).name == "进制转换")
+    radix_tab.queryAction().doAction(0)
+    number = next(n for n in edits if n.name == "输入：")
+    wait_for(lambda: showing(number))
+    number.queryComponent().grabFocus()
+    wait_for(lambda: states(number).contains(pyatspi.STATE_FOCUSED))
+    for digit in "255":
+        press(digit)
+    binary = next(n for n in edits if n.name == "二进制：")
+    hexadecimal = next(n for n in edits if n.name == "十六进制：")
+    check(wait_for(lambda: text_of(number) == "255"), f"typed 255, the field reads {text_of(number)!r}")
+    check(wait_for(lambda: text_of(binary) == "11111111"), f"binary output reads {text_of(binary)!r}")
+    check(wait_for(lambda: text_of(hexadecimal) == "ff"), f"hexadecimal output reads {text_of(hexadecimal)!r}")
+    check(states(binary).contains(pyatspi.STATE_READ_ONLY), "the binary output is not read-only")
+    check(not states(number).contains(pyatspi.STATE_READ_ONLY), "the number field is read-only")
+
+    # Ctrl+Tab turns the pages from anywhere: from the number field to the first tab.
+    # The page that shows is told by what shows of it.
+    marks = {"ASCII转换": radios.get("十六进制"), "大小写转换": radios.get("大小写互转"), "进制转换": number}
+
+    def page_showing():
+        shown = [tab for tab, node in marks.items() if node is not None and showing(node)]
+        return shown[0] if len(shown) == 1 else shown
+
+    check(page_showing() == "进制转换", f"page showing: {page_showing()!r}")
+    for key, page in [("Tab", "ASCII转换"), ("Tab", "大小写转换"), ("Page_Up", "ASCII转换"),
+                      ("Page_Up", "进制转换")]:
+        press(key, control=True)
+        check(wait_for(lambda: page_showing() == page), f"Ctrl+{key}: page showing {page_showing()!r}, not {page}")
+
+    if failures:
+        print("atspi_test: FAILED", file=sys.stderr)
+        for f in failures:
+            print("  - " + f, file=sys.stderr)
+        return 1
+    print("atspi_test: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
