@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/text_buffer.h"
 
 namespace {
 
@@ -70,6 +71,20 @@ void BM_CharsToCodes(benchmark::State& state, std::uint8_t codeRadix, const char
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
+// The page's form: into a result kept from one conversion to the next.
+void BM_CharsToCodesKept(benchmark::State& state, std::uint8_t codeRadix, const char* separator,
+                         bool gbk) {
+  const std::string& input = Text(gbk);
+  g_codeRadix = codeRadix;
+  g_separator = separator;
+  TextBuffer codes;
+  for (auto _ : state) {
+    CharsToCodes(input, codes);
+    benchmark::DoNotOptimize(codes.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
 template <std::string (*Convert)(std::string)>
 void BM_LetterCase(benchmark::State& state) {
   const std::string& input = Text(false);
@@ -95,6 +110,8 @@ const bool kRegistered = [] {
                                  radix.name + "/" + separator.name;
         benchmark::RegisterBenchmark(name.c_str(), BM_CharsToCodes, radix.setting,
                                      separator.text, gbk);
+        benchmark::RegisterBenchmark((name + "/kept").c_str(), BM_CharsToCodesKept,
+                                     radix.setting, separator.text, gbk);
       }
   return true;
 }();

@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/simd.h"
+#include "engine/text_buffer.h"
+
 std::string g_sharedText;
 std::string g_separator = ",";
 std::uint8_t g_codeRadix = 3;
@@ -107,10 +110,11 @@ struct NoDigits {
 // separator already after them, are made once per conversion, each in a fixed slot: the
 // loop copies a whole slot, which compiles to one wide store instead of a call to
 // memcpy, and advances by the text's real length. Those copies run past the end of the
-// text written so far, which is why the result keeps kSlack spare bytes.
+// text written so far, which is why every output keeps kSlack spare bytes.
 
 constexpr std::size_t kSlot = 16;
 constexpr std::size_t kSlack = kSlot;
+static_assert(kSlack <= TextBuffer::kSlack);
 // The longest single-byte code (7 binary digits) and a short separator fit in one slot.
 constexpr std::size_t kMaxShortSeparator = kSlot - 8;
 constexpr unsigned kSingleByteCodes = 0x80;
@@ -123,10 +127,19 @@ class SingleByteCodes {
     for (unsigned code = 0; code < kSingleByteCodes; ++code) {
       auto& slot = slots_[code];
       char* end = WriteRadixDigits(slot.data(), slot.data() + slot.size(), code, radix);
+      digits_[code] = static_cast<std::uint8_t>(end - slot.data());
       if (shortSeparator_) end = std::copy(separator.begin(), separator.end(), end);
       sizes_[code] = static_cast<std::uint8_t>(end - slot.data());
     }
   }
+
+  bool ShortSeparator() const { return shortSeparator_; }
+  std::string_view Separator() const { return separator_; }
+  std::size_t SeparatorSize() const { return separator_.size(); }
+  // The number of digits of `code` (below 0x80).
+  unsigned Digits(unsigned code) const { return digits_[code]; }
+  // The slot of `code`: its digits, then the separator when it is short.
+  const char* Slot(unsigned code) const { return slots_[code].data(); }
 
   // The code of `code` (below 0x80) and its separator.
   char* PutCode(char* out, unsigned code) const {
@@ -151,55 +164,266 @@ class SingleByteCodes {
   bool shortSeparator_;
   std::array<char, kSlot> separatorSlot_{};
   std::array<std::array<char, kSlot>, kSingleByteCodes> slots_{};
+  std::array<std::uint8_t, kSingleByteCodes> digits_{};
   std::array<std::uint8_t, kSingleByteCodes> sizes_{};
 };
 
-// ---- The conversion ------------------------------------------------------------------
+// The values below 0x80 at which a single-byte code gains a digit: radix^k - 1. A
+// byte's digit count is 1 plus the number of these it lies above, which SSE2 counts for
+// 16 bytes at once with one compare per entry.
+template <unsigned Radix>
+constexpr auto kDigitSteps = [] {
+  std::array<std::uint8_t, 8> steps{};
+  std::size_t count = 0;
+  for (unsigned power = Radix; Radix >= 2 && power < kSingleByteCodes; power *= Radix)
+    steps[count++] = static_cast<std::uint8_t>(power - 1);
+  return std::pair{steps, count};
+}();
 
-// How much room the codes of `inputSize` bytes can take, spare bytes included. Per
-// input byte, room for the longest single-byte code and a separator, which also holds
-// half of the longest double-byte code and of its separator; on top, room for a lead
-// byte at the very end, whose double-byte code has no trail byte to share its cost.
-std::size_t ResultBound(std::size_t inputSize, std::size_t singleDigits,
-                        std::size_t doubleDigits, std::size_t separatorSize) {
-  const std::size_t perByte = std::max(singleDigits, (doubleDigits + 1) / 2) + separatorSize;
-  const std::size_t fixed = doubleDigits + kSlack;
-  // On 32-bit Windows a long separator can push the size past what size_t holds.
-  if (perByte != 0 && inputSize > (std::string().max_size() - fixed) / perByte)
-    throw std::length_error("CharsToCodes: result too long");
-  return inputSize * perByte + fixed;
-}
+// ---- The conversion ------------------------------------------------------------------
+//
+// The size of the result is computed first, in a pass of its own over the input: a
+// result beyond kMaxResultSize is refused before anything is allocated, and the output
+// is then written in place without growing. Both passes take 16 bytes at a time with
+// SSE2 where none of them is a lead byte, which is most of most texts; a block holding
+// a byte of 0x80 or above goes through the table code, character by character.
 
 template <class Pairs>
-std::string CodesOf(const std::string& input, std::string_view separator) {
-  const SingleByteCodes singles(Pairs::kRadix, separator);
-  const std::size_t singleDigits =
-      Pairs::kRadix == 0 ? 0 : DigitCountOf(kSingleByteCodes - 1, Pairs::kRadix);
+class CodeWriter {
+ public:
+  static constexpr unsigned kRadix = Pairs::kRadix;
+  static constexpr unsigned kSingleDigitsMax = kRadix == 0 ? 0 : DigitCountOf(0x7F, kRadix);
 
-  // Sized once for the longest result, written in place, then cut to what was written.
-  std::string result(ResultBound(input.size(), singleDigits, Pairs::kDigits, separator.size()),
-                     '\0');
-  char* out = result.data();
-  // c_str() so that bytes[size] is the terminating zero (see below).
-  const auto* bytes = reinterpret_cast<const unsigned char*>(input.c_str());
-  const std::size_t size = input.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    if (bytes[i] < 0x80) {
-      out = singles.PutCode(out, bytes[i]);
-    } else {
-      // A lead byte takes the byte after it, whatever that is: there is no check that
-      // the pair is a character of the code page. A lead byte at the very end takes
-      // the terminating zero, so its code is lead * 256.
-      out = Pairs::Put(out, static_cast<std::uint32_t>(bytes[i]) << 8 | bytes[i + 1]);
-      out = singles.PutSeparator(out);
-      ++i;
-    }
+  explicit CodeWriter(std::string_view separator) : singles_(kRadix, separator) {}
+
+  // The most output that characters starting in `count` input bytes can make: a lead
+  // byte at the very end pairs with no byte of the input.
+  std::size_t Bound(std::size_t count) const {
+    return count * (std::max<std::size_t>(kSingleDigitsMax, (Pairs::kDigits + 1) / 2) +
+                    singles_.SeparatorSize()) +
+           Pairs::kDigits + singles_.SeparatorSize();
   }
-  result.resize(static_cast<std::size_t>(out - result.data()));
-  return result;
+
+  // The size of the codes of the characters that start in [from, to) of `text`, `from`
+  // being a character boundary. Throws ResultTooLong beyond kMaxResultSize.
+  std::size_t SizeOf(std::string_view text, std::size_t from, std::size_t to) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint64_t codes = 0;
+    std::uint64_t digits = 0;
+    std::size_t i = from;
+#if defined(TARVIK_HAS_SSE2_PATH)
+    if (engine_simd::HasSse2()) CountRunsSse2(bytes, i, to, codes, digits);
+#endif
+    for (; i < to; ++i, ++codes) {
+      if (bytes[i] < 0x80) {
+        digits += singles_.Digits(bytes[i]);
+      } else {
+        digits += Pairs::kDigits;
+        ++i;
+      }
+    }
+    // codes * separator size can pass what 64 bits hold (a separator of megabytes on a
+    // text of megabytes): compared by division.
+    const std::uint64_t separatorSize = singles_.SeparatorSize();
+    if (digits > kMaxResultSize) throw ResultTooLong();
+    if (separatorSize != 0 && codes > (kMaxResultSize - digits) / separatorSize)
+      throw ResultTooLong();
+    return static_cast<std::size_t>(digits + codes * separatorSize);
+  }
+
+  // Writes the codes of the characters that start in [i, to) of `text` at `out`, which
+  // has room for them and kSlack bytes more; `i` is a character boundary and ends past
+  // the last character written, one byte past `to` when a lead byte stood at to - 1.
+  char* Write(std::string_view text, std::size_t& i, std::size_t to, char* out) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+#if defined(TARVIK_HAS_SSE2_PATH)
+    if (singles_.ShortSeparator() && engine_simd::HasSse2())
+      out = WriteRunsSse2(bytes, i, to, text.size(), out);
+#endif
+    while (i < to) out = PutCharacter(bytes, text.size(), i, out);
+    return out;
+  }
+
+  // The digits of the one character at `i`, without its separator; `i` moves past it.
+  char* PutDigits(std::string_view text, std::size_t& i, char* out) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned b = bytes[i++];
+    if (b < 0x80) return WriteRadixDigits(out, out + kSlot, b, kRadix);
+    const unsigned trail = i < text.size() ? bytes[i++] : 0;
+    return Pairs::Put(out, b << 8 | trail);
+  }
+
+ private:
+  char* PutCharacter(const unsigned char* bytes, std::size_t size, std::size_t& i,
+                     char* out) const {
+    const unsigned b = bytes[i++];
+    if (b < 0x80) return singles_.PutCode(out, b);
+    // A lead byte takes the byte after it, whatever that is: there is no check that
+    // the pair is a character of the code page. A lead byte at the very end pairs with
+    // the terminating zero, so its code is lead * 256.
+    const unsigned trail = i < size ? bytes[i++] : 0;
+    out = Pairs::Put(out, b << 8 | trail);
+    return singles_.PutSeparator(out);
+  }
+
+#if defined(TARVIK_HAS_SSE2_PATH)
+  // The digit counts of 16 bytes below 0x80, each also holding `base`.
+  TARVIK_SSE2 static __m128i DigitCounts(__m128i block, int base) {
+    __m128i counts = _mm_set1_epi8(static_cast<char>(base));
+    const auto& [steps, count] = kDigitSteps<kRadix>;
+    for (std::size_t s = 0; s < count; ++s)
+      counts = _mm_sub_epi8(counts, _mm_cmpgt_epi8(block, _mm_set1_epi8(static_cast<char>(steps[s]))));
+    return counts;
+  }
+
+  // Counts the runs of 16 bytes below 0x80 from `i` on, up to the first block that
+  // holds a lead byte; then the characters of that block one by one, and so on.
+  TARVIK_SSE2 void CountRunsSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
+                                 std::uint64_t& codes, std::uint64_t& digits) const {
+    const int base = kRadix == 0 ? 0 : 1;
+    __m128i sums = _mm_setzero_si128();
+    while (i + 16 <= to) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      if (_mm_movemask_epi8(block) == 0) {
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(DigitCounts(block, base), _mm_setzero_si128()));
+        codes += 16;
+        i += 16;
+        continue;
+      }
+      for (const std::size_t end = i + 16; i < end; ++i, ++codes) {
+        if (bytes[i] < 0x80) {
+          digits += singles_.Digits(bytes[i]);
+        } else {
+          digits += Pairs::kDigits;
+          ++i;
+        }
+      }
+    }
+    alignas(16) std::uint64_t halves[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(halves), sums);
+    digits += halves[0] + halves[1];
+  }
+
+  // 16 codes of two hexadecimal digits each (bytes 0x10 to 0x7F), each followed by a
+  // separator of at most one byte, computed in the registers: the high and the low
+  // digits of all 16 bytes, interleaved into pairs, with the separator byte after each
+  // pair. Three-byte codes are packed two to a 64-bit lane and stored 6 bytes apart.
+  TARVIK_SSE2 static char* PutHexadecimalRun(__m128i block, std::string_view separator,
+                                             char* out) {
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const auto digitsOf = [](__m128i values) {
+      // '0' + value, and 'a' - '0' - 10 more for the values above 9.
+      const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(values, _mm_set1_epi8(9)),
+                                            _mm_set1_epi8('a' - '0' - 10));
+      return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), letters);
+    };
+    const __m128i high = digitsOf(_mm_and_si128(_mm_srli_epi16(block, 4), nibble));
+    const __m128i low = digitsOf(_mm_and_si128(block, nibble));
+    const __m128i pairs[2] = {_mm_unpacklo_epi8(high, low), _mm_unpackhi_epi8(high, low)};
+    if (separator.empty()) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pairs[0]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), pairs[1]);
+      return out + 32;
+    }
+    const __m128i separatorBytes = _mm_set1_epi16(static_cast<unsigned char>(separator[0]));
+    const __m128i lowCode = _mm_set1_epi64x(0x0000000000FFFFFF);
+    const __m128i highCode = _mm_set1_epi64x(0x0000FFFFFF000000);
+    for (const __m128i& eight : pairs) {
+      // Four codes in 32-bit lanes: digit, digit, separator, zero.
+      const __m128i lanes[2] = {_mm_unpacklo_epi16(eight, separatorBytes),
+                                _mm_unpackhi_epi16(eight, separatorBytes)};
+      for (const __m128i& four : lanes) {
+        const __m128i packed = _mm_or_si128(_mm_and_si128(four, lowCode),
+                                            _mm_and_si128(_mm_srli_epi64(four, 8), highCode));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_srli_si128(packed, 8));
+        out += 12;
+      }
+    }
+    return out;
+  }
+
+  // 16 codes of bytes below 0x80 in any radix, each with its short separator: the
+  // offset of every code is a prefix sum of the 16 lengths, so the 16 slot copies do
+  // not wait for each other.
+  TARVIK_SSE2 char* PutRun(const unsigned char* bytes, __m128i block, char* out) const {
+    const int base = (kRadix == 0 ? 0 : 1) + static_cast<int>(singles_.SeparatorSize());
+    const __m128i sizes = DigitCounts(block, base);
+    __m128i ends = _mm_add_epi8(sizes, _mm_slli_si128(sizes, 1));
+    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 2));
+    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
+    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
+    alignas(16) std::uint8_t starts[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(starts), _mm_sub_epi8(ends, sizes));
+    for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], singles_.Slot(bytes[k]), kSlot);
+    return out + (static_cast<unsigned>(_mm_extract_epi16(ends, 7)) >> 8);
+  }
+
+  TARVIK_SSE2 char* WriteRunsSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
+                                  std::size_t size, char* out) const {
+    const std::string_view separator = singles_.Separator();
+    const bool hexadecimalPairs = kRadix == 16 && separator.size() <= 1;
+    while (i + 16 <= to) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      if (_mm_movemask_epi8(block) != 0) {
+        for (const std::size_t end = i + 16; i < end;) out = PutCharacter(bytes, size, i, out);
+        continue;
+      }
+      if (hexadecimalPairs &&
+          _mm_movemask_epi8(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x0F))) == 0xFFFF) {
+        out = PutHexadecimalRun(block, separator, out);
+      } else {
+        out = PutRun(bytes + i, block, out);
+      }
+      i += 16;
+    }
+    return out;
+  }
+#endif
+
+  SingleByteCodes singles_;
+};
+
+// Calls `convert` with the code writer of g_codeRadix and g_separator.
+template <class Convert>
+decltype(auto) WithCodeWriter(Convert convert) {
+  switch (CodeRadix(g_codeRadix)) {
+    case 2: return convert(CodeWriter<BinaryPairs>(g_separator));
+    case 8: return convert(CodeWriter<OctalPairs>(g_separator));
+    case 10: return convert(CodeWriter<DecimalPairs>(g_separator));
+    case 16: return convert(CodeWriter<HexadecimalPairs>(g_separator));
+    default: return convert(CodeWriter<NoDigits>(g_separator));
+  }
+}
+
+// Appends the codes of `input` to `result`, which has room for them: converted a piece
+// at a time into a small buffer that stays in the cache, then appended. So the
+// result's storage is written once and never filled first, which a std::string would
+// otherwise need before it can be written in place.
+template <class Writer>
+void AppendCodes(const Writer& writer, std::string_view input, std::string& result) {
+  constexpr std::size_t kPiece = 16 * 1024;
+  char piece[kPiece + kSlack];
+  std::size_t i = 0;
+  if (writer.Bound(1) > kPiece) {
+    // A separator of kilobytes: the digits of each code, then the separator itself.
+    while (i < input.size()) {
+      result.append(piece, writer.PutDigits(input, i, piece));
+      result.append(g_separator);
+    }
+    return;
+  }
+  std::size_t perPiece = 1;
+  while (perPiece < input.size() && writer.Bound(perPiece * 2) <= kPiece) perPiece *= 2;
+  while (i < input.size()) {
+    char* end = writer.Write(input, i, std::min(input.size(), i + perPiece), piece);
+    result.append(piece, end);
+  }
 }
 
 }  // namespace
+
+ResultTooLong::ResultTooLong() : std::length_error("conversion result too long") {}
 
 std::string RadixText(std::uint32_t value, int radix) {
   char digits[kMaxDigits];
@@ -211,12 +435,31 @@ std::string FormatCode(int code, bool doubleByte) {
   return RadixText(value, CodeRadix(g_codeRadix));
 }
 
+std::size_t CodesSize(std::string_view input) {
+  return WithCodeWriter([&](const auto& writer) { return writer.SizeOf(input, 0, input.size()); });
+}
+
 std::string CharsToCodes(const std::string& input) {
-  switch (CodeRadix(g_codeRadix)) {
-    case 2: return CodesOf<BinaryPairs>(input, g_separator);
-    case 8: return CodesOf<OctalPairs>(input, g_separator);
-    case 10: return CodesOf<DecimalPairs>(input, g_separator);
-    case 16: return CodesOf<HexadecimalPairs>(input, g_separator);
-    default: return CodesOf<NoDigits>(input, g_separator);
-  }
+  std::string codes;
+  CharsToCodes(input, codes);
+  return codes;
+}
+
+void CharsToCodes(std::string_view input, std::string& codes) {
+  WithCodeWriter([&](const auto& writer) {
+    const std::size_t size = writer.SizeOf(input, 0, input.size());
+    codes.clear();
+    codes.reserve(size);
+    AdviseHugePages(codes.data(), size);
+    AppendCodes(writer, input, codes);
+  });
+}
+
+void CharsToCodes(std::string_view input, TextBuffer& codes) {
+  WithCodeWriter([&](const auto& writer) {
+    const std::size_t size = writer.SizeOf(input, 0, input.size());
+    char* out = codes.Reserve(size, 0);
+    std::size_t i = 0;
+    codes.SetSize(static_cast<std::size_t>(writer.Write(input, i, input.size(), out) - out));
+  });
 }

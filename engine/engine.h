@@ -8,8 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class TextBuffer;  // engine/text_buffer.h
 
 // ---- Conversion settings -------------------------------------------------------
 // Process-wide, start from these defaults at every run, never saved.
@@ -45,6 +49,33 @@ std::string CharsToCodes(const std::string& input);
 std::string LowerLetters(std::string input);
 std::string UpperLetters(std::string input);
 std::string SwapLetters(std::string input);
+
+// ---- Conversions into storage the caller keeps ---------------------------------------
+// The same results as above, for the pages, which reconvert texts of megabytes on every
+// keystroke: written into a result the caller keeps from one conversion to the next, so
+// that its storage is reused and never filled before it is written.
+
+// The largest result a conversion makes. A longer one is refused before anything is
+// allocated, and the caller's result is left as it was.
+inline constexpr std::size_t kMaxResultSize = std::size_t{1} << 30;
+
+class ResultTooLong : public std::length_error {
+ public:
+  ResultTooLong();
+};
+
+// The size of CharsToCodes(input), computed without converting. Throws ResultTooLong
+// when it passes kMaxResultSize.
+std::size_t CodesSize(std::string_view input);
+// CharsToCodes(input) into `codes`. Throws ResultTooLong as CodesSize does.
+void CharsToCodes(std::string_view input, std::string& codes);
+void CharsToCodes(std::string_view input, TextBuffer& codes);
+
+// LowerLetters, UpperLetters or SwapLetters of `input` as `caseMode` names them (0, 1,
+// any other value 2, as on the page), into `result`.
+void ChangeLetterCase(std::string_view input, std::uint8_t caseMode, std::string& result);
+// The same conversion of `text` in place.
+void ChangeLetterCase(std::uint8_t caseMode, char* text, std::size_t size);
 
 // ---- Number bases ----------------------------------------------------------------
 

@@ -3,17 +3,26 @@
 // Each byte is tested by itself against an ASCII letter range. A byte of 0x80 or above
 // lies outside every range, so the bytes of a double-byte character that are 0x80 or
 // above never change; a trail byte below 0x80 that falls in a range (GBK "丄" is
-// 81 41) changes like a letter. The loops are branch-free so that the compiler can
-// vectorise them: the pages reconvert texts of megabytes on every keystroke.
+// 81 41) changes like a letter. The pages reconvert texts of megabytes on every
+// keystroke: 16 bytes at a time with SSE2 where the processor has it, else a branch-free
+// loop that the compiler vectorises as it can.
 
 #include "engine/engine.h"
 
 #include <cstddef>
 #include <utility>
 
+#include "engine/simd.h"
+
 namespace {
 
 constexpr unsigned char kCaseBit = 0x20;  // the only bit in which 'A' and 'a' differ
+
+enum class Change { Lower, Upper, Swap };
+
+constexpr Change ChangeOf(std::uint8_t caseMode) {
+  return caseMode == 0 ? Change::Lower : caseMode == 1 ? Change::Upper : Change::Swap;
+}
 
 constexpr bool IsUpper(unsigned char c) {
   return static_cast<unsigned char>(c - 'A') <= 'Z' - 'A';
@@ -23,41 +32,87 @@ constexpr bool IsLower(unsigned char c) {
   return static_cast<unsigned char>(c - 'a') <= 'z' - 'a';
 }
 
-template <class Change>
-void ChangeBytes(unsigned char* bytes, std::size_t count, Change change) {
-  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(change(bytes[i]));
+template <Change kChange>
+constexpr unsigned char Changed(unsigned char c) {
+  if constexpr (kChange == Change::Lower) return IsUpper(c) ? c | kCaseBit : c;
+  if constexpr (kChange == Change::Upper) return IsLower(c) ? c & ~kCaseBit : c;
+  return IsUpper(c) || IsLower(c) ? c ^ kCaseBit : c;
 }
 
-template <class Change>
-std::string ChangeEachByte(std::string text, Change change) {
-  // Blocks of a fixed size, whose loop the compiler vectorises even at -O2 (it leaves
-  // alone a loop whose length it would have to split into vectors and a rest); the rest
-  // goes byte by byte.
-  constexpr std::size_t kBlock = 32;
-  auto* bytes = reinterpret_cast<unsigned char*>(text.data());
-  const std::size_t size = text.size();
+#if defined(TARVIK_HAS_SSE2_PATH)
+// The case bit of every letter of the block that the change flips. A byte lies in a
+// range of 26 when, moved down by the range's start and taken as signed, it lies below
+// -128 + 26: moving by start + 128 maps the range onto -128..-103, and every other
+// byte, those of 0x80 or above included, above it.
+template <Change kChange>
+TARVIK_SSE2 __m128i CaseBitsToFlip(__m128i block) {
+  const __m128i below = _mm_set1_epi8(static_cast<char>(-128 + 26));
+  const auto inRange = [&](char start) {
+    const __m128i moved = _mm_sub_epi8(block, _mm_set1_epi8(static_cast<char>(start + 128)));
+    return _mm_cmpgt_epi8(below, moved);
+  };
+  __m128i letters;
+  if constexpr (kChange == Change::Lower) {
+    letters = inRange('A');
+  } else if constexpr (kChange == Change::Upper) {
+    letters = inRange('a');
+  } else {
+    letters = _mm_or_si128(inRange('A'), inRange('a'));
+  }
+  return _mm_and_si128(letters, _mm_set1_epi8(static_cast<char>(kCaseBit)));
+}
+
+template <Change kChange>
+TARVIK_SSE2 std::size_t ChangeBlocksSse2(const unsigned char* in, unsigned char* out,
+                                         std::size_t size) {
   std::size_t i = 0;
-  for (; i + kBlock <= size; i += kBlock) ChangeBytes(bytes + i, kBlock, change);
-  ChangeBytes(bytes + i, size - i, change);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_xor_si128(block, CaseBitsToFlip<kChange>(block)));
+  }
+  return i;
+}
+#endif
+
+// Writes the changed bytes of in[0, size) to out (which may be in itself).
+template <Change kChange>
+void ChangeBytes(const unsigned char* in, unsigned char* out, std::size_t size) {
+  std::size_t i = 0;
+#if defined(TARVIK_HAS_SSE2_PATH)
+  if (engine_simd::HasSse2()) i = ChangeBlocksSse2<kChange>(in, out, size);
+#endif
+  for (; i < size; ++i) out[i] = Changed<kChange>(in[i]);
+}
+
+void ChangeBytes(Change change, const char* in, char* out, std::size_t size) {
+  const auto* from = reinterpret_cast<const unsigned char*>(in);
+  auto* to = reinterpret_cast<unsigned char*>(out);
+  switch (change) {
+    case Change::Lower: return ChangeBytes<Change::Lower>(from, to, size);
+    case Change::Upper: return ChangeBytes<Change::Upper>(from, to, size);
+    case Change::Swap: return ChangeBytes<Change::Swap>(from, to, size);
+  }
+}
+
+std::string ChangedText(Change change, std::string text) {
+  ChangeBytes(change, text.data(), text.data(), text.size());
   return text;
 }
 
 }  // namespace
 
-std::string LowerLetters(std::string input) {
-  return ChangeEachByte(std::move(input), [](unsigned char c) {
-    return IsUpper(c) ? c | kCaseBit : c;
-  });
+std::string LowerLetters(std::string input) { return ChangedText(Change::Lower, std::move(input)); }
+std::string UpperLetters(std::string input) { return ChangedText(Change::Upper, std::move(input)); }
+std::string SwapLetters(std::string input) { return ChangedText(Change::Swap, std::move(input)); }
+
+void ChangeLetterCase(std::string_view input, std::uint8_t caseMode, std::string& result) {
+  // assign copies into the storage the result has, filling nothing first; the change
+  // then runs in place, in the cache the copy just went through.
+  result.assign(input);
+  ChangeLetterCase(caseMode, result.data(), result.size());
 }
 
-std::string UpperLetters(std::string input) {
-  return ChangeEachByte(std::move(input), [](unsigned char c) {
-    return IsLower(c) ? c & ~kCaseBit : c;
-  });
-}
-
-std::string SwapLetters(std::string input) {
-  return ChangeEachByte(std::move(input), [](unsigned char c) {
-    return IsUpper(c) || IsLower(c) ? c ^ kCaseBit : c;
-  });
+void ChangeLetterCase(std::uint8_t caseMode, char* text, std::size_t size) {
+  ChangeBytes(ChangeOf(caseMode), text, text, size);
 }

@@ -1,7 +1,10 @@
 // The conversion settings, RadixText, FormatCode and CharsToCodes.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/text_buffer.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -223,6 +226,117 @@ TEST(CharsToCodesSettings, NextConversionUsesNewSettings) {
   g_separator = "; ";
   EXPECT_EQ(before, "41,42,");
   EXPECT_EQ(CharsToCodes("AB"), "65; 66; ");
+}
+
+// ---- The forms into kept results, the 16-byte runs and the size limit ---------------
+
+// A small fixed-seed generator, so every run converts the same texts.
+class Random {
+ public:
+  std::uint32_t Next(std::uint32_t bound) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state_ >> 33) % bound;
+  }
+
+ private:
+  std::uint64_t state_ = 17;
+};
+
+// Runs of single bytes of every length around the 16-byte blocks, some only of bytes
+// 0x10 to 0x7F (two hexadecimal digits each), some with control bytes, between lead
+// bytes whose trail is anything, a letter or another lead byte included; every other
+// text ends in a lead byte.
+std::vector<std::string> MixedTexts() {
+  Random random;
+  std::vector<std::string> texts;
+  for (int t = 0; t < 60; ++t) {
+    std::string text;
+    while (text.size() < 400) {
+      const std::uint32_t run = random.Next(40);
+      const bool twoHexDigits = random.Next(2) == 0;
+      for (std::uint32_t k = 0; k < run; ++k)
+        text += static_cast<char>(twoHexDigits ? 0x10 + random.Next(0x70) : 1 + random.Next(0x7F));
+      for (std::uint32_t k = random.Next(4); k > 0; --k) {
+        text += static_cast<char>(0x80 + random.Next(0x80));
+        text += static_cast<char>(1 + random.Next(0xFF));
+      }
+    }
+    if (t % 2 == 1) text += '\xC4';
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// Every form gives the codes one by one would, on texts whose runs of single bytes start
+// and end anywhere in the 16-byte blocks: by value, into a kept std::string and into a
+// kept TextBuffer (each reused from text to text, so growing and shrinking), and
+// CodesSize gives their size.
+TEST(CharsToCodesForms, AllMatchCodesOneByOne) {
+  const std::vector<std::string> texts = MixedTexts();
+  ScopedSettings settings;
+  for (const std::uint8_t radix : {kBinary, kOctal, kDecimal, kHexadecimal, std::uint8_t{4}}) {
+    for (const char* separator : {"", ",", "ab", "12345678", "123456789"}) {
+      g_codeRadix = radix;
+      g_separator = separator;
+      std::string keptString;
+      TextBuffer keptBuffer;
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        SCOPED_TRACE(testing::Message() << "radix setting " << int{radix} << ", separator \""
+                                        << separator << "\", text " << t);
+        const std::string& text = texts[t];
+        const std::string expected = CodesOneByOne(text);
+        EXPECT_EQ(CharsToCodes(text), expected);
+        CharsToCodes(text, keptString);
+        EXPECT_EQ(keptString, expected);
+        CharsToCodes(text, keptBuffer);
+        EXPECT_EQ(keptBuffer.View(), expected);
+        EXPECT_EQ(CodesSize(text), expected.size());
+      }
+    }
+  }
+}
+
+// A separator of kilobytes goes through the by-value form's piece by piece copy one code
+// at a time.
+TEST(CharsToCodesForms, SeparatorLongerThanAPiece) {
+  ScopedSettings settings;
+  g_codeRadix = kDecimal;
+  g_separator = std::string(40000, '-');
+  const std::string input = "A" ZHONG "\xB0";
+  EXPECT_EQ(CharsToCodes(input), CodesOneByOne(input));
+}
+
+// A result of more than kMaxResultSize bytes is refused before anything is allocated,
+// and the kept results stay as they were; one of exactly that size is not refused.
+TEST(CharsToCodesLimit, LongerResultIsRefusedAndKeptResultsStay) {
+  ScopedSettings settings;
+  g_codeRadix = kHexadecimal;
+  // 1024 codes of two digits and a separator of 2^20 - 2 bytes: 2^30 bytes in all.
+  g_separator = std::string((1 << 20) - 2, ';');
+  const std::string atLimit(1024, 'A');
+  EXPECT_EQ(CodesSize(atLimit), kMaxResultSize);
+
+  const std::string overLimit = atLimit + "B";
+  EXPECT_THROW(CodesSize(overLimit), ResultTooLong);
+  EXPECT_THROW(CharsToCodes(overLimit), ResultTooLong);
+  std::string keptString = "41,";
+  TextBuffer keptBuffer;
+  g_separator = ",";
+  CharsToCodes("A", keptBuffer);
+  g_separator = std::string((1 << 20) - 2, ';');
+  EXPECT_THROW(CharsToCodes(overLimit, keptString), ResultTooLong);
+  EXPECT_THROW(CharsToCodes(overLimit, keptBuffer), ResultTooLong);
+  EXPECT_EQ(keptString, "41,");
+  EXPECT_EQ(keptBuffer.View(), "41,");
+}
+
+// Where a separator of megabytes meets a text of megabytes the size passes what 32 and
+// 64 bits can hold; the size check must not wrap around to a small size.
+TEST(CharsToCodesLimit, SizeThatPassesAWordIsRefused) {
+  ScopedSettings settings;
+  g_codeRadix = kBinary;
+  g_separator = std::string(std::size_t{1} << 22, ',');
+  EXPECT_THROW(CodesSize(std::string(std::size_t{1} << 22, 'A')), ResultTooLong);
 }
 
 }  // namespace

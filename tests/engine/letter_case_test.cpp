@@ -63,4 +63,24 @@ TEST(LetterCaseAllBytes, EachByteFollowsItsRange) {
   EXPECT_EQ(SwapLetters(input), swapped);
 }
 
+// The page's form into a result it keeps: the same bytes as the conversions above, for
+// every length around the 16-byte blocks, into a result that held a longer and then a
+// shorter text before.
+TEST(LetterCaseKeptResult, MatchesConversionsByValue) {
+  std::string text;
+  for (int b = 1; b < 256; ++b) text += static_cast<char>(b);
+  const struct {
+    std::uint8_t mode;
+    std::string (*convert)(std::string);
+  } modes[] = {{0, LowerLetters}, {1, UpperLetters}, {2, SwapLetters}, {7, SwapLetters}};
+  for (const auto& mode : modes) {
+    std::string kept(300, 'x');
+    for (std::size_t length = 0; length <= 70; ++length) {
+      const std::string input = text.substr(length * 3 % 200, length);
+      ChangeLetterCase(input, mode.mode, kept);
+      EXPECT_EQ(kept, mode.convert(input)) << "mode " << int{mode.mode} << ", length " << length;
+    }
+  }
+}
+
 }  // namespace

@@ -1,12 +1,19 @@
-// CharsToCodes on any text, in each radix, with any separator free of digits.
+// CharsToCodes on any text, in each radix, with any separator: digits, the letters a-f
+// and long runs of one byte included; texts up to megabytes.
 //
-// Input: byte 0 picks the radix setting (its low two bits), byte 1 the separator's
-// length, the next bytes the separator; the rest is the text (zero bytes dropped).
+// Input: byte 0 picks the radix setting (bits 0-1), whether the separator may hold code
+// digits (bit 2), whether it is one byte repeated (bit 3) and how often the text is
+// repeated (bits 4-7: 2^n times, up to megabytes); byte 1 gives the separator's length
+// (times 257 for a repeated byte); the next bytes are the separator; the rest is the
+// text (zero bytes dropped).
 // Properties:
-// - the output splits back, code by separator, into exactly the codes of the text,
-//   each a lead byte of 0x80 or above paired with the byte after it (0 at the end);
-// - every code is written in the radix with no leading zeros and lower-case digits,
-//   and the separator follows every code, the last included.
+// - every form of the conversion (by value, into a kept std::string, into a kept
+//   TextBuffer) gives exactly the codes written out independently below, and CodesSize
+//   gives their size;
+// - with a separator free of code digits, the output splits back, code by separator,
+//   into exactly the codes of the text, each a lead byte of 0x80 or above paired with
+//   the byte after it (0 at the end), written with no leading zeros and lower-case
+//   digits, the separator after every code, the last included.
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +22,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/text_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -25,10 +33,12 @@ constexpr int kRadixOfSetting[] = {2, 8, 10, 16};
 // where its separator begins.
 bool IsCodeDigit(char c) { return fuzz::IsAsciiDigit(c) || (c >= 'a' && c <= 'f'); }
 
-// A separator byte from any fuzz byte: never zero and never a code digit.
-char SeparatorByte(std::uint8_t b) {
+// A separator byte from any fuzz byte: never zero, and never a code digit unless
+// digits are allowed.
+char SeparatorByte(std::uint8_t b, bool digitsAllowed) {
   const char c = static_cast<char>(b);
-  return b == 0 || IsCodeDigit(c) ? static_cast<char>(b | 0x80) : c;
+  if (b == 0) return '0';
+  return !digitsAllowed && IsCodeDigit(c) ? static_cast<char>(b | 0x80) : c;
 }
 
 // The codes of `text` as the pairing rule gives them, written out independently of
@@ -59,27 +69,55 @@ std::string DigitsOf(std::uint32_t value, int radix) {
 
 }  // namespace
 
+// The kept results live from one input to the next, as a page's do.
+std::string g_keptString;
+TextBuffer g_keptBuffer;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::uint8_t setting = data[0] & 3;
-  const std::size_t separatorSize = std::min<std::size_t>(data[1], size - 2);
+  const bool digitsAllowed = (data[0] & 4) != 0;
+  const bool repeatedByte = (data[0] & 8) != 0;
+  const unsigned textRepeats = 1u << (data[0] >> 4);
   std::string separator;
-  for (std::size_t i = 0; i < separatorSize; ++i) separator.push_back(SeparatorByte(data[2 + i]));
-  const std::string text = fuzz::TextOf(data + 2 + separatorSize, size - 2 - separatorSize);
+  std::size_t used = 2;
+  if (repeatedByte) {
+    if (size < 3) return 0;
+    separator.assign(std::size_t{data[1]} * 257, SeparatorByte(data[2], digitsAllowed));
+    used = 3;
+  } else {
+    const std::size_t separatorSize = std::min<std::size_t>(data[1], size - 2);
+    for (std::size_t i = 0; i < separatorSize; ++i)
+      separator.push_back(SeparatorByte(data[2 + i], digitsAllowed));
+    used = 2 + separatorSize;
+  }
+  const std::string piece = fuzz::TextOf(data + used, size - used);
+  std::string text;
+  // Up to megabytes of text, with a result of at most a few megabytes, so that a run
+  // stays short.
+  const std::size_t perByte = 17 + separator.size();
+  for (unsigned r = 0; r < textRepeats && (text.size() + piece.size()) * perByte < (4u << 20); ++r)
+    text += piece;
 
   g_codeRadix = setting;
   g_separator = separator;
-  const std::string output = CharsToCodes(text);
   const int radix = kRadixOfSetting[setting];
   const std::vector<std::uint32_t> codes = CodesOf(text);
-
   std::string expected;
   for (std::uint32_t code : codes) expected += DigitsOf(code, radix) + separator;
+
+  const std::string output = CharsToCodes(text);
   FUZZ_CHECK(output == expected);
+  FUZZ_CHECK(CodesSize(text) == expected.size());
+  CharsToCodes(text, g_keptString);
+  FUZZ_CHECK(g_keptString == expected);
+  CharsToCodes(text, g_keptBuffer);
+  FUZZ_CHECK(g_keptBuffer.View() == expected);
 
   // Read the output back: digits, then exactly the separator, until the end. With the
-  // empty separator the codes run together and only the comparison above applies.
-  if (separator.empty()) return 0;
+  // empty separator the codes run together, and a separator holding digits runs into
+  // them: then only the comparisons above apply.
+  if (separator.empty() || std::any_of(separator.begin(), separator.end(), IsCodeDigit)) return 0;
   std::size_t pos = 0;
   std::size_t index = 0;
   while (pos < output.size()) {

@@ -5,7 +5,8 @@
 //   above never does, and the byte after such a lead byte is converted like any other;
 // - the conversions agree with each other: Lower(Upper(x)) == Lower(x),
 //   Upper(Lower(x)) == Upper(x), Swap(Swap(x)) == x, Lower(Swap(x)) == Lower(x),
-//   Upper(Swap(x)) == Upper(x), and each of Lower and Upper is idempotent.
+//   Upper(Swap(x)) == Upper(x), and each of Lower and Upper is idempotent;
+// - the page's form into a kept result and the form in place give the same bytes.
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckByteByByte(text, lower, ReferenceLower, lowerAlone);
   CheckByteByByte(text, upper, ReferenceUpper, upperAlone);
   CheckByteByByte(text, swapped, ReferenceSwap, swapAlone);
+
+  static std::string kept;
+  const std::string* byMode[] = {&lower, &upper, &swapped};
+  for (std::uint8_t mode = 0; mode < 3; ++mode) {
+    ChangeLetterCase(text, mode, kept);
+    FUZZ_CHECK(kept == *byMode[mode]);
+    std::string inPlace = text;
+    ChangeLetterCase(mode, inPlace.data(), inPlace.size());
+    FUZZ_CHECK(inPlace == *byMode[mode]);
+  }
 
   FUZZ_CHECK(LowerLetters(upper) == lower);
   FUZZ_CHECK(UpperLetters(lower) == upper);
