@@ -308,17 +308,18 @@ class CodeWriter {
   // separator of at most one byte, computed in the registers: the high and the low
   // digits of all 16 bytes, interleaved into pairs, with the separator byte after each
   // pair. Three-byte codes are packed two to a 64-bit lane and stored 6 bytes apart.
+  TARVIK_SSE2 static __m128i HexadecimalDigits(__m128i values) {
+    // '0' + value, and 'a' - '0' - 10 more for the values above 9.
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(values, _mm_set1_epi8(9)),
+                                          _mm_set1_epi8('a' - '0' - 10));
+    return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), letters);
+  }
+
   TARVIK_SSE2 static char* PutHexadecimalRun(__m128i block, std::string_view separator,
                                              char* out) {
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    const auto digitsOf = [](__m128i values) {
-      // '0' + value, and 'a' - '0' - 10 more for the values above 9.
-      const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(values, _mm_set1_epi8(9)),
-                                            _mm_set1_epi8('a' - '0' - 10));
-      return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), letters);
-    };
-    const __m128i high = digitsOf(_mm_and_si128(_mm_srli_epi16(block, 4), nibble));
-    const __m128i low = digitsOf(_mm_and_si128(block, nibble));
+    const __m128i high = HexadecimalDigits(_mm_and_si128(_mm_srli_epi16(block, 4), nibble));
+    const __m128i low = HexadecimalDigits(_mm_and_si128(block, nibble));
     const __m128i pairs[2] = {_mm_unpacklo_epi8(high, low), _mm_unpackhi_epi8(high, low)};
     if (separator.empty()) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pairs[0]);

@@ -44,20 +44,20 @@ constexpr unsigned char Changed(unsigned char c) {
 // range of 26 when, moved down by the range's start and taken as signed, it lies below
 // -128 + 26: moving by start + 128 maps the range onto -128..-103, and every other
 // byte, those of 0x80 or above included, above it.
+TARVIK_SSE2 inline __m128i InLetterRange(__m128i block, char start) {
+  const __m128i moved = _mm_sub_epi8(block, _mm_set1_epi8(static_cast<char>(start + 128)));
+  return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(-128 + 26)), moved);
+}
+
 template <Change kChange>
 TARVIK_SSE2 __m128i CaseBitsToFlip(__m128i block) {
-  const __m128i below = _mm_set1_epi8(static_cast<char>(-128 + 26));
-  const auto inRange = [&](char start) {
-    const __m128i moved = _mm_sub_epi8(block, _mm_set1_epi8(static_cast<char>(start + 128)));
-    return _mm_cmpgt_epi8(below, moved);
-  };
   __m128i letters;
   if constexpr (kChange == Change::Lower) {
-    letters = inRange('A');
+    letters = InLetterRange(block, 'A');
   } else if constexpr (kChange == Change::Upper) {
-    letters = inRange('a');
+    letters = InLetterRange(block, 'a');
   } else {
-    letters = _mm_or_si128(inRange('A'), inRange('a'));
+    letters = _mm_or_si128(InLetterRange(block, 'A'), InLetterRange(block, 'a'));
   }
   return _mm_and_si128(letters, _mm_set1_epi8(static_cast<char>(kCaseBit)));
 }
