@@ -1,9 +1,13 @@
-// CharsToCodes in hexadecimal with the default separator on a file's bytes: the median
-// time of several runs, for bench/compare-python.
+// CharsToCodes in hexadecimal with the default separator on a file's bytes, for
+// bench/compare-python: the median times of several runs of the conversion by value
+// (a fresh result each time), into a result kept from run to run (the page's form),
+// and of a memset of as many bytes into a kept buffer, the runs of the three taken in
+// turn.
 //
 //   hex_bench INPUT [OUTPUT] [--runs N]
 //
-// Prints "seconds BYTES_IN BYTES_OUT" and, given OUTPUT, writes the codes there.
+// Prints "BY_VALUE_SECONDS KEPT_SECONDS MEMSET_SECONDS BYTES_IN BYTES_OUT" and, given
+// OUTPUT, writes the codes there.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +19,26 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/text_buffer.h"
+
+namespace {
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+template <class Work>
+double Seconds(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Keeps the compiler from dropping writes that nothing reads.
+void Touch(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<const char*> files;
@@ -34,15 +58,24 @@ int main(int argc, char** argv) {
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   g_codeRadix = 3;
   g_separator.assign(1, ',');
-  std::vector<double> times;
+
   std::string codes;
+  TextBuffer kept;
+  std::vector<char> filled(CodesSize(input));
+  std::vector<double> byValue, intoKept, memsets;
   for (int r = 0; r < runs; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    codes = CharsToCodes(input);
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    byValue.push_back(Seconds([&] { codes = CharsToCodes(input); }));
+    intoKept.push_back(Seconds([&] { CharsToCodes(input, kept); }));
+    Touch(kept.data());
+    memsets.push_back(Seconds([&] { std::memset(filled.data(), ',', filled.size()); }));
+    Touch(filled.data());
   }
-  std::sort(times.begin(), times.end());
-  std::printf("%.6f %zu %zu\n", times[times.size() / 2], input.size(), codes.size());
+  if (kept.View() != codes) {
+    std::fprintf(stderr, "hex_bench: the kept result differs from the result by value\n");
+    return 1;
+  }
+  std::printf("%.6f %.6f %.6f %zu %zu\n", Median(byValue), Median(intoKept), Median(memsets),
+              input.size(), codes.size());
   if (files.size() > 1) {
     std::ofstream out(files[1], std::ios::binary);
     out.write(codes.data(), static_cast<std::streamsize>(codes.size()));
