@@ -73,6 +73,12 @@ struct CRect {
 #ifndef SW_SHOW
 #define SW_SHOW 5
 #endif
+#ifndef WS_CHILD
+#define WS_CHILD 0x40000000L
+#endif
+#ifndef WS_GROUP
+#define WS_GROUP 0x00020000L
+#endif
 #ifndef MF_STRING
 #define MF_STRING 0x00000000
 #endif

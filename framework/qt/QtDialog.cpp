@@ -2,8 +2,10 @@
 // built from the dialog's template, run by QDialog::exec or by a test's modal hook.
 #include <QDialog>
 
+#include <algorithm>
 #include <memory>
 
+#include "framework/Backend.h"
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/qt/QtBackend.h"
@@ -108,45 +110,26 @@ void CDialog::EndDialog(int result) {
   }
 }
 
-// ---- data exchange ----------------------------------------------------------------
+// ---- a dialog's controls ----------------------------------------------------------
 
-void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
-  DialogWindow* dialog = DialogOf(pDX->m_pDlgWnd);
-  Window* control = dialog != nullptr ? dialog->Control(id) : nullptr;
-  if (control == nullptr) return;
-  if (pDX->m_bSaveAndValidate) {
-    value = control->Text();
-  } else if (control->Text() != value) {
-    control->SetText(value);
-  }
-}
-
-void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
-  DialogWindow* dialog = DialogOf(pDX->m_pDlgWnd);
-  if (dialog == nullptr) return;
+WindowHandle backend::NextControl(WindowHandle control) {
+  Window* window = Window::From(control);
+  DialogWindow* dialog = window != nullptr ? window->Dialog() : nullptr;
+  if (dialog == nullptr) return nullptr;
   const auto& controls = dialog->controls();
-  auto it = controls.begin();
-  while (it != controls.end() && (*it == nullptr || Window::From(it->data())->id != firstId)) ++it;
-  if (it == controls.end()) return;
-  if (pDX->m_bSaveAndValidate) value = -1;
-  // The group runs from the first button up to the next control that starts a group;
-  // only radio buttons count.
-  int index = 0;
-  for (auto at = it; at != controls.end(); ++at) {
-    Window* window = *at != nullptr ? Window::From(at->data()) : nullptr;
-    if (window == nullptr) continue;
-    if (at != it && (window->windowStyle & rc::style::Group) != 0) break;
-    auto* radio = dynamic_cast<qtbackend::RadioButton*>(window);
-    if (radio == nullptr) continue;
-    if (pDX->m_bSaveAndValidate) {
-      if (radio->isChecked()) value = index;
-    } else {
-      radio->setChecked(index == value);
-    }
-    ++index;
+  auto at = std::find(controls.begin(), controls.end(), window->widget());
+  if (at == controls.end()) return nullptr;
+  for (++at; at != controls.end(); ++at) {
+    if (Window* next = *at != nullptr ? Window::From(at->data()) : nullptr) return next->handle();
   }
+  return nullptr;
 }
 
-void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
-  if (control.m_hWnd == nullptr) control.SubclassDlgItem(id, pDX->m_pDlgWnd);
+std::uint32_t backend::WindowStyle(WindowHandle handle) {
+  Window* window = Window::From(handle);
+  return window != nullptr ? window->windowStyle : 0;
+}
+
+bool backend::IsRadioButton(WindowHandle handle) {
+  return dynamic_cast<qtbackend::RadioButton*>(Window::From(handle)) != nullptr;
 }

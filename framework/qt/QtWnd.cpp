@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "framework/Backend.h"
 #include "framework/Button.h"
 #include "framework/Gdi.h"
-#include "framework/Hooks.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -35,41 +35,6 @@ QRect ClientArea(QWidget* widget) {
     return QRect(dialog->clientOrigin(), dialog->clientSize());
   }
   return widget->rect();
-}
-
-int RunMessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned type) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (type & 0xF0) {
-    case 0x10: icon = QMessageBox::Critical; break;
-    case 0x20: icon = QMessageBox::Question; break;
-    case 0x30: icon = QMessageBox::Warning; break;
-    case 0x40: icon = QMessageBox::Information; break;
-    default: break;
-  }
-  using B = QMessageBox::StandardButton;
-  struct Choice {
-    B button;
-    int result;
-  };
-  std::vector<Choice> choices;
-  switch (type & 0xF) {
-    case 1: choices = {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}; break;                       // MB_OKCANCEL
-    case 2: choices = {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}}; break;               // MB_ABORTRETRYIGNORE
-    case 3: choices = {{B::Yes, 6}, {B::No, 7}, {B::Cancel, IDCANCEL}}; break;             // MB_YESNOCANCEL
-    case 4: choices = {{B::Yes, 6}, {B::No, 7}}; break;                                    // MB_YESNO
-    case 5: choices = {{B::Retry, 4}, {B::Cancel, IDCANCEL}}; break;                       // MB_RETRYCANCEL
-    default: choices = {{B::Ok, IDOK}}; break;                                             // MB_OK
-  }
-  QMessageBox box(icon, qtbackend::FromGbk(caption), qtbackend::FromGbk(text), QMessageBox::NoButton, owner);
-  for (const Choice& c : choices) box.addButton(c.button);
-  // Escape answers Cancel, or OK in a box that has only OK.
-  if (choices.size() == 1) box.setEscapeButton(choices[0].button);
-  box.exec();
-  const auto chosen = box.standardButton(box.clickedButton());
-  for (const Choice& c : choices) {
-    if (c.button == chosen) return c.result;
-  }
-  return choices.size() == 1 ? choices[0].result : IDCANCEL;
 }
 
 }  // namespace
@@ -211,16 +176,6 @@ CMenu CWnd::GetMenu() const {
   return CMenu(reinterpret_cast<MenuHandle>(static_cast<QWidget*>(dialog->menuBar())));
 }
 
-int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type) {
-  const std::string title = caption != nullptr ? std::string(caption) : AfxGetAppName();
-  if (const hooks::MessageBoxHook hook = hooks::CurrentMessageBoxHook()) {
-    return hook(hooks::MessageBoxRequest{text, title, type});
-  }
-  QWidget* owner = WidgetOf(this);
-  if (owner == nullptr) owner = qtbackend::DefaultOwner();
-  return RunMessageBox(owner != nullptr ? owner->window() : nullptr, text, title, type);
-}
-
 bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
   DialogWindow* dialog = parent != nullptr ? DialogOf(parent) : nullptr;
   Window* control = dialog != nullptr ? dialog->Control(id) : nullptr;
@@ -239,6 +194,48 @@ void CWnd::SendIconEraseBackground(CPaintDC& dc) {
   auto* painter = static_cast<QPainter*>(dc.m_native);
   QWidget* widget = WidgetOf(this);
   if (painter != nullptr && widget != nullptr) painter->fillRect(widget->rect(), widget->palette().window());
+}
+
+// ---- message boxes ----------------------------------------------------------------
+
+int backend::RunMessageBox(WindowHandle ownerWindow, const std::string& text, const std::string& caption,
+                           unsigned type) {
+  Window* ownerWin = Window::From(ownerWindow);
+  QWidget* owner = ownerWin != nullptr ? ownerWin->widget() : nullptr;
+  if (owner == nullptr) owner = qtbackend::DefaultOwner();
+  if (owner != nullptr) owner = owner->window();
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (type & 0xF0) {
+    case 0x10: icon = QMessageBox::Critical; break;
+    case 0x20: icon = QMessageBox::Question; break;
+    case 0x30: icon = QMessageBox::Warning; break;
+    case 0x40: icon = QMessageBox::Information; break;
+    default: break;
+  }
+  using B = QMessageBox::StandardButton;
+  struct Choice {
+    B button;
+    int result;
+  };
+  std::vector<Choice> choices;
+  switch (type & 0xF) {
+    case 1: choices = {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}; break;                       // MB_OKCANCEL
+    case 2: choices = {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}}; break;               // MB_ABORTRETRYIGNORE
+    case 3: choices = {{B::Yes, 6}, {B::No, 7}, {B::Cancel, IDCANCEL}}; break;             // MB_YESNOCANCEL
+    case 4: choices = {{B::Yes, 6}, {B::No, 7}}; break;                                    // MB_YESNO
+    case 5: choices = {{B::Retry, 4}, {B::Cancel, IDCANCEL}}; break;                       // MB_RETRYCANCEL
+    default: choices = {{B::Ok, IDOK}}; break;                                             // MB_OK
+  }
+  QMessageBox box(icon, qtbackend::FromGbk(caption), qtbackend::FromGbk(text), QMessageBox::NoButton, owner);
+  for (const Choice& c : choices) box.addButton(c.button);
+  // Escape answers Cancel, or OK in a box that has only OK.
+  if (choices.size() == 1) box.setEscapeButton(choices[0].button);
+  box.exec();
+  const auto chosen = box.standardButton(box.clickedButton());
+  for (const Choice& c : choices) {
+    if (c.button == chosen) return c.result;
+  }
+  return choices.size() == 1 ? choices[0].result : IDCANCEL;
 }
 
 // ---- buttons ----------------------------------------------------------------------

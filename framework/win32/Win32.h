@@ -93,5 +93,6 @@ CWnd* AttachedWnd(HWND hwnd);
 // The owner of a modal window opened on behalf of `wnd` (or of the program when
 // null): the top-level window of `wnd`, else of the main window, else the active one.
 HWND ModalOwner(const CWnd* wnd);
+HWND ModalOwner(HWND wnd);
 
 }  // namespace win32

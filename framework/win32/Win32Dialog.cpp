@@ -3,6 +3,7 @@
 // hands WM_COMMAND, WM_NOTIFY and the routed window messages to the message maps.
 #include "framework/win32/Win32.h"
 
+#include "framework/Backend.h"
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/WinApp.h"
@@ -225,44 +226,16 @@ void CDialog::EndDialog(int result) {
   ::EndDialog(hwnd, result);
 }
 
-void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
-  CWnd control(pDX->m_pDlgWnd->GetDlgItem(id));
-  if (!control) return;
-  if (pDX->m_bSaveAndValidate) {
-    value = control.GetWindowText();
-  } else if (control.GetWindowText() != value) {
-    control.SetWindowText(value);
-  }
+// ---- a dialog's controls ----------------------------------------------------------
+
+WindowHandle backend::NextControl(WindowHandle control) {
+  return Handle(::GetWindow(Hwnd(control), GW_HWNDNEXT));
 }
 
-namespace {
-
-bool IsRadioButton(HWND hwnd) {
-  return (::SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+std::uint32_t backend::WindowStyle(WindowHandle window) {
+  return static_cast<std::uint32_t>(::GetWindowLongW(Hwnd(window), GWL_STYLE));
 }
 
-}  // namespace
-
-// The group runs in template order from `firstId` up to the next control that starts
-// a group; only its radio buttons count.
-void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
-  HWND button = ::GetDlgItem(Hwnd(pDX->m_pDlgWnd->m_hWnd), firstId);
-  if (button == nullptr) return;
-  if (pDX->m_bSaveAndValidate) value = -1;
-  int index = 0;
-  do {
-    if (IsRadioButton(button)) {
-      if (pDX->m_bSaveAndValidate) {
-        if (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
-      } else {
-        ::SendMessageW(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
-      }
-      ++index;
-    }
-    button = ::GetWindow(button, GW_HWNDNEXT);
-  } while (button != nullptr && (::GetWindowLongW(button, GWL_STYLE) & WS_GROUP) == 0);
-}
-
-void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
-  if (control.m_hWnd == nullptr) control.SubclassDlgItem(id, pDX->m_pDlgWnd);
+bool backend::IsRadioButton(WindowHandle window) {
+  return (::SendMessageW(Hwnd(window), WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }

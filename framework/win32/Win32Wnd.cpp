@@ -2,9 +2,8 @@
 // routing of window messages to message maps.
 #include "framework/win32/Win32.h"
 
-
+#include "framework/Backend.h"
 #include "framework/Gdi.h"
-#include "framework/Hooks.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -171,8 +170,9 @@ std::wstring ClassName(HWND hwnd) {
 
 HINSTANCE ResourceInstance() { return ::GetModuleHandleW(nullptr); }
 
-HWND ModalOwner(const CWnd* wnd) {
-  HWND owner = wnd != nullptr ? Hwnd(wnd->m_hWnd) : nullptr;
+HWND ModalOwner(const CWnd* wnd) { return ModalOwner(wnd != nullptr ? Hwnd(wnd->m_hWnd) : nullptr); }
+
+HWND ModalOwner(HWND owner) {
   if (owner == nullptr) {
     const CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd != nullptr) owner = Hwnd(app->m_pMainWnd->m_hWnd);
@@ -304,12 +304,10 @@ CMenu CWnd::GetSystemMenu(bool revert) const {
 
 CMenu CWnd::GetMenu() const { return CMenu(Handle(::GetMenu(Hwnd(m_hWnd)))); }
 
-int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type) {
-  const std::string title = caption != nullptr ? std::string(caption) : AfxGetAppName();
-  if (const hooks::MessageBoxHook& hook = hooks::CurrentMessageBoxHook()) {
-    return hook(hooks::MessageBoxRequest{text, title, type});
-  }
-  return ::MessageBoxW(Hwnd(m_hWnd), WideFromGbk(text).c_str(), WideFromGbk(title).c_str(), type);
+int backend::RunMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                           unsigned type) {
+  return ::MessageBoxW(ModalOwner(Hwnd(owner)), WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
+                       type);
 }
 
 bool CWnd::SubclassDlgItem(int id, CWnd* parent) {

@@ -1,0 +1,68 @@
+// What a backend of the dialog framework writes: the few things that only its toolkit
+// can do. Everything else (data exchange, routing of commands and notifications, the
+// default caption of a message box, the test hooks, which web addresses may be opened)
+// is written once, in standard C++, in framework/*.cpp on top of this.
+//
+// A backend provides two things:
+//
+// 1. The functions of namespace `backend` below. The shared framework calls them; the
+//    program never does.
+//
+// 2. The member functions of the framework's classes that are each a call or two on
+//    the toolkit's own object, defined in the backend's own files:
+//      Wnd.h       CWnd: GetDlgItem, GetDlgCtrlID, GetParent, Get/SetWindowText (with
+//                  the notification rules 2 and 3 of the design), ShowWindow,
+//                  IsWindowVisible, IsIconic, CenterWindow, BringWindowToTop,
+//                  EnableWindow, IsWindowEnabled, SetFocus, Invalidate, GetClientRect,
+//                  SetIcon, GetSystemMenu, GetMenu, SubclassDlgItem, Default,
+//                  SendIconEraseBackground, ~CWnd; SetCursor, GetSystemMetrics,
+//                  GetSysColor
+//      Dialog.h    CDialog: the constructor and destructor, DoModal (which runs the
+//                  test's modal hook in place of the person), Create, EndDialog
+//      Button.h, Edit.h, TabCtrl.h, ListCtrl.h, ImageList.h, Menu.h (CMenu), Gdi.h
+//                  each control's and object's methods
+//      WinApp.h    CWinApp::LoadIcon, LoadStandardCursor, LoadResourceString,
+//                  AfxWinMain
+//      File.h, FileDialog.h (DoModal), Clipboard.h, Text.h
+//
+// A handle (WindowHandle, ...) is the backend's own object, reinterpreted; a handle of a
+// window that is gone must read as no window, as a destroyed window's handle does on
+// Windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/Types.h"
+
+namespace backend {
+
+// ---- dialogs a person answers -------------------------------------------------------
+
+// Shows a modal message box and returns the button chosen (IDOK, IDCANCEL, IDYES, ...).
+// `type` holds the buttons (MB_OK, MB_OKCANCEL, MB_YESNO, ...) and the icon
+// (MB_ICONERROR, ...) as Windows numbers them. It is owned by the top-level window of
+// `owner`, or with none by the program's main window or the dialog that is active.
+// Texts are code-page bytes. The caption is decided and a test's hook asked before.
+int RunMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                  unsigned type);
+
+// ---- the desktop -------------------------------------------------------------------
+
+// Hands a web address to the desktop's browser, as one argument and never through a
+// command shell; `showCommand` (SW_SHOWMAXIMIZED) is how its window opens, where the
+// desktop lets the program say. The address has been checked (IsWebAddress) and a
+// test's hook asked before. Returns whether the desktop took it.
+bool OpenInBrowser(WindowHandle owner, const std::string& url, int showCommand);
+
+// ---- a dialog's controls -----------------------------------------------------------
+
+// The control that follows `control` in its dialog, in template order (the tab order,
+// the order radio groups run in); null after the last one.
+WindowHandle NextControl(WindowHandle control);
+// The window's style bits: WS_* (rc::style) with its class's own (BS_*, ES_*, ...).
+std::uint32_t WindowStyle(WindowHandle window);
+// Whether the window is a radio button (auto or not).
+bool IsRadioButton(WindowHandle window);
+
+}  // namespace backend
