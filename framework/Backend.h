@@ -35,6 +35,8 @@
 
 #include "framework/Types.h"
 
+class CWnd;
+
 namespace backend {
 
 // ---- dialogs a person answers -------------------------------------------------------
@@ -64,5 +66,13 @@ WindowHandle NextControl(WindowHandle control);
 std::uint32_t WindowStyle(WindowHandle window);
 // Whether the window is a radio button (auto or not).
 bool IsRadioButton(WindowHandle window);
+
+// ---- windows and the objects attached to them --------------------------------------
+
+// The top-level window that `window` is part of (itself for a top-level window).
+WindowHandle RootWindow(WindowHandle window);
+// The CWnd whose message map gets the window's messages: a dialog's CDialog, or the
+// object that subclassed a control; null for none.
+CWnd* AttachedWnd(WindowHandle window);
 
 }  // namespace backend

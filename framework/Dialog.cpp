@@ -4,6 +4,7 @@
 
 #include "framework/Backend.h"
 #include "framework/Button.h"
+#include "framework/WinApp.h"
 
 bool CDialog::UpdateData(bool saveAndValidate) {
   if (m_hWnd == nullptr) return false;
@@ -25,6 +26,47 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
+
+// ---- routing ------------------------------------------------------------------------
+
+bool CDialog::RouteCommand(int id, unsigned code, bool fromControl) {
+  auto dispatch = [&](RouteKind kind, unsigned notification) {
+    RoutedMessage message;
+    message.kind = kind;
+    message.code = notification;
+    message.id = id;
+    return Dispatch(message);
+  };
+  if (fromControl && code != Notification::ButtonClicked) {
+    return dispatch(RouteKind::Notify, code);
+  }
+  // A button's click and a command are the same message to a map (WM_COMMAND with
+  // code 0): either entry takes it, the one of its own kind first.
+  const bool handled =
+      fromControl ? dispatch(RouteKind::Notify, code) || dispatch(RouteKind::Command, 0)
+                  : dispatch(RouteKind::Command, 0) || dispatch(RouteKind::Notify, Notification::ButtonClicked);
+  if (handled) return true;
+  if (id == IDOK || id == IDCANCEL) {
+    // A page has no OK or Cancel of its own: Escape in one of its multi-line edits
+    // (which closes the edit's parent) belongs to the dialog the page is part of.
+    if ((backend::WindowStyle(m_hWnd) & WS_CHILD) != 0) {
+      const WindowHandle root = backend::RootWindow(m_hWnd);
+      auto* top = dynamic_cast<CDialog*>(backend::AttachedWnd(root));
+      if (top != nullptr && top != this) return top->RouteCommand(id, Notification::ButtonClicked, false);
+    }
+    if (id == IDOK) {
+      OnOK();
+    } else {
+      OnCancel();
+    }
+    return true;
+  }
+  RoutedMessage command;
+  command.kind = RouteKind::Command;
+  command.id = id;
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->Dispatch(command);
+}
 
 // ---- data exchange ------------------------------------------------------------------
 

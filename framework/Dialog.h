@@ -37,6 +37,14 @@ class CDialog : public CWnd {
   // IDCANCEL (Escape, the close box): ends the modal run with IDCANCEL.
   virtual void OnCancel();
 
+  // For the backend: a WM_COMMAND reaching the dialog. `fromControl` says that a
+  // control sent it (a click, an edit's change), with its notification `code`;
+  // otherwise it is a command (a menu item, Enter, Escape, the close box). Runs the
+  // map's entry; IDOK and IDCANCEL that no entry takes run OnOK and OnCancel (of the
+  // dialog a page is part of); another command goes to the application. Returns
+  // whether something took it.
+  bool RouteCommand(int id, unsigned code, bool fromControl);
+
  protected:
   virtual void DoDataExchange(CDataExchange* pDX);
 

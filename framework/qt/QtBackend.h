@@ -123,8 +123,8 @@ class DialogWindow : public Window {
   std::string Text() const override;
   void SetText(const std::string& gbk) override;
 
-  // A command (menu, Escape, Enter) or a button's click reaching the dialog. IDOK and
-  // IDCANCEL that no map entry takes run OnOK and OnCancel.
+  // A command (menu, Escape, Enter) or a button's click reaching the dialog
+  // (CDialog::RouteCommand).
   void RouteCommand(int commandId, bool fromButton);
   // Escape, Enter and the close box, as the dialog manager handles them. Returns
   // whether the key was taken.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "framework/Backend.h"
 #include "framework/Dialog.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
@@ -325,25 +326,7 @@ DialogWindow* DialogWindow::TopDialog() {
 }
 
 void DialogWindow::RouteCommand(int commandId, bool fromButton) {
-  CDialog* dialog = owner();
-  if (dialog == nullptr) return;
-  // A button's click and a menu command are the same message to a dialog's map (both
-  // WM_COMMAND with code 0): either entry takes it.
-  auto dispatch = [&](RouteKind kind) {
-    RoutedMessage message;
-    message.kind = kind;
-    message.id = commandId;
-    message.code = kind == RouteKind::Notify ? Notification::ButtonClicked : 0;
-    return dialog->Dispatch(message);
-  };
-  const bool handled = fromButton ? (dispatch(RouteKind::Notify) || dispatch(RouteKind::Command))
-                                  : (dispatch(RouteKind::Command) || dispatch(RouteKind::Notify));
-  if (handled) return;
-  if (commandId == IDOK) {
-    dialog->OnOK();
-  } else if (commandId == IDCANCEL) {
-    dialog->OnCancel();
-  }
+  if (CDialog* dialog = owner()) dialog->RouteCommand(commandId, Notification::ButtonClicked, fromButton);
 }
 
 bool DialogWindow::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -458,3 +441,14 @@ QWidget* DefaultOwner() {
 }
 
 }  // namespace qtbackend
+
+WindowHandle backend::RootWindow(WindowHandle handle) {
+  qtbackend::Window* window = qtbackend::Window::From(handle);
+  qtbackend::Window* root = window != nullptr ? qtbackend::Window::From(window->widget()->window()) : nullptr;
+  return root != nullptr ? root->handle() : nullptr;
+}
+
+CWnd* backend::AttachedWnd(WindowHandle handle) {
+  qtbackend::Window* window = qtbackend::Window::From(handle);
+  return window != nullptr ? window->attached : nullptr;
+}

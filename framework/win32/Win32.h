@@ -87,9 +87,6 @@ HDC DeviceContextOf(const CPaintDC& dc);
 // The module whose resources the program uses (the executable).
 HINSTANCE ResourceInstance();
 
-// The CWnd attached to `hwnd` (a dialog of ours or a subclassed control), or null.
-CWnd* AttachedWnd(HWND hwnd);
-
 // The owner of a modal window opened on behalf of `wnd` (or of the program when
 // null): the top-level window of `wnd`, else of the main window, else the active one.
 HWND ModalOwner(const CWnd* wnd);

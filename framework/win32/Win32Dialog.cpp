@@ -19,43 +19,6 @@ namespace {
 // dialog's own modal loop, as a person's input would.
 constexpr UINT kRunModalHook = WM_APP + 0x7A1;
 
-// WM_COMMAND: a control's notification goes to its (notification, id) entry; a menu
-// command, an accelerator or a button click to the command's entry, then to IDOK and
-// IDCANCEL's OnOK and OnCancel, then to the application.
-bool RouteCommand(CDialog& dialog, WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
-  const unsigned code = HIWORD(wParam);
-  const bool fromControl = lParam != 0;
-  if (fromControl) {
-    RoutedMessage notify;
-    notify.kind = RouteKind::Notify;
-    notify.code = code;
-    notify.id = id;
-    if (dialog.Dispatch(notify)) return true;
-  }
-  if (fromControl && code != BN_CLICKED) return false;
-  RoutedMessage command;
-  command.kind = RouteKind::Command;
-  command.id = id;
-  if (dialog.Dispatch(command)) return true;
-  if ((code == BN_CLICKED || !fromControl) && (id == IDOK || id == IDCANCEL)) {
-    // A page has no OK or Cancel of its own: Escape in one of its multi-line edits
-    // (which closes the edit's parent) belongs to the dialog the page is part of.
-    HWND hwnd = Hwnd(dialog.m_hWnd);
-    HWND root = ::GetAncestor(hwnd, GA_ROOT);
-    if (root != hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
-      ::SendMessageW(root, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-    } else if (id == IDOK) {
-      dialog.OnOK();
-    } else {
-      dialog.OnCancel();
-    }
-    return true;
-  }
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->Dispatch(command);
-}
-
 bool RouteNotify(CDialog& dialog, HWND hwnd, const NMHDR& header) {
   RoutedMessage notify;
   notify.kind = RouteKind::Notify;
@@ -156,7 +119,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (HIWORD(wParam) == EN_CHANGE && HoldBackChange(reinterpret_cast<HWND>(lParam))) {
         return TRUE;
       }
-      return RouteCommand(dialog, wParam, lParam) ? TRUE : FALSE;
+      return dialog.RouteCommand(LOWORD(wParam), HIWORD(wParam), lParam != 0) ? TRUE : FALSE;
     case WM_NOTIFY:
       return RouteNotify(dialog, hwnd, *reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
     case kRunModalHook:

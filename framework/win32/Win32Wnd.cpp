@@ -90,11 +90,6 @@ void Detach(HWND hwnd) {
   delete state;
 }
 
-CWnd* AttachedWnd(HWND hwnd) {
-  WindowState* state = StateOf(hwnd);
-  return state != nullptr ? state->wnd : nullptr;
-}
-
 CurrentMessage::CurrentMessage(WindowState& state, UINT message, WPARAM wParam, LPARAM lParam)
     : m_state(state), m_message(state.message), m_wParam(state.wParam), m_lParam(state.lParam) {
   state.message = message;
@@ -184,6 +179,15 @@ HWND ModalOwner(HWND owner) {
 }  // namespace win32
 
 using namespace win32;
+
+WindowHandle backend::RootWindow(WindowHandle window) {
+  return Handle(::GetAncestor(Hwnd(window), GA_ROOT));
+}
+
+CWnd* backend::AttachedWnd(WindowHandle window) {
+  WindowState* state = StateOf(Hwnd(window));
+  return state != nullptr ? state->wnd : nullptr;
+}
 
 CWnd::~CWnd() {
   // A control subclassed by this object goes back to its own procedure; a window
