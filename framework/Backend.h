@@ -12,7 +12,7 @@
 //    the toolkit's own object, defined in the backend's own files:
 //      Wnd.h       CWnd: GetDlgItem, GetDlgCtrlID, GetParent, Get/SetWindowText (with
 //                  the notification rules 2 and 3 of the design), ShowWindow,
-//                  IsWindowVisible, IsIconic, CenterWindow, BringWindowToTop,
+//                  IsWindowVisible, IsIconic, BringWindowToTop,
 //                  EnableWindow, IsWindowEnabled, SetFocus, Invalidate, GetClientRect,
 //                  SetIcon, GetSystemMenu, GetMenu, SubclassDlgItem, Default,
 //                  SendIconEraseBackground, ~CWnd; SetCursor, GetSystemMetrics,
@@ -66,6 +66,22 @@ WindowHandle NextControl(WindowHandle control);
 std::uint32_t WindowStyle(WindowHandle window);
 // Whether the window is a radio button (auto or not).
 bool IsRadioButton(WindowHandle window);
+
+// ---- placing a window --------------------------------------------------------------
+
+// What CenterWindow needs to know, in one system of coordinates: the parent's client
+// coordinates for a child window, the screen's for a top-level one.
+struct Placement {
+  CRect frame;   // the window's outer rectangle
+  CRect over;    // what to centre it over: the alternate owner, its owner or parent
+  CRect bounds;  // what it must stay inside: the parent's client area, the work area
+};
+// The placement of `window` centred over `alternateOwner` (null: over its owner or
+// parent, or else the work area); false when it has nowhere to go.
+bool GetPlacement(WindowHandle window, WindowHandle alternateOwner, Placement& placement);
+// Moves the window's outer top-left corner to (x, y), in the placement's coordinates,
+// keeping its size, its place among its siblings and the focus where they are.
+void MoveWindowTo(WindowHandle window, int x, int y);
 
 // ---- windows and the objects attached to them --------------------------------------
 

@@ -1,10 +1,30 @@
-// What CWnd does the same on every backend: the message box's caption and the test's
-// answer in place of a person.
+// What CWnd does the same on every backend: centring a window, the message box's
+// caption and the test's answer in place of a person.
 #include "framework/Wnd.h"
 
 #include "framework/Backend.h"
 #include "framework/Hooks.h"
 #include "framework/WinApp.h"
+
+// Centred over the rectangle it belongs to, then pushed back inside the bounds where
+// it would reach beyond them (its top-left corner first, as Windows keeps a title bar
+// in reach).
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  if (m_hWnd == nullptr) return;
+  backend::Placement place;
+  if (!backend::GetPlacement(m_hWnd, alternateOwner != nullptr ? alternateOwner->m_hWnd : nullptr, place)) {
+    return;
+  }
+  const int width = place.frame.Width();
+  const int height = place.frame.Height();
+  int x = (place.over.left + place.over.right) / 2 - width / 2;
+  int y = (place.over.top + place.over.bottom) / 2 - height / 2;
+  if (x + width > place.bounds.right) x = place.bounds.right - width;
+  if (x < place.bounds.left) x = place.bounds.left;
+  if (y + height > place.bounds.bottom) y = place.bounds.bottom - height;
+  if (y < place.bounds.top) y = place.bounds.top;
+  backend::MoveWindowTo(m_hWnd, x, y);
+}
 
 int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type) {
   const std::string title = caption != nullptr ? std::string(caption) : AfxGetAppName();

@@ -93,29 +93,43 @@ bool CWnd::IsWindowVisible() const {
 // Linux desktops give a program no minimised window to paint.
 bool CWnd::IsIconic() const { return false; }
 
-void CWnd::CenterWindow(CWnd* alternateOwner) {
-  QWidget* widget = WidgetOf(this);
-  if (widget == nullptr) return;
+namespace {
+CRect RectOf(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+}  // namespace
+
+bool backend::GetPlacement(WindowHandle window, WindowHandle alternateOwner, Placement& placement) {
+  Window* self = Window::From(window);
+  if (self == nullptr) return false;
+  QWidget* widget = self->widget();
+  Window* alternate = Window::From(alternateOwner);
   if (!widget->isWindow()) {
-    // A child is centred in its parent's client area.
+    // A child is centred in its parent's client area, or over the alternate owner's
+    // where that is another window of the same top-level window.
     QWidget* parent = widget->parentWidget();
-    if (parent == nullptr) return;
-    const QRect area = ClientArea(parent);
-    widget->move(area.x() + (area.width() - widget->width()) / 2,
-                 area.y() + (area.height() - widget->height()) / 2);
-    return;
+    if (parent == nullptr) return false;
+    placement.frame = RectOf(widget->geometry());
+    placement.bounds = RectOf(ClientArea(parent));
+    placement.over = placement.bounds;
+    QWidget* top = parent->window();
+    if (alternate != nullptr && alternate->widget() != parent && alternate->widget()->window() == top) {
+      const QRect area = ClientArea(alternate->widget());
+      const QPoint origin = alternate->widget()->mapTo(top, area.topLeft()) - parent->mapTo(top, QPoint(0, 0));
+      placement.over = RectOf(QRect(origin, area.size()));
+    }
+    return true;
   }
-  QWidget* over = alternateOwner != nullptr ? WidgetOf(alternateOwner) : widget->parentWidget();
-  QRect area;
-  if (over != nullptr) {
-    area = over->window()->frameGeometry();
-  } else if (QScreen* screen = widget->screen()) {
-    area = screen->availableGeometry();
-  } else {
-    return;
-  }
-  const QRect frame = widget->frameGeometry();
-  widget->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+  QScreen* screen = widget->screen();
+  if (screen == nullptr) return false;
+  placement.frame = RectOf(widget->frameGeometry());
+  placement.bounds = RectOf(screen->availableGeometry());
+  QWidget* over = alternate != nullptr ? alternate->widget() : widget->parentWidget();
+  placement.over = over != nullptr && over->window()->isVisible() ? RectOf(over->window()->frameGeometry())
+                                                                  : placement.bounds;
+  return true;
+}
+
+void backend::MoveWindowTo(WindowHandle window, int x, int y) {
+  if (Window* self = Window::From(window)) self->widget()->move(x, y);
 }
 
 void CWnd::BringWindowToTop() {

@@ -242,13 +242,16 @@ bool CWnd::IsWindowVisible() const { return ::IsWindowVisible(Hwnd(m_hWnd)) != 0
 
 bool CWnd::IsIconic() const { return ::IsIconic(Hwnd(m_hWnd)) != 0; }
 
+namespace {
+CRect RectOf(const RECT& r) { return CRect{r.left, r.top, r.right, r.bottom}; }
+}  // namespace
+
 // A child window is centred in its parent's client area (over `alternateOwner` when
-// given), a top-level window over its owner, or else on the work area; either way
-// it is kept inside the area.
-void CWnd::CenterWindow(CWnd* alternateOwner) {
-  HWND hwnd = Hwnd(m_hWnd);
-  if (hwnd == nullptr) return;
-  HWND center = alternateOwner != nullptr ? Hwnd(alternateOwner->m_hWnd) : nullptr;
+// given), a top-level window over its owner, or else on the work area.
+bool backend::GetPlacement(WindowHandle window, WindowHandle alternateOwner, Placement& placement) {
+  HWND hwnd = Hwnd(window);
+  if (!::IsWindow(hwnd)) return false;
+  HWND center = Hwnd(alternateOwner);
   RECT area{};
   RECT over{};
   if ((::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
@@ -268,15 +271,14 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   }
   RECT self{};
   ::GetWindowRect(hwnd, &self);
-  const int width = self.right - self.left;
-  const int height = self.bottom - self.top;
-  int x = (over.left + over.right) / 2 - width / 2;
-  int y = (over.top + over.bottom) / 2 - height / 2;
-  if (x + width > area.right) x = area.right - width;
-  if (x < area.left) x = area.left;
-  if (y + height > area.bottom) y = area.bottom - height;
-  if (y < area.top) y = area.top;
-  ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  placement.frame = RectOf(self);
+  placement.over = RectOf(over);
+  placement.bounds = RectOf(area);
+  return true;
+}
+
+void backend::MoveWindowTo(WindowHandle window, int x, int y) {
+  ::SetWindowPos(Hwnd(window), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWnd::BringWindowToTop() { ::BringWindowToTop(Hwnd(m_hWnd)); }
