@@ -61,16 +61,36 @@ TEST(DialogKeys, EscapeEnterAndTheCloseBox) {
   }
 }
 
-// A page never ends or hides itself on Escape: the main window's map gets IDCANCEL.
-TEST(DialogKeys, PageStaysWhenTheMainWindowTakesEscape) {
-  NumberPage page;
-  OnPage(page, [&](MainHost& host, Driver& driver) {
-    host.m_takeCancel = true;
-    driver.Press(IDC_NUMBER, Key::Escape);
-    EXPECT_EQ(host.m_commands, (std::vector<unsigned>{IDCANCEL}));
-    EXPECT_TRUE(host.IsWindowVisible());
-    EXPECT_TRUE(page.IsWindowVisible());
-  });
+// A page never ends or hides itself on Escape, in a single-line or a multi-line edit:
+// the main window's map gets IDCANCEL, and its default processing ends the run.
+TEST(DialogKeys, EscapeOnAPageGoesToTheMainWindow) {
+  auto escape = [](CDialog& page, int id) {
+    MainHost host;
+    const int result = RunModal(host, [&] {
+      ASSERT_TRUE(page.Create(page.GetTemplateId(), &host));
+      page.ShowWindow(SW_SHOW);
+      Driver driver(page);
+      host.m_takeCancel = true;
+      driver.Press(id, Key::Escape);
+      EXPECT_EQ(host.m_commands, (std::vector<unsigned>{IDCANCEL}));
+      EXPECT_TRUE(host.IsWindowVisible());
+      EXPECT_TRUE(page.IsWindowVisible());
+      host.m_takeCancel = false;
+      driver.Press(id, Key::Escape);
+      EXPECT_FALSE(host.IsWindowVisible());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+  };
+  {
+    SCOPED_TRACE("single-line edit");
+    NumberPage page;
+    escape(page, IDC_NUMBER);
+  }
+  {
+    SCOPED_TRACE("multi-line edit");
+    CodesPage page;
+    escape(page, IDC_INPUT);
+  }
 }
 
 TEST(DialogKeys, EnterInTheSeparatorDialogIsOk) {
@@ -106,7 +126,6 @@ TEST(DialogMenu, CommandsAndPullDownsReachTheMap) {
     ASSERT_EQ(file.GetMenuItemCount(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(file.GetMenuItemID(i), ids[i]) << i;
     EXPECT_EQ(file.GetMenuString(4), GbkFromUtf8("退出"));
-    EXPECT_FALSE(host.GetSystemMenu(false));
 
     driver.ChooseMenu(ID_FILE_NEW);
     driver.ChooseMenu(ID_HELP_ABOUT);  // no entry: nothing happens
@@ -184,11 +203,13 @@ TEST(ListView, ColumnsAndRows) {
   RunModal(dialog, [&] {
     CListCtrl list;
     ASSERT_TRUE(list.SubclassDlgItem(IDC_TABLE_LIST, &dialog));
-    EXPECT_EQ(list.InsertColumn(0, "b", LVCFMT_CENTER, 90), 0);
-    EXPECT_EQ(list.InsertColumn(3, "c", LVCFMT_LEFT, 70), 1);
-    EXPECT_EQ(list.InsertItem(9, "row0"), 0);  // past the end: appended
+    EXPECT_EQ(list.InsertColumn(0, "a", LVCFMT_CENTER, 80), 0);
+    EXPECT_EQ(list.InsertColumn(3, "c", LVCFMT_LEFT, 70), 1);  // past the end: appended
+    EXPECT_EQ(list.InsertItem(9, "row0"), 0);                  // likewise
     EXPECT_TRUE(list.SetItemText(0, 1, "cell"));
-    EXPECT_EQ(list.InsertColumn(0, "a", LVCFMT_CENTER, 80), 0);  // the others move right
+    // A column put between others moves their cells right with them; the rows' own
+    // texts stay in the first column.
+    EXPECT_EQ(list.InsertColumn(1, "b", LVCFMT_CENTER, 90), 1);
     ASSERT_EQ(list.GetColumnCount(), 3);
     const char* headings[] = {"a", "b", "c"};
     const int widths[] = {80, 90, 70};
@@ -198,12 +219,13 @@ TEST(ListView, ColumnsAndRows) {
       EXPECT_EQ(list.GetColumnWidth(c), widths[c]);
       EXPECT_EQ(list.GetColumnFormat(c), formats[c]);
     }
-    EXPECT_EQ(list.GetItemText(0, 0), "");
-    EXPECT_EQ(list.GetItemText(0, 1), "row0");
+    EXPECT_EQ(list.GetItemText(0, 0), "row0");
+    EXPECT_EQ(list.GetItemText(0, 1), "");
     EXPECT_EQ(list.GetItemText(0, 2), "cell");
     EXPECT_EQ(list.InsertItem(0, "first"), 0);
     EXPECT_EQ(list.GetItemCount(), 2);
-    EXPECT_EQ(list.GetItemText(1, 1), "row0");
+    EXPECT_EQ(list.GetItemText(1, 0), "row0");
+    EXPECT_EQ(list.GetItemText(1, 2), "cell");
     EXPECT_FALSE(list.SetItemText(5, 1, "x"));
     EXPECT_FALSE(list.SetItemText(0, 3, "x"));
     EXPECT_TRUE(list.DeleteAllItems());
@@ -211,46 +233,6 @@ TEST(ListView, ColumnsAndRows) {
     EXPECT_EQ(list.GetColumnCount(), 3);
   });
 }
-
-// A static subclassed by a CWnd: its paints and mouse go through that CWnd's map, and
-// Default() runs the static's own processing.
-class Label : public CWnd {
- public:
-  int m_paints = 0;
-  std::vector<CPoint> m_moves;
-  int m_presses = 0;
-  FontDescription m_font;
-  CursorHandle m_hand = AfxGetApp()->LoadStandardCursor(StandardCursor::Hand);
-
- protected:
-  const MessageMapBase* GetMessageMap() const override {
-    static const MessageMap<Label> map{
-        WmPaint(&Label::OnPaint),
-        WmMouseMove(&Label::OnMouseMove),
-        WmLButtonDown(&Label::OnLButtonDown),
-    };
-    return &map;
-  }
-
- private:
-  void OnPaint() {
-    CPaintDC dc(this);
-    ++m_paints;
-    m_font = dc.GetCurrentFontDescription();
-    dc.SetTextColor(MakeRgb(0, 0, 255));
-    EXPECT_EQ(dc.SetBkColor(GetSysColor(SysColor::ButtonFace)), MakeRgb(255, 255, 255));
-    EXPECT_TRUE(dc.TextOut(0, 0, "link"));
-  }
-  void OnMouseMove(unsigned, CPoint point) {
-    m_moves.push_back(point);
-    SetCursor(m_hand);
-    Default();
-  }
-  void OnLButtonDown(unsigned, CPoint) {
-    ++m_presses;
-    Default();
-  }
-};
 
 TEST(SubclassedStatic, PaintAndMouseGoThroughItsMap) {
   MainHost host;
@@ -261,9 +243,10 @@ TEST(SubclassedStatic, PaintAndMouseGoThroughItsMap) {
     label.Invalidate();
     Driver::ProcessEvents();
     EXPECT_GE(label.m_paints, 1);
-    // The font of a fresh painting context is the window's: the dialog's font.
-    EXPECT_EQ(label.m_font.faceName, GbkFromUtf8("宋体"));
-    EXPECT_EQ(label.m_font.height, -13);
+    // A fresh painting context has the platform's default font (which one is each
+    // backend's own test), not underlined.
+    EXPECT_FALSE(label.m_font.faceName.empty());
+    EXPECT_NE(label.m_font.height, 0);
     EXPECT_FALSE(label.m_font.underline);
 
     EXPECT_FALSE(driver.HandCursorOver(IDC_LINK));
@@ -319,6 +302,33 @@ TEST(ModalRun, HookEndsAndNests) {
   EXPECT_EQ(host.DoModal(), 7);
   EXPECT_EQ(runs, (std::vector<unsigned>{IDD_MAIN_DIALOG, IDD_ABOUTBOX}));
   hooks::SetModalHook({});
+}
+
+// A modal dialog opened from a running window shows while its run lasts, and its end
+// gives the result and takes the dialog's window away, the owner still running. (How
+// the owner waits is the platform's: Windows disables it, Qt blocks its input.)
+TEST(ModalRun, TheOwnerWaitsForTheDialog) {
+  MainHost main;
+  const int result = RunModal(main, [&] {
+    CDialog inner(IDD_SEPARATOR);
+    bool ran = false;
+    hooks::SetModalHook([&](CDialog& dialog) {
+      ran = true;
+      EXPECT_EQ(&dialog, &inner);
+      EXPECT_TRUE(dialog.IsWindowVisible());
+      Driver(dialog).Click(IDOK);
+      EXPECT_FALSE(dialog.IsWindowVisible());
+    });
+    const int innerResult = inner.DoModal();
+    hooks::SetModalHook({});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(innerResult, IDOK);
+    EXPECT_EQ(inner.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_TRUE(main.IsWindowVisible());
+  });
+  EXPECT_EQ(result, IDCANCEL);  // the scenario did not end the main window
+  EXPECT_EQ(main.GetSafeHwnd(), nullptr);
 }
 
 TEST(MessageBox, CaptionIsTheAppsNameUnlessGiven) {

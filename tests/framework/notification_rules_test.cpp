@@ -68,38 +68,62 @@ TEST(NotificationRules, ProgramChangesOfSingleAndMultiLineEdits) {
   });
 }
 
-// Each case starts from "ab-" that the program wrote, with the caret at its end.
+// A handler that writes its own single-line edit again is run again inside that write,
+// however deep the writes nest (deeper than Windows lets window procedures nest): the
+// number-base page deletes a refused byte this way.
+TEST(NotificationRules, AHandlersOwnWriteRunsItAgainInside) {
+  NumberPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    page.m_seen.clear();
+    page.m_rewrites = 100;
+    page.m_writing = true;
+    CWnd(page.GetDlgItem(IDC_NUMBER)).SetWindowText("x");
+    page.m_writing = false;
+    const std::string last = "x" + std::string(100, '!');
+    ASSERT_EQ(page.m_seen.size(), 101u);
+    EXPECT_EQ(page.m_seen.front(), (Seen{IDC_NUMBER, "x", true}));
+    EXPECT_EQ(page.m_seen.back(), (Seen{IDC_NUMBER, last, true}));
+    EXPECT_EQ(driver.Text(IDC_NUMBER), last);
+  });
+}
+
+// Each case starts from "ab-" that the program wrote, with the caret at its end; a
+// selection that a case needs is the program's. (What Ctrl+A and Undo report is the
+// Qt backend's own test: on Windows the system's edit control decides, and Wine's, on
+// which the Windows tests run, reports more than Windows' does.)
 TEST(NotificationRules, EachUserChangeIsReportedOnce) {
   struct Case {
     const char* what;
-    std::function<void(Driver&, int id)> act;
+    std::function<void(Driver&, CEdit&, int id)> act;
     std::vector<std::string> seen;  // the edit's text at each report
   };
   const Case cases[] = {
-      {"typing, key by key", [](Driver& d, int id) { d.Type(id, "xy"); }, {"ab-x", "ab-xy"}},
-      {"a GBK character is one change", [](Driver& d, int id) { d.Type(id, GbkFromUtf8("中")); },
-       {GbkFromUtf8("ab-中")}},
-      {"backspace", [](Driver& d, int id) { d.Press(id, Key::Backspace); }, {"ab"}},
+      {"typing, key by key", [](Driver& d, CEdit&, int id) { d.Type(id, "xy"); }, {"ab-x", "ab-xy"}},
+      {"a GBK character is one change",
+       [](Driver& d, CEdit&, int id) { d.Type(id, GbkFromUtf8("中")); }, {GbkFromUtf8("ab-中")}},
+      {"backspace", [](Driver& d, CEdit&, int id) { d.Press(id, Key::Backspace); }, {"ab"}},
+      {"typing over a selection",
+       [](Driver& d, CEdit& edit, int id) {
+         edit.SetSel(1, 2);
+         d.Type(id, "X");
+       },
+       {"aX-"}},
       {"a paste over the whole text",
-       [](Driver& d, int id) {
+       [](Driver& d, CEdit& edit, int id) {
          Driver::SetClipboardText("xyz");
-         d.Press(id, Key::SelectAll);
+         edit.SetSel(0, -1);
          d.Press(id, Key::Paste);
        },
        {"xyz"}},
-      {"cut", [](Driver& d, int id) {
-         d.Press(id, Key::SelectAll);
+      {"cut", [](Driver& d, CEdit& edit, int id) {
+         edit.SetSel(0, -1);
          d.Press(id, Key::Cut);
        }, {""}},
-      {"typing, then undo", [](Driver& d, int id) {
-         d.Type(id, "c");
-         d.Press(id, Key::Undo);
-       }, {"ab-c", "ab-"}},
-      {"keys that change nothing", [](Driver& d, int id) {
+      {"keys that change nothing", [](Driver& d, CEdit& edit, int id) {
          d.Press(id, Key::Home);
          d.Press(id, Key::Right);
          d.Press(id, Key::End);
-         d.Press(id, Key::SelectAll);
+         edit.SetSel(0, -1);
          d.Press(id, Key::Copy);
        }, {}},
   };
@@ -119,7 +143,8 @@ TEST(NotificationRules, EachUserChangeIsReportedOnce) {
       single.WriteBack();
       driver.MoveCaretToEnd(IDC_NUMBER);
       single.m_seen.clear();
-      c.act(driver, IDC_NUMBER);
+      CEdit edit(single.GetDlgItem(IDC_NUMBER));
+      c.act(driver, edit, IDC_NUMBER);
       EXPECT_EQ(texts(single.m_seen), c.seen) << "single-line";
     });
     CodesPage multi;
@@ -128,7 +153,8 @@ TEST(NotificationRules, EachUserChangeIsReportedOnce) {
       multi.WriteBack();
       driver.MoveCaretToEnd(IDC_INPUT);
       multi.m_seen.clear();
-      c.act(driver, IDC_INPUT);
+      CEdit edit(multi.GetDlgItem(IDC_INPUT));
+      c.act(driver, edit, IDC_INPUT);
       EXPECT_EQ(texts(multi.m_seen), c.seen) << "multi-line";
     });
   }
@@ -184,14 +210,25 @@ TEST(DataExchange, RadioGroupRunsToTheNextGroup) {
     page.UpdateData(true);
     EXPECT_EQ(page.m_choice, 3);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(driver.IsChecked(buttons[i]));
-    // Setting a check is no click and leaves the others as they are.
+    // Setting a check is no click. (Whether it clears the rest of the group is the
+    // platform's: Windows' automatic radio buttons do, the Qt backend's do not; data
+    // exchange sets every button of the group.)
     CButton(page.GetDlgItem(IDC_RADIO_BINARY)).SetCheck(1);
-    EXPECT_TRUE(driver.IsChecked(IDC_RADIO_HEX));
+    EXPECT_TRUE(driver.IsChecked(IDC_RADIO_BINARY));
     EXPECT_EQ(page.m_clicks.size(), 3u);
-    // The arrows move through the group and choose.
+    driver.Click(IDC_RADIO_HEX);
+    EXPECT_FALSE(driver.IsChecked(IDC_RADIO_BINARY));
+    // The arrows move through the group, from its end round to its start, and choose.
     driver.Press(IDC_RADIO_HEX, Key::Right);
     EXPECT_TRUE(driver.IsChecked(IDC_RADIO_BINARY));
     EXPECT_FALSE(driver.IsChecked(IDC_RADIO_HEX));
+    EXPECT_EQ(page.m_clicks.back(), IDC_RADIO_BINARY);
+    driver.Press(IDC_RADIO_BINARY, Key::Right);
+    EXPECT_TRUE(driver.IsChecked(IDC_RADIO_OCTAL));
+    EXPECT_EQ(page.m_clicks.back(), IDC_RADIO_OCTAL);
+    driver.Press(IDC_RADIO_OCTAL, Key::Left);
+    EXPECT_TRUE(driver.IsChecked(IDC_RADIO_BINARY));
+    EXPECT_FALSE(driver.IsChecked(IDC_RADIO_OCTAL));
     EXPECT_EQ(page.m_clicks.back(), IDC_RADIO_BINARY);
   });
 }

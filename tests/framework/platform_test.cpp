@@ -46,6 +46,9 @@ TEST(Clipboard, PlainTextInGbk) {
   EXPECT_EQ(Driver::ClipboardText(), GbkFromUtf8("中\r\nA"));
   Driver::SetClipboardText("xyz");
   EXPECT_EQ(CClipboard(nullptr).GetText(), "xyz");
+  // What another program puts there in Unicode reaches the program as GBK bytes.
+  Driver::SetClipboardText(GbkFromUtf8("粘贴"));
+  EXPECT_EQ(CClipboard(nullptr).GetText(), GbkFromUtf8("粘贴"));
   Driver::SetClipboardImage();
   EXPECT_EQ(CClipboard(nullptr).GetText(), std::nullopt);
   EXPECT_EQ(Driver::ClipboardText(), "");

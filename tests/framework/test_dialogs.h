@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "framework/Dialog.h"
+#include "framework/Gdi.h"
 #include "framework/Hooks.h"
 #include "framework/MessageMap.h"
+#include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 
@@ -53,6 +55,7 @@ class NumberPage : public RecordingPage {
 
   std::string m_input;
   std::string m_binary;
+  int m_rewrites = 0;  // how often the input's handler writes the input again
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
@@ -68,7 +71,14 @@ class NumberPage : public RecordingPage {
   }
 
  private:
-  void OnNumber() { Record(IDC_NUMBER); }
+  void OnNumber() {
+    Record(IDC_NUMBER);
+    if (m_rewrites > 0) {
+      --m_rewrites;
+      CWnd field(GetDlgItem(IDC_NUMBER));
+      field.SetWindowText(field.GetWindowText() + "!");
+    }
+  }
   void OnBinary() { Record(IDC_BINARY); }
 };
 
@@ -146,6 +156,46 @@ class MainHost : public CDialog {
   }
   void OnSeparatorButton() { m_commands.push_back(IDC_SET_SEPARATOR); }
   void OnAppended() { m_commands.push_back(IDM_ABOUTBOX); }
+};
+
+// A static subclassed by a CWnd: its paints and mouse go through that CWnd's map, and
+// Default() runs the static's own processing.
+class Label : public CWnd {
+ public:
+  int m_paints = 0;
+  std::vector<CPoint> m_moves;
+  int m_presses = 0;
+  FontDescription m_font;
+  CursorHandle m_hand = AfxGetApp() != nullptr ? AfxGetApp()->LoadStandardCursor(StandardCursor::Hand) : nullptr;
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<Label> map{
+        WmPaint(&Label::OnPaint),
+        WmMouseMove(&Label::OnMouseMove),
+        WmLButtonDown(&Label::OnLButtonDown),
+    };
+    return &map;
+  }
+
+ private:
+  void OnPaint() {
+    CPaintDC dc(this);
+    ++m_paints;
+    m_font = dc.GetCurrentFontDescription();
+    dc.SetTextColor(MakeRgb(0, 0, 255));
+    EXPECT_EQ(dc.SetBkColor(GetSysColor(SysColor::ButtonFace)), MakeRgb(255, 255, 255));
+    EXPECT_TRUE(dc.TextOut(0, 0, "link"));
+  }
+  void OnMouseMove(unsigned, CPoint point) {
+    m_moves.push_back(point);
+    SetCursor(m_hand);
+    Default();
+  }
+  void OnLButtonDown(unsigned, CPoint) {
+    ++m_presses;
+    Default();
+  }
 };
 
 // Runs `page` as a child of a running main-window template, like the program's pages.

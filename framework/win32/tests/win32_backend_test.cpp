@@ -1,8 +1,8 @@
-// What only the Win32 backend has to get right, on real windows under the program's
-// manifest: the edit controls' change notifications, the real modal loop and its
-// owner, the system menu and the default processing, Escape in a page's multi-line
-// edit, the clipboard as other programs see it, edit positions in bytes, and the file
-// API's failures.
+// What only the Win32 backend has, on real windows under the program's manifest: the
+// modal loop's owner and its own message loop, the system menu and the default
+// processing, the clipboard's formats as other programs see them, edit positions in
+// characters against the program's bytes, the file API's failures and the common
+// controls of the manifest. What both backends do is tested by tests/framework.
 #include "framework/win32/Win32.h"
 
 #include <shlwapi.h>
@@ -24,6 +24,7 @@
 #include "framework/Text.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
+#include "tests/framework/test_dialogs.h"
 
 namespace {
 
@@ -53,43 +54,9 @@ class MainWindow : public CDialog {
   }
 };
 
-// A page of multi-line edits, as the text pages are.
-class CodesPage : public CDialog {
- public:
-  CodesPage() : CDialog(IDD_CHARCODE_PAGE) {}
-};
-
-// The number-base page's template, recording the change notifications of its input
-// (single-line) and of the character-code page's input (multi-line, in `codes`),
-// and whether they came inside a write of the program's.
-class ChangeRecorder : public CDialog {
- public:
-  ChangeRecorder() : CDialog(IDD_RADIX_PAGE) {}
-  std::vector<std::string> m_changes;  // the field's text at each notification
-  bool m_writing = false;
-  int m_insideWrite = 0;
-  int m_rewrites = 0;  // how often OnChange writes the field again
-
- protected:
-  const MessageMapBase* GetMessageMap() const override {
-    static const MessageMap<ChangeRecorder> map{EnChange(IDC_NUMBER, &ChangeRecorder::OnChange)};
-    return &map;
-  }
-
- private:
-  void OnChange() {
-    CWnd field(GetDlgItem(IDC_NUMBER));
-    m_changes.push_back(field.GetWindowText());
-    if (m_writing) ++m_insideWrite;
-    // A handler that writes its own field again is run again inside that write.
-    if (m_rewrites > 0) {
-      --m_rewrites;
-      field.SetWindowText(field.GetWindowText() + "!");
-    }
-  }
-};
-
-TEST(ModalLoop, TheHookRunsInsideTheRunOfAVisibleOwnedDialog) {
+// Windows' own modal loop: the dialog is owned by the window it was opened from, which
+// is disabled while it runs, and the run's loop delivers what is posted to the dialog.
+TEST(ModalLoop, AnOwnedDialogWithItsOwnLoop) {
   MainWindow main;
   const int result = RunModal(main, [&] {
     SmallDialog inner;
@@ -97,11 +64,8 @@ TEST(ModalLoop, TheHookRunsInsideTheRunOfAVisibleOwnedDialog) {
     hooks::SetModalHook([&](CDialog& dialog) {
       ran = true;
       HWND hwnd = win32::Hwnd(dialog.m_hWnd);
-      EXPECT_TRUE(::IsWindowVisible(hwnd));
-      // A modal dialog belongs to the window it was opened from, which waits for it.
       EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), win32::Hwnd(main.m_hWnd));
       EXPECT_FALSE(main.IsWindowEnabled());
-      // The run's own loop delivers what is posted to the dialog.
       ::PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       Driver::ProcessEvents();
       EXPECT_FALSE(dialog.IsWindowVisible());
@@ -110,49 +74,9 @@ TEST(ModalLoop, TheHookRunsInsideTheRunOfAVisibleOwnedDialog) {
     hooks::SetModalHook({});
     EXPECT_TRUE(ran);
     EXPECT_EQ(innerResult, IDOK);
-    EXPECT_EQ(inner.m_hWnd, nullptr);  // the window is gone with its run
     EXPECT_TRUE(main.IsWindowEnabled());
   });
-  EXPECT_EQ(result, IDCANCEL);  // the scenario did not end the main window
-  EXPECT_EQ(main.m_hWnd, nullptr);
-}
-
-// The edit controls' own rules: a program's change of a single-line edit is reported
-// inside the write, also to a handler that writes the field again, and many times
-// over (more than window procedures may nest); a multi-line edit reports none; a
-// user's typing is reported once per key.
-TEST(EditNotifications, SingleLineInsideTheWriteMultiLineNever) {
-  ChangeRecorder page;
-  CodesPage codes;
-  SmallDialog host;
-  RunModal(host, [&] {
-    ASSERT_TRUE(page.Create(IDD_RADIX_PAGE, &host));
-    ASSERT_TRUE(codes.Create(IDD_CHARCODE_PAGE, &host));
-    page.ShowWindow(SW_SHOW);
-    CWnd field(page.GetDlgItem(IDC_NUMBER));
-
-    page.m_writing = true;
-    field.SetWindowText("12");
-    page.m_writing = false;
-    EXPECT_EQ(page.m_changes, (std::vector<std::string>{"12"}));
-    EXPECT_EQ(page.m_insideWrite, 1);
-
-    page.m_changes.clear();
-    page.m_rewrites = 100;
-    field.SetWindowText("x");
-    EXPECT_EQ(page.m_changes.size(), 101u);
-    EXPECT_EQ(field.GetWindowText(), "x" + std::string(100, '!'));
-
-    page.m_changes.clear();
-    CWnd(codes.GetDlgItem(IDC_INPUT)).SetWindowText("ab\r\ncd");
-    EXPECT_EQ(CWnd(codes.GetDlgItem(IDC_INPUT)).GetWindowText(), "ab\r\ncd");
-    EXPECT_TRUE(page.m_changes.empty());
-
-    field.SetWindowText("");
-    page.m_changes.clear();
-    Driver(page).Type(IDC_NUMBER, GbkFromUtf8("1中"));
-    EXPECT_EQ(page.m_changes, (std::vector<std::string>{"1", GbkFromUtf8("1中")}));
-  });
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST(SystemMenu, AnAppendedItemAndTheDefaultProcessing) {
@@ -179,22 +103,19 @@ TEST(SystemMenu, AnAppendedItemAndTheDefaultProcessing) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
-// A multi-line edit closes its parent on Escape; the page passes that on to the
-// window it belongs to, and is not hidden by it.
-TEST(PageKeys, EscapeInAMultiLineEditEndsTheMainWindow) {
-  MainWindow main;
-  CodesPage page;
-  bool pageShownAtTheEnd = false;
-  const int result = RunModal(main, [&] {
-    ASSERT_TRUE(page.Create(IDD_CHARCODE_PAGE, &main));
-    page.ShowWindow(SW_SHOW);
-    Driver(page).Press(IDC_INPUT, Key::Escape);
-    // Its own style: with the main window hidden, no child of it is visible.
-    pageShownAtTheEnd = (::GetWindowLongW(win32::Hwnd(page.m_hWnd), GWL_STYLE) & WS_VISIBLE) != 0;
-    EXPECT_FALSE(main.IsWindowVisible());
+// A fresh painting context has Windows' default font, System, whatever the window's
+// font (the link label draws in it, underlined).
+TEST(Paint, AFreshContextHasTheSystemFont) {
+  MainHost host;
+  Label label;
+  RunModal(host, [&] {
+    ASSERT_TRUE(label.SubclassDlgItem(IDC_LINK, &host));
+    label.Invalidate();
+    Driver::ProcessEvents();
+    ASSERT_GE(label.m_paints, 1);
+    EXPECT_EQ(label.m_font.faceName, "System");
+    EXPECT_EQ(label.m_font.height, 16);
   });
-  EXPECT_EQ(result, IDCANCEL);
-  EXPECT_TRUE(pageShownAtTheEnd);
 }
 
 // The text goes on the clipboard as the program's bytes (CF_TEXT) marked Chinese, so a
@@ -217,11 +138,6 @@ TEST(Clipboard, OtherProgramsSeeTheChineseText) {
   EXPECT_EQ(std::string(static_cast<const char*>(::GlobalLock(bytes))), text);
   ::GlobalUnlock(bytes);
   ::CloseClipboard();
-  EXPECT_EQ(Utf8FromGbk(Driver::ClipboardText()), "中文，ABC\r\n");
-
-  // What a Unicode program puts there reaches the program as GBK bytes.
-  Driver::SetClipboardText(GbkFromUtf8("粘贴"));
-  EXPECT_EQ(CClipboard(nullptr).GetText(), GbkFromUtf8("粘贴"));
 }
 
 // Positions in an edit are characters to Windows and bytes to the program: a GBK
