@@ -20,8 +20,8 @@
 #include <cstring>
 
 #include "framework/WinApp.h"
-#include "res/resource.h"
 #include "framework/text/Gbk.h"
+#include "res/resource.h"
 
 namespace qtbackend {
 namespace {

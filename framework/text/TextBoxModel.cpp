@@ -1,0 +1,748 @@
+#include "framework/text/TextBoxModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "framework/text/Gbk.h"
+
+namespace textbox {
+namespace {
+
+constexpr std::size_t kMaxSize = INT_MAX;  // what byte offsets (int) count
+
+bool IsWordByte(unsigned char b) { return b >= 0x80 || std::isalnum(b) != 0 || b == '_'; }
+
+// How many bytes two texts share at their start, and at their end (of at most `n`
+// bytes each); compared a block at a time.
+std::size_t CommonPrefix(const char* a, const char* b, std::size_t n) {
+  constexpr std::size_t kBlock = 256;
+  std::size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+std::size_t CommonSuffix(const char* aEnd, const char* bEnd, std::size_t n) {
+  constexpr std::size_t kBlock = 256;
+  std::size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock) == 0) i += kBlock;
+  while (i < n && aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+  return i;
+}
+
+}  // namespace
+
+Update& Update::operator|=(const Update& other) {
+  if (other.firstLine < other.endLine) {
+    if (firstLine < endLine) {
+      firstLine = std::min(firstLine, other.firstLine);
+      endLine = std::max(endLine, other.endLine);
+    } else {
+      firstLine = other.firstLine;
+      endLine = other.endLine;
+    }
+  }
+  textChanged = textChanged || other.textChanged;
+  byUser = byUser || other.byUser;
+  caretMoved = caretMoved || other.caretMoved;
+  scrolled = scrolled || other.scrolled;
+  linesChanged = linesChanged || other.linesChanged;
+  if (other.refused != Refusal::None) refused = other.refused;
+  return *this;
+}
+
+Model::Model(bool wrap) : m_wrap(wrap) { ResetAdvances(); }
+
+// ---- what the view supplies -------------------------------------------------------
+
+void Model::SetMetrics(Metrics* metrics) {
+  m_metrics = metrics;
+  MetricsChanged();
+}
+
+Update Model::MetricsChanged() {
+  ResetAdvances();
+  return WrapAll();
+}
+
+Update Model::SetViewSize(int width, int visibleLines) {
+  Update update;
+  m_width = std::max(1, width);
+  if (std::max(1, visibleLines) != m_visibleLines) {
+    m_visibleLines = std::max(1, visibleLines);
+    update.linesChanged = true;
+  }
+  if (WrapWidth() != m_wrappedTo) update |= WrapAll();
+  const int top = std::min(m_top, MaxTopLine());
+  if (top != m_top) update |= ScrollTo(top);
+  return update;
+}
+
+// ---- characters -------------------------------------------------------------------
+
+int Model::CharEnd(int pos) const {
+  const int n = Size();
+  if (pos >= n) return n;
+  if (m_text[static_cast<std::size_t>(pos)] == '\r' && pos + 1 < n && m_text[static_cast<std::size_t>(pos) + 1] == '\n') {
+    return pos + 2;
+  }
+  return static_cast<int>(gbk::CharEnd(m_text, static_cast<std::size_t>(pos)));
+}
+
+int Model::CharStartBefore(int pos) const {
+  if (pos <= 0) return 0;
+  pos = std::min(pos, Size());
+  // A line starts on a boundary, and never between "\r" and "\n".
+  const int lineStart = LineStart(LineOf(pos - 1));
+  const int before = static_cast<int>(gbk::CharStartBefore(m_text, static_cast<std::size_t>(pos),
+                                                           static_cast<std::size_t>(lineStart)));
+  if (before > lineStart && m_text[static_cast<std::size_t>(before)] == '\n' &&
+      m_text[static_cast<std::size_t>(before) - 1] == '\r') {
+    return before - 1;
+  }
+  return before;
+}
+
+int Model::SnapToBoundary(int offset) const {
+  if (offset <= 0) return 0;
+  if (offset >= Size()) return Size();
+  const int before = CharStartBefore(offset);
+  const int end = CharEnd(before);
+  return end >= offset ? end : offset;
+}
+
+bool Model::IsWordAt(int pos) const {
+  return pos < Size() && IsWordByte(static_cast<unsigned char>(m_text[static_cast<std::size_t>(pos)]));
+}
+
+int Model::WordStartBefore(int pos) const {
+  int p = CharStartBefore(pos);
+  while (p > 0 && !IsWordAt(p)) p = CharStartBefore(p);
+  while (p > 0) {
+    const int before = CharStartBefore(p);
+    if (!IsWordAt(before)) break;
+    p = before;
+  }
+  return p;
+}
+
+int Model::WordEndAfter(int pos) const {
+  const int n = Size();
+  int p = pos;
+  while (p < n && IsWordAt(p)) p = CharEnd(p);
+  while (p < n && !IsWordAt(p)) p = CharEnd(p);
+  return p;
+}
+
+// ---- advances ---------------------------------------------------------------------
+
+void Model::ResetAdvances() {
+  for (int b = 0; b < 256; ++b) {
+    const bool single = b < 0x80 || b == 0x80 || b == 0xFF;
+    m_single[b] = !single || b == '\t' ? 0 : m_metrics != nullptr ? m_metrics->SingleAdvance(static_cast<unsigned char>(b)) : 1;
+  }
+  m_tabStop = m_metrics != nullptr ? std::max(1, m_metrics->TabStop()) : 8;
+  if (!m_double.empty()) std::fill(m_double.begin(), m_double.end(), -1);
+}
+
+int Model::Double(unsigned code) const {
+  if (m_double.empty()) m_double.assign(65536, -1);
+  int& advance = m_double[code];
+  if (advance < 0) advance = m_metrics != nullptr ? std::max(0, m_metrics->DoubleAdvance(code)) : 1;
+  return advance;
+}
+
+int Model::Advance(int pos, int x, int* length) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
+  const unsigned char b = bytes[pos];
+  *length = 1;
+  if (b == '\t') return m_tabStop - x % m_tabStop;
+  if (!gbk::IsLeadByte(b)) return m_single[b];
+  // The text holds no broken character: a lead byte has its trail byte.
+  *length = 2;
+  return Double(static_cast<unsigned>(b) << 8 | bytes[pos + 1]);
+}
+
+// ---- the wrap ---------------------------------------------------------------------
+
+Update Model::WrapAll() {
+  m_starts.assign(1, 0);
+  m_widestLine = 0;
+  m_wrappedTo = WrapWidth();
+  Update update = Rewrap(0, Size(), Size());
+  update.firstLine = 0;
+  update.endLine = Update::kToEnd;
+  update.linesChanged = true;
+  return update;
+}
+
+Update Model::Rewrap(int from, int oldEnd, int newEnd) {
+  if (WrapWidth() != m_wrappedTo) return WrapAll();
+  const int delta = newEnd - oldEnd;
+  const std::size_t oldCount = m_starts.size();
+  const int oldWidest = m_widestLine;
+  // The line before the one where the change begins may now take more characters.
+  std::size_t first = static_cast<std::size_t>(LineOf(from));
+  if (first > 0) --first;
+  const int n = Size();
+  const int width = m_wrappedTo;
+
+  std::vector<int> starts;  // the new line starts after `first`
+  std::size_t old = first + 1;  // the old starts after the change, to line up with
+  std::size_t alignedAt = m_starts.size();
+  // A new start at or after the change that is an old start moved by `delta` is
+  // followed by the same bytes as before, so the old lines from there on stand.
+  auto take = [&](int start) {
+    if (start >= newEnd) {
+      const int before = start - delta;
+      while (old < m_starts.size() && m_starts[old] < before) ++old;
+      if (old < m_starts.size() && m_starts[old] == before) {
+        alignedAt = old;
+        return false;
+      }
+    }
+    starts.push_back(start);
+    return true;
+  };
+
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
+  int widest = m_widestLine;
+  int x = 0;
+  int lineStart = m_starts[first];
+  int pos = lineStart;
+  bool more = true;
+  while (more && pos < n) {
+    const unsigned char b = bytes[pos];
+    if (b == '\r' && pos + 1 < n && bytes[pos + 1] == '\n') {
+      widest = std::max(widest, x);
+      pos += 2;
+      x = 0;
+      lineStart = pos;
+      more = take(pos);
+      continue;
+    }
+    int length = 1;
+    int advance = b < 0x80 && b != '\t' ? m_single[b] : Advance(pos, x, &length);
+    if (width > 0 && x + advance > width && pos > lineStart) {
+      widest = std::max(widest, x);
+      lineStart = pos;
+      x = 0;
+      if (b == '\t') advance = m_tabStop;
+      more = take(pos);
+      if (!more) break;
+    }
+    x += advance;
+    pos += length;
+  }
+  if (more) widest = std::max(widest, x);
+
+  // Splice: the lines up to `first`, the new ones, then the old ones that stand,
+  // moved by `delta`. The room is made first, so that nothing changes when it cannot
+  // be had.
+  const std::size_t tail = m_starts.size() - alignedAt;
+  m_starts.reserve(first + 1 + starts.size() + tail);
+  for (std::size_t i = alignedAt; i < m_starts.size(); ++i) m_starts[i] += delta;
+  const auto at = m_starts.begin() + static_cast<std::ptrdiff_t>(first) + 1;
+  m_starts.erase(at, m_starts.begin() + static_cast<std::ptrdiff_t>(alignedAt));
+  m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(first) + 1, starts.begin(), starts.end());
+  m_widestLine = widest;
+
+  Update update;
+  update.firstLine = static_cast<int>(first);
+  const bool sameCount = m_starts.size() == oldCount;
+  update.endLine = sameCount && tail > 0 ? static_cast<int>(first + 1 + starts.size()) : Update::kToEnd;
+  update.linesChanged = !sameCount || m_widestLine != oldWidest;
+  if (m_top > MaxTopLine()) {
+    m_top = MaxTopLine();
+    update.scrolled = true;
+  }
+  return update;
+}
+
+int Model::LineOf(int pos) const {
+  const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+  return static_cast<int>(it - m_starts.begin()) - 1;
+}
+
+bool Model::EndsInBreak(int line) const {
+  const std::size_t next = static_cast<std::size_t>(line) + 1;
+  if (next >= m_starts.size()) return false;
+  const std::size_t end = static_cast<std::size_t>(m_starts[next]);
+  return end >= 2 && m_text[end - 2] == '\r' && m_text[end - 1] == '\n';
+}
+
+int Model::LineEnd(int line) const {
+  const std::size_t next = static_cast<std::size_t>(line) + 1;
+  const int end = next < m_starts.size() ? m_starts[next] : Size();
+  return EndsInBreak(line) ? end - 2 : end;
+}
+
+int Model::CaretLine() const {
+  const int line = LineOf(m_caret);
+  if (m_caretAfterWrap && line > 0 && LineStart(line) == m_caret && !EndsInBreak(line - 1)) return line - 1;
+  return line;
+}
+
+bool Model::AfterWrapAt(int line, int pos) const {
+  return pos == LineEnd(line) && line + 1 < LineCount() && !EndsInBreak(line);
+}
+
+void Model::ForEachCell(int line, const std::function<void(const Cell&)>& visit) const {
+  const int end = LineEnd(line);
+  int x = 0;
+  for (int p = LineStart(line); p < end;) {
+    int length = 1;
+    const int advance = Advance(p, x, &length);
+    visit(Cell{p, length, x, advance});
+    x += advance;
+    p += length;
+  }
+}
+
+int Model::XOf(int line, int pos) const {
+  const int end = std::min(pos, LineEnd(line));
+  int x = 0;
+  for (int p = LineStart(line); p < end;) {
+    int length = 1;
+    x += Advance(p, x, &length);
+    p += length;
+  }
+  return x;
+}
+
+int Model::PositionAt(int line, int x) const {
+  line = std::clamp(line, 0, LineCount() - 1);
+  const int end = LineEnd(line);
+  int left = 0;
+  for (int p = LineStart(line); p < end;) {
+    int length = 1;
+    const int advance = Advance(p, left, &length);
+    // The nearer edge of the character under x.
+    if (x < left + (advance + 1) / 2) return p;
+    left += advance;
+    p += length;
+  }
+  return end;
+}
+
+// ---- scrolling --------------------------------------------------------------------
+
+int Model::MaxTopLine() const { return std::max(0, LineCount() - m_visibleLines); }
+
+Update Model::ScrollTo(int topLine) {
+  Update update;
+  const int top = std::clamp(topLine, 0, MaxTopLine());
+  if (top != m_top) {
+    m_top = top;
+    update.scrolled = true;
+  }
+  return update;
+}
+
+Update Model::ScrollXTo(int x) {
+  Update update;
+  const int scrollX = m_wrap ? 0 : std::clamp(x, 0, std::max(0, m_widestLine - m_width));
+  if (scrollX != m_scrollX) {
+    m_scrollX = scrollX;
+    update.scrolled = true;
+  }
+  return update;
+}
+
+Update Model::KeepCaretVisible() {
+  Update update;
+  const int line = CaretLine();
+  if (line < m_top) {
+    update |= ScrollTo(line);
+  } else if (line >= m_top + m_visibleLines) {
+    update |= ScrollTo(line - m_visibleLines + 1);
+  }
+  if (!m_wrap) {
+    const int x = CaretX();
+    if (x < m_scrollX) {
+      m_scrollX = std::max(0, x - m_width / 4);
+      update.scrolled = true;
+    } else if (x > m_scrollX + m_width - 1) {
+      m_scrollX = x - m_width * 3 / 4;
+      update.scrolled = true;
+    }
+  }
+  return update;
+}
+
+Update Model::ScrollCaretIntoView() { return KeepCaretVisible(); }
+
+// ---- the caret and the selection --------------------------------------------------
+
+std::pair<int, int> Model::Selection() const { return {std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)}; }
+
+Update Model::MoveCaretTo(int pos, bool extend, bool afterWrap) {
+  Update update;
+  m_caret = std::clamp(pos, 0, Size());
+  if (!extend) m_anchor = m_caret;
+  m_caretAfterWrap = afterWrap;
+  m_wantedX = -1;
+  update.caretMoved = true;
+  update |= KeepCaretVisible();
+  return update;
+}
+
+Update Model::SetSel(int start, int end, bool noScroll) {
+  Update update;
+  update.caretMoved = true;
+  if (start < 0) {
+    m_anchor = m_caret;
+    return update;
+  }
+  m_anchor = SnapToBoundary(start);
+  m_caret = end < 0 ? Size() : SnapToBoundary(end);
+  m_caretAfterWrap = false;
+  m_wantedX = -1;
+  if (!noScroll) update |= KeepCaretVisible();
+  return update;
+}
+
+Update Model::Move(Motion motion, bool extend) {
+  const int line = CaretLine();
+  const bool selected = m_anchor != m_caret;
+  switch (motion) {
+    case Motion::CharLeft:
+    case Motion::WordLeft:
+      if (!extend && selected) return MoveCaretTo(std::min(m_anchor, m_caret), false, false);
+      return MoveCaretTo(motion == Motion::WordLeft ? WordStartBefore(m_caret) : CharStartBefore(m_caret), extend,
+                         false);
+    case Motion::CharRight:
+    case Motion::WordRight:
+      if (!extend && selected) return MoveCaretTo(std::max(m_anchor, m_caret), false, false);
+      return MoveCaretTo(motion == Motion::WordRight ? WordEndAfter(m_caret) : CharEnd(m_caret), extend, false);
+    case Motion::LineUp:
+    case Motion::LineDown:
+    case Motion::PageUp:
+    case Motion::PageDown: {
+      const bool byLine = motion == Motion::LineUp || motion == Motion::LineDown;
+      const int step = byLine ? 1 : m_visibleLines;
+      const int target = motion == Motion::LineUp || motion == Motion::PageUp ? line - step : line + step;
+      const int wanted = m_wantedX >= 0 ? m_wantedX : CaretX();
+      // Above the first line and below the last the caret stays where it is.
+      const int clamped = std::clamp(target, 0, LineCount() - 1);
+      const int pos = clamped == line && target != line ? m_caret : PositionAt(clamped, wanted);
+      Update update;
+      if (!byLine) update |= ScrollTo(m_top + (clamped - line));
+      update |= MoveCaretTo(pos, extend, AfterWrapAt(clamped, pos));
+      m_wantedX = wanted;
+      return update;
+    }
+    case Motion::LineStart: return MoveCaretTo(LineStart(line), extend, false);
+    case Motion::LineEnd: {
+      const int end = LineEnd(line);
+      return MoveCaretTo(end, extend, AfterWrapAt(line, end));
+    }
+    case Motion::TextStart: return MoveCaretTo(0, extend, false);
+    case Motion::TextEnd: return MoveCaretTo(Size(), extend, false);
+  }
+  return {};
+}
+
+Update Model::ClickAt(int line, int x, bool extend) {
+  line = std::clamp(line, 0, LineCount() - 1);
+  const int pos = PositionAt(line, x);
+  return MoveCaretTo(pos, extend, AfterWrapAt(line, pos));
+}
+
+Update Model::DragTo(int line, int x) {
+  Update update;
+  const int bottom = m_top + m_visibleLines - 1;
+  if (line < m_top) {
+    update |= ScrollTo(m_top - 1);
+    line = m_top;
+  } else if (line > bottom) {
+    update |= ScrollTo(m_top + 1);
+    line = std::min(m_top + m_visibleLines - 1, LineCount() - 1);
+  }
+  line = std::clamp(line, 0, LineCount() - 1);
+  const int pos = PositionAt(line, x);
+  update |= MoveCaretTo(pos, true, AfterWrapAt(line, pos));
+  return update;
+}
+
+Update Model::SelectWordAt(int line, int x) {
+  line = std::clamp(line, 0, LineCount() - 1);
+  const int pos = PositionAt(line, x);
+  int from = pos;
+  int to = pos;
+  if (IsWordAt(pos)) {
+    to = CharEnd(pos);
+    while (IsWordAt(to)) to = CharEnd(to);
+    while (from > 0 && IsWordAt(CharStartBefore(from))) from = CharStartBefore(from);
+  }
+  Update update = MoveCaretTo(to, false, false);
+  m_anchor = from;
+  return update;
+}
+
+Update Model::SelectAll() {
+  Update update;
+  m_anchor = 0;
+  m_caret = Size();
+  m_caretAfterWrap = false;
+  m_wantedX = -1;
+  update.caretMoved = true;
+  return update;
+}
+
+// ---- the text ---------------------------------------------------------------------
+
+Refusal Model::CheckFits(std::size_t removed, std::size_t inserted) const {
+  const std::size_t after = m_text.size() - removed + inserted;
+  if (after > kMaxSize) return Refusal::TooLarge;
+  // A text longer than the limit (the program's) may still lose bytes.
+  if (m_limit > 0 && inserted > removed && after > static_cast<std::size_t>(m_limit)) return Refusal::Limit;
+  return Refusal::None;
+}
+
+bool Model::ReplaceBytes(int from, int to, std::string_view bytes, std::string_view removed, Update& update) {
+  const std::size_t at = static_cast<std::size_t>(from);
+  const std::size_t count = static_cast<std::size_t>(to - from);
+  try {
+    m_text.reserve(m_text.size() - count + bytes.size());
+  } catch (const std::exception&) {  // std::bad_alloc, std::length_error
+    return false;
+  }
+  m_text.replace(at, count, bytes);
+  try {
+    update |= Rewrap(from, to, from + static_cast<int>(bytes.size()));
+  } catch (const std::bad_alloc&) {
+    // The old bytes go back where they were; the room is there.
+    m_text.replace(at, bytes.size(), removed);
+    return false;
+  }
+  update.textChanged = true;
+  return true;
+}
+
+void Model::ResetForProgramWrite(Update& update) {
+  // As Windows' WM_SETTEXT: the caret at the start, nothing selected, nothing to undo.
+  m_undo.reset();
+  m_anchor = m_caret = 0;
+  m_caretAfterWrap = false;
+  m_wantedX = -1;
+  update.caretMoved = true;
+  update |= ScrollTo(0);
+  update |= ScrollXTo(0);
+}
+
+Update Model::SetText(std::string_view gbk) {
+  gbk = gbk::UpToZero(gbk);
+  if (gbk.size() > kMaxSize) throw std::bad_alloc();
+  Update update;
+  std::string text = gbk::WithBrokenCharsMarked(gbk);
+  if (text != m_text) {
+    // Only what differs is wrapped again: the common start and end of the old and
+    // the new text keep their lines.
+    const std::size_t shorter = std::min(text.size(), m_text.size());
+    const std::size_t prefix = CommonPrefix(text.data(), m_text.data(), shorter);
+    const std::size_t suffix =
+        CommonSuffix(text.data() + text.size(), m_text.data() + m_text.size(), shorter - prefix);
+    const int oldEnd = static_cast<int>(m_text.size() - suffix);
+    const int newEnd = static_cast<int>(text.size() - suffix);
+    m_text.swap(text);
+    try {
+      update |= Rewrap(static_cast<int>(prefix), oldEnd, newEnd);
+    } catch (const std::bad_alloc&) {
+      m_text.swap(text);
+      throw;
+    }
+    update.textChanged = true;
+  }
+  ResetForProgramWrite(update);
+  return update;
+}
+
+Update Model::ReplaceRange(int from, int to, std::string_view gbk) {
+  if (from > to) std::swap(from, to);
+  from = std::clamp(from, 0, Size());
+  to = std::clamp(to, 0, Size());
+  if (gbk.find('\0') != std::string_view::npos) {
+    // The text ends at the zero, as a window's text would.
+    std::string whole = m_text.substr(0, static_cast<std::size_t>(from));
+    whole += gbk::UpToZero(gbk);
+    return SetText(whole);
+  }
+  const std::size_t size = m_text.size() - static_cast<std::size_t>(to - from) + gbk.size();
+  if (size > kMaxSize) throw std::bad_alloc();
+
+  // The bytes of the new text, without making it: the old text before `from`, the
+  // part, the old text from `to` on.
+  const std::size_t partEnd = static_cast<std::size_t>(from) + gbk.size();
+  auto byteAt = [&](std::size_t i) -> unsigned char {
+    if (i < static_cast<std::size_t>(from)) return static_cast<unsigned char>(m_text[i]);
+    if (i < partEnd) return static_cast<unsigned char>(gbk[i - static_cast<std::size_t>(from)]);
+    return static_cast<unsigned char>(m_text[i - partEnd + static_cast<std::size_t>(to)]);
+  };
+  // The pairing of lead and trail bytes can change from the character where the part
+  // starts until past its end: walk the new text from there, marking what is broken,
+  // until the walk stands on a boundary that was one before.
+  const std::size_t lineStart = static_cast<std::size_t>(LineStart(LineOf(from)));
+  const std::size_t start =
+      gbk::CharStartBefore(m_text, static_cast<std::size_t>(from) + 1, lineStart) ;
+  const std::size_t begin = std::min(start, static_cast<std::size_t>(from));
+  const bool toOnBoundary = static_cast<int>(gbk::SnapToBoundary(m_text, static_cast<std::size_t>(to), lineStart)) == to;
+  std::string piece;
+  std::size_t p = begin;
+  while (p < size) {
+    if (p >= partEnd) {
+      if (p == partEnd && toOnBoundary) break;
+      // After a byte that is no lead byte a character starts, however the bytes
+      // before it pair.
+      if (p > partEnd && !gbk::IsLeadByte(byteAt(p - 1))) break;
+    }
+    const unsigned char b = byteAt(p);
+    const bool pair = gbk::IsLeadByte(b) && p + 1 < size && gbk::IsTrailByte(byteAt(p + 1));
+    if (pair) {
+      piece += static_cast<char>(b);
+      piece += static_cast<char>(byteAt(p + 1));
+      p += 2;
+    } else {
+      piece += gbk::IsLeadByte(b) ? '?' : static_cast<char>(b);
+      ++p;
+    }
+  }
+  // Bytes [begin, oldEnd) of the old text become `piece`.
+  const std::size_t oldEnd = p - partEnd + static_cast<std::size_t>(to);
+  const std::string removed = m_text.substr(begin, oldEnd - begin);
+  Update update;
+  if (piece != removed &&
+      !ReplaceBytes(static_cast<int>(begin), static_cast<int>(oldEnd), piece, removed, update)) {
+    throw std::bad_alloc();
+  }
+  ResetForProgramWrite(update);
+  return update;
+}
+
+// ---- the user's edits -------------------------------------------------------------
+
+Update Model::Replace(int from, int to, std::string_view bytes, EditKind kind, bool fromCaret) {
+  Update update;
+  if (m_readOnly || (from == to && bytes.empty())) return update;
+  update.refused = CheckFits(static_cast<std::size_t>(to - from), bytes.size());
+  if (update.refused != Refusal::None) return update;
+
+  // Keys of one kind pressed one after another at the caret are one change to undo.
+  const bool continues =
+      m_undo && m_undo->kind == kind && fromCaret &&
+      ((kind == EditKind::Typing && from == to && from == m_undo->position + static_cast<int>(m_undo->inserted.size())) ||
+       (kind == EditKind::Backspace && m_undo->inserted.empty() && to == m_undo->position) ||
+       (kind == EditKind::Delete && m_undo->inserted.empty() && from == m_undo->position));
+  std::optional<UndoRecord> record;
+  std::string removed;
+  try {
+    removed = m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    if (continues) {
+      // The room for what the record takes on, so that it cannot fail afterwards.
+      m_undo->inserted.reserve(m_undo->inserted.size() + bytes.size());
+      m_undo->removed.reserve(m_undo->removed.size() + removed.size());
+    } else {
+      record = UndoRecord{from, removed, std::string(bytes), kind};
+    }
+  } catch (const std::exception&) {
+    update.refused = Refusal::TooLarge;
+    return update;
+  }
+  if (!ReplaceBytes(from, to, bytes, removed, update)) {
+    update.refused = Refusal::TooLarge;
+    return update;
+  }
+  if (!continues) {
+    m_undo = std::move(record);
+  } else if (kind == EditKind::Typing) {
+    m_undo->inserted += bytes;
+  } else if (kind == EditKind::Backspace) {
+    m_undo->removed.insert(0, removed);
+    m_undo->position = from;
+  } else {
+    m_undo->removed += removed;
+  }
+  update |= MoveCaretTo(from + static_cast<int>(bytes.size()), false, false);
+  update.byUser = true;
+  return update;
+}
+
+Update Model::Replace(std::string_view bytes, EditKind kind) {
+  const auto [from, to] = Selection();
+  return Replace(from, to, bytes, kind, from == to);
+}
+
+Update Model::Type(std::string_view gbk) {
+  // What the view hands in is whole characters; a broken one would join the next.
+  gbk = gbk::UpToZero(gbk);
+  if (gbk::HasBrokenChars(gbk)) return Replace(gbk::WithBrokenCharsMarked(gbk), EditKind::Typing);
+  return Replace(gbk, EditKind::Typing);
+}
+
+Update Model::Paste(std::string_view gbk) {
+  gbk = gbk::UpToZero(gbk);
+  if (gbk::HasBrokenChars(gbk)) return Replace(gbk::WithBrokenCharsMarked(gbk), EditKind::Other);
+  return Replace(gbk, EditKind::Other);
+}
+
+Update Model::Backspace(bool word) {
+  if (m_anchor != m_caret) return Replace(std::string_view(), EditKind::Other);
+  if (m_caret == 0) return {};
+  const int from = word ? WordStartBefore(m_caret) : CharStartBefore(m_caret);
+  return Replace(from, m_caret, std::string_view(), word ? EditKind::Other : EditKind::Backspace, true);
+}
+
+Update Model::Delete(bool word) {
+  if (m_anchor != m_caret) return Replace(std::string_view(), EditKind::Other);
+  if (m_caret >= Size()) return {};
+  const int to = word ? WordEndAfter(m_caret) : CharEnd(m_caret);
+  return Replace(m_caret, to, std::string_view(), word ? EditKind::Other : EditKind::Delete, true);
+}
+
+std::string Model::SelectedText() const {
+  const auto [from, to] = Selection();
+  return m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+Update Model::Cut(std::string& cut) {
+  cut = SelectedText();
+  if (cut.empty() || m_readOnly) return {};
+  return Replace(std::string_view(), EditKind::Other);
+}
+
+Update Model::DeleteSelection() {
+  if (m_anchor == m_caret) return {};
+  return Replace(std::string_view(), EditKind::Other);
+}
+
+Update Model::Undo() {
+  Update update;
+  if (!m_undo) return update;
+  UndoRecord& u = *m_undo;
+  const int from = u.position;
+  const int to = from + static_cast<int>(u.inserted.size());
+  if (to > Size()) {
+    m_undo.reset();
+    return update;
+  }
+  if (CheckFits(u.inserted.size(), u.removed.size()) == Refusal::TooLarge) {
+    update.refused = Refusal::TooLarge;
+    return update;
+  }
+  if (!ReplaceBytes(from, to, u.removed, u.inserted, update)) {
+    update.refused = Refusal::TooLarge;
+    return update;
+  }
+  // Undoing again takes this undo back; the text it brought back is selected.
+  std::swap(u.removed, u.inserted);
+  u.kind = EditKind::Other;
+  update |= MoveCaretTo(from + static_cast<int>(u.inserted.size()), false, false);
+  m_anchor = from;
+  update.byUser = true;
+  return update;
+}
+
+}  // namespace textbox

@@ -1,0 +1,286 @@
+// The multi-line text box without a toolkit: its text, its lines, its caret and
+// selection, its editing and its undo, in standard C++. A view (Qt, Win32) measures
+// characters and paints what the model lays out, and feeds keys, mouse and input-method
+// text in; each operation tells the view what changed.
+//
+// The text is the program's: GBK bytes (framework/text/Gbk.h), Windows' line breaks
+// "\r\n" (Enter makes one); a lone "\n" or "\r" that the program puts in stays what it
+// is and is a character of its own (the view shows it as a sign). A broken character
+// that the program puts in reads back as "?", as from a window. Positions are byte
+// offsets, always on a character boundary; "\r\n" is one character to the caret.
+//
+// Lines wrap at the view's width at any character (a line of codes has no spaces), or
+// only at line breaks when the box does not wrap (WS_HSCROLL). The wrap adds up the
+// advances the view measures, each kept after it is first asked for, so wrapping is
+// one pass over the bytes; a change re-wraps from the line before the one where it
+// starts until a line start lines up with an old one again.
+//
+// The notification rules of an edit: an operation by the user that changes the text
+// reports it (the view raises one EN_CHANGE); a program write (SetText, ReplaceRange)
+// reports none. Undo is one level, and undoing again takes the undo back (EM_UNDO);
+// keys of one kind typed one after another are one change to undo.
+//
+// A limit (EM_LIMITTEXT) counts bytes; an edit by the user that would pass it, or that
+// the text could not hold, is refused whole and reported, never cut to fit. A box
+// without a limit takes any text that fits in memory.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace textbox {
+
+// What the view measures, in layout units of its own choice (the Qt view uses 1/64
+// pixel, the Win32 view pixels). Each advance is asked for once and kept, until the
+// view calls Model::MetricsChanged.
+class Metrics {
+ public:
+  virtual ~Metrics() = default;
+  // The advance of a single-byte character: below 0x80 (a lone "\r" or "\n" as the
+  // sign it shows as; never "\t"), 0x80 and 0xFF.
+  virtual int SingleAdvance(unsigned char byte) = 0;
+  // The advance of the double-byte character lead << 8 | trail.
+  virtual int DoubleAdvance(unsigned code) = 0;
+  // The distance between tab stops (more than 0); a tab reaches the next one.
+  virtual int TabStop() = 0;
+};
+
+// Why a user's edit was refused.
+enum class Refusal {
+  None,
+  Limit,     // the text would pass the box's limit (EM_LIMITTEXT)
+  TooLarge,  // the text would not fit in memory (or past 2 GB, what offsets count)
+};
+
+// What an operation changed, for the view to show and report.
+struct Update {
+  bool textChanged = false;  // the text's bytes changed
+  bool byUser = false;       // ... by a user's operation: raise one EN_CHANGE
+  bool caretMoved = false;   // the caret or the selection moved
+  bool scrolled = false;     // the first line shown or the horizontal offset changed
+  bool linesChanged = false; // the number of lines or the widest line changed
+  Refusal refused = Refusal::None;
+  // The lines whose content changed: [firstLine, endLine); endLine is kToEnd when
+  // every line from firstLine on may have moved. Empty when firstLine == endLine.
+  int firstLine = 0;
+  int endLine = 0;
+  static constexpr int kToEnd = INT_MAX;
+
+  // Both updates' changes.
+  Update& operator|=(const Update& other);
+};
+
+// A character of a line as the view paints it: its bytes and where it stands.
+struct Cell {
+  int pos = 0;      // byte offset
+  int length = 0;   // 1 or 2 bytes
+  int x = 0;        // from the line's start, in layout units
+  int advance = 0;  // its width (a tab's reaches the next tab stop)
+};
+
+// Where the caret goes.
+enum class Motion {
+  CharLeft, CharRight,   // by a character; with a selection and no Shift, to its edge
+  WordLeft, WordRight,   // Ctrl+Left, Ctrl+Right
+  LineUp, LineDown,      // keeping the column the caret had
+  PageUp, PageDown,      // by the lines the view shows, scrolling as far
+  LineStart, LineEnd,    // Home, End of the visual line
+  TextStart, TextEnd,    // Ctrl+Home, Ctrl+End
+};
+
+class Model {
+ public:
+  // `wrap`: lines wrap at the width (an edit without WS_HSCROLL).
+  explicit Model(bool wrap = true);
+
+  // ---- what the view supplies
+
+  // The view's measures (not owned; null measures each character as 1 unit and tab
+  // stops every 8). The model wraps again.
+  void SetMetrics(Metrics* metrics);
+  // The font changed: the kept advances are dropped and the lines wrapped again.
+  Update MetricsChanged();
+  // The width of the text area in layout units, and how many whole lines show. The
+  // lines are wrapped again when the wrap width changed.
+  Update SetViewSize(int width, int visibleLines);
+  void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+  bool ReadOnly() const { return m_readOnly; }
+  // EM_LIMITTEXT, in bytes; 0 for none. A text already longer stays as it is.
+  void SetLimit(int maxBytes) { m_limit = maxBytes > 0 ? maxBytes : 0; }
+  int Limit() const { return m_limit; }
+
+  // ---- the text
+
+  const std::string& Text() const { return m_text; }
+  int Size() const { return static_cast<int>(m_text.size()); }
+  // The program's write (WM_SETTEXT): the text up to its first zero byte, a broken
+  // character as "?"; then the caret at the start, nothing selected, nothing to undo,
+  // the first line at the top. Raises no change. Throws std::bad_alloc for a text past
+  // what offsets count (2 GB).
+  Update SetText(std::string_view gbk);
+  // The program's write of a part: the same as SetText of the text with bytes [from,
+  // to) replaced by `gbk` (offsets clamped to the text, in any order), caret, undo and
+  // scrolling included, but it costs only the part and the lines it touches. A broken
+  // character where the part meets the rest reads back as "?", as SetText would make
+  // it. Raises no change.
+  Update ReplaceRange(int from, int to, std::string_view gbk);
+
+  // ---- the user's edits (each that changes the text reports one change)
+
+  // Typed or committed text (an input method's), or Ctrl+Tab's "\t", in place of the
+  // selection.
+  Update Type(std::string_view gbk);
+  // Enter: a line break "\r\n".
+  Update Enter() { return Type("\r\n"); }
+  // Backspace and Delete: the selection, else the character (or, with `word`, to the
+  // word's start or the next word's start) before or after the caret.
+  Update Backspace(bool word = false);
+  Update Delete(bool word = false);
+  // The selected bytes (for Copy); empty with nothing selected.
+  std::string SelectedText() const;
+  // Cut: the selection out, into `cut` (for the clipboard). In a read-only box it is
+  // only copied.
+  Update Cut(std::string& cut);
+  // Paste: the text (GBK, "\r\n" line breaks as it comes) in place of the selection.
+  Update Paste(std::string_view gbk);
+  // The context menu's Delete: the selection out.
+  Update DeleteSelection();
+  Update SelectAll();
+  bool CanUndo() const { return m_undo.has_value(); }
+  // EM_UNDO: takes back the last change, or the last undo; reports a change.
+  Update Undo();
+
+  // ---- the caret and the selection
+
+  int Caret() const { return m_caret; }
+  int Anchor() const { return m_anchor; }
+  // The selection's start and end (start <= end).
+  std::pair<int, int> Selection() const;
+  // EM_SETSEL: a start below 0 leaves nothing selected, the caret where it is; an end
+  // below 0 is the end of the text. Offsets inside a character move past it. Scrolls
+  // the caret into view unless `noScroll`.
+  Update SetSel(int start, int end, bool noScroll = false);
+  Update Move(Motion motion, bool extend);
+  // A press at (line, x): the caret there, the selection extended with Shift.
+  Update ClickAt(int line, int x, bool extend);
+  // Dragging with the button down: the selection extended to (line, x); a line outside
+  // the view scrolls it by one line (the view calls again while the button is held).
+  Update DragTo(int line, int x);
+  // Double-click: the word at (line, x), or the caret there between words.
+  Update SelectWordAt(int line, int x);
+  // EM_SCROLLCARET.
+  Update ScrollCaretIntoView();
+
+  // ---- the lines
+
+  int LineCount() const { return static_cast<int>(m_starts.size()); }
+  int LineStart(int line) const { return m_starts[static_cast<std::size_t>(line)]; }
+  // Where the line's characters end, before its "\r\n".
+  int LineEnd(int line) const;
+  bool EndsInBreak(int line) const;
+  // The line that the character at `pos` is on (for the end of a wrapped line, the
+  // next line).
+  int LineOf(int pos) const;
+  // The line the caret shows on: the end of a wrapped line and the start of the next
+  // are one offset, and End or a click past a line's end mean the former.
+  int CaretLine() const;
+  // The x of the boundary `pos` on `line`, and the boundary on `line` nearest to `x`.
+  int XOf(int line, int pos) const;
+  int PositionAt(int line, int x) const;
+  int CaretX() const { return XOf(CaretLine(), m_caret); }
+  // The characters of a line, left to right, without its "\r\n".
+  void ForEachCell(int line, const std::function<void(const Cell&)>& visit) const;
+  // The widest line, in layout units (for the horizontal scroll bar of a box that
+  // does not wrap).
+  int WidestLine() const { return m_widestLine; }
+
+  // ---- scrolling
+
+  int TopLine() const { return m_top; }
+  int VisibleLines() const { return m_visibleLines; }
+  // The largest first line: the last line at the bottom.
+  int MaxTopLine() const;
+  Update ScrollTo(int topLine);
+  // The horizontal offset of a box that does not wrap, in layout units.
+  int ScrollX() const { return m_scrollX; }
+  Update ScrollXTo(int x);
+
+ private:
+  enum class EditKind { Typing, Backspace, Delete, Other };
+  struct UndoRecord {
+    int position = 0;
+    std::string removed;
+    std::string inserted;
+    EditKind kind = EditKind::Other;
+  };
+
+  // Characters, with "\r\n" as one.
+  int CharEnd(int pos) const;
+  int CharStartBefore(int pos) const;
+  int SnapToBoundary(int offset) const;
+  int WordStartBefore(int pos) const;
+  int WordEndAfter(int pos) const;
+  bool IsWordAt(int pos) const;
+
+  // Advances.
+  int Advance(int pos, int x, int* length) const;
+  int Double(unsigned code) const;
+  void ResetAdvances();
+
+  // The wrap.
+  int WrapWidth() const { return m_wrap ? m_width : 0; }
+  Update WrapAll();
+  // Bytes [from, oldEnd) of the old text are [from, newEnd) now.
+  Update Rewrap(int from, int oldEnd, int newEnd);
+
+  // The text.
+  // Replaces bytes [from, to) of the text, a copy of which is `removed`, with `bytes`
+  // (whole characters without a zero byte) and wraps again; false, with nothing
+  // changed, when the text could not hold them.
+  bool ReplaceBytes(int from, int to, std::string_view bytes, std::string_view removed, Update& update);
+  // The user's replacement of bytes [from, to), or of the selection, with its undo
+  // record; `fromCaret`: a key at the caret, not a selection.
+  Update Replace(int from, int to, std::string_view bytes, EditKind kind, bool fromCaret);
+  Update Replace(std::string_view bytes, EditKind kind);
+  Refusal CheckFits(std::size_t removed, std::size_t inserted) const;
+  void ResetForProgramWrite(Update& update);
+
+  // The caret.
+  Update MoveCaretTo(int pos, bool extend, bool afterWrap);
+  bool AfterWrapAt(int line, int pos) const;
+  Update KeepCaretVisible();
+
+  bool m_wrap;
+  bool m_readOnly = false;
+  int m_limit = 0;
+
+  std::string m_text;
+  std::vector<int> m_starts{0};  // where each visual line starts
+  int m_wrappedTo = 0;           // the wrap width that m_starts was made for
+  int m_widestLine = 0;
+
+  Metrics* m_metrics = nullptr;
+  mutable int m_single[256] = {};
+  mutable std::vector<int> m_double;  // by code, -1 not yet asked for
+  int m_tabStop = 8;
+
+  int m_width = 0;
+  int m_visibleLines = 1;
+  int m_top = 0;
+  int m_scrollX = 0;
+
+  int m_anchor = 0;
+  int m_caret = 0;
+  bool m_caretAfterWrap = false;
+  int m_wantedX = -1;  // the column kept by Up and Down
+
+  std::optional<UndoRecord> m_undo;
+};
+
+}  // namespace textbox

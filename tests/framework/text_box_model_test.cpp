@@ -1,0 +1,405 @@
+// The multi-line text box's model (framework/text/TextBoxModel.h) on its own: the
+// wrap and the re-wrap, the user's edits and what they report, undo, the limit,
+// read-only, the caret, and the program's writes of the whole text and of a part.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/text/TextBoxModel.h"
+
+namespace {
+
+using textbox::Model;
+using textbox::Motion;
+using textbox::Refusal;
+using textbox::Update;
+
+// Every character 1 unit wide but "W" (2) and the double-byte ones (2); tab stops
+// every 4 units. Counts what it is asked.
+class TestMetrics final : public textbox::Metrics {
+ public:
+  int SingleAdvance(unsigned char b) override { return b == 'W' ? 2 : 1; }
+  int DoubleAdvance(unsigned) override {
+    ++doubleAsks;
+    return 2;
+  }
+  int TabStop() override { return 4; }
+  int doubleAsks = 0;
+};
+
+// A model of `width` units and 3 visible lines holding `text`.
+struct Box {
+  explicit Box(const std::string& text = "", int width = 6, bool wrap = true) : model(wrap) {
+    model.SetMetrics(&metrics);
+    model.SetViewSize(width, 3);
+    model.SetText(text);
+  }
+  std::vector<int> Starts() const {
+    std::vector<int> starts;
+    for (int line = 0; line < model.LineCount(); ++line) starts.push_back(model.LineStart(line));
+    return starts;
+  }
+  TestMetrics metrics;
+  Model model;
+};
+
+const std::string kZhong = "\xD6\xD0";  // 中
+
+TEST(TextBoxModel, WrapsAtAnyCharacterAndAtLineBreaks) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int width;
+    std::vector<int> starts;
+  };
+  const Case cases[] = {
+      {"empty", "", 6, {0}},
+      {"fits", "abcdef", 6, {0}},
+      {"one past the edge", "abcdefg", 6, {0, 6}},
+      {"line breaks", "ab\r\ncd\r\n", 6, {0, 4, 8}},
+      {"a lone \\n and \\r are characters", "ab\ncd\ref", 6, {0, 6}},
+      {"a double-byte character does not split", "abcde" + kZhong + "x", 6, {0, 5}},
+      {"wide letters", "WWWW", 6, {0, 3}},
+      {"a character wider than the line stays on it", "WWW", 1, {0, 1, 2}},
+      {"a tab reaches the next stop", "a\tbcd", 6, {0, 4}},
+      {"a tab that wraps is a whole stop wide", "abcde\tf", 6, {0, 5}},
+      {"break right at the edge", "abcdef\r\ngh", 6, {0, 8}},
+  };
+  for (const Case& c : cases) {
+    Box box(c.text, c.width);
+    EXPECT_EQ(box.Starts(), c.starts) << c.name;
+  }
+  Box unwrapped("abcdefghij\r\nab", 6, false);
+  EXPECT_EQ(unwrapped.Starts(), (std::vector<int>{0, 12}));
+  EXPECT_EQ(unwrapped.model.WidestLine(), 10);
+}
+
+TEST(TextBoxModel, AdvancesAreAskedForOncePerCharacter) {
+  Box box(kZhong + kZhong + kZhong, 3);
+  EXPECT_EQ(box.metrics.doubleAsks, 1);
+  box.model.SetViewSize(4, 3);
+  EXPECT_EQ(box.metrics.doubleAsks, 1);
+  box.model.MetricsChanged();
+  EXPECT_EQ(box.metrics.doubleAsks, 2);
+}
+
+// After each edit the lines are those of the edited text wrapped from scratch.
+TEST(TextBoxModel, RewrapAgreesWithAWholeWrap) {
+  const std::string text = "abcdefghij\r\nklmnopqrstuvwxyz\r\n" + kZhong + "abc" + kZhong + kZhong + "defghijklm";
+  struct Case {
+    const char* name;
+    int from, to;
+    std::string inserted;
+  };
+  const Case cases[] = {
+      {"type at the start", 0, 0, "x"},
+      {"type in a middle line", 14, 14, "xyz"},
+      {"delete a line break", 10, 12, ""},
+      {"insert a line break", 3, 3, "\r\n"},
+      {"delete across lines", 2, 20, ""},
+      {"a wide character pushes the next line's start on", 32, 32, "W"},
+      {"delete at the end", 40, 46, ""},
+      {"replace everything", 0, 46, "short"},
+  };
+  for (const Case& c : cases) {
+    Box box(text);
+    box.model.SetSel(c.from, c.to);
+    const Update update = box.model.Paste(c.inserted);
+    std::string expected = text;
+    expected.replace(static_cast<std::size_t>(c.from), static_cast<std::size_t>(c.to - c.from), c.inserted);
+    EXPECT_EQ(box.model.Text(), expected) << c.name;
+    Box fresh(expected);
+    EXPECT_EQ(box.Starts(), fresh.Starts()) << c.name;
+    EXPECT_TRUE(update.textChanged && update.byUser) << c.name;
+    EXPECT_LE(update.firstLine, box.model.LineOf(c.from)) << c.name;
+  }
+}
+
+struct EditCase {
+  const char* name;
+  std::string text;
+  int anchor, caret;
+  std::function<Update(Model&)> edit;
+  std::string after;
+  int caretAfter;
+};
+
+TEST(TextBoxModel, UserEditsChangeTheTextByCharacters) {
+  const EditCase cases[] = {
+      {"typing at the caret", "ac", 1, 1, [](Model& m) { return m.Type("b"); }, "abc", 2},
+      {"typing replaces the selection", "abcd", 1, 3, [](Model& m) { return m.Type(kZhong); }, "a" + kZhong + "d", 3},
+      {"Enter is \\r\\n", "ab", 1, 1, [](Model& m) { return m.Enter(); }, "a\r\nb", 3},
+      {"Backspace takes a double-byte character whole", "a" + kZhong, 3, 3, [](Model& m) { return m.Backspace(); },
+       "a", 1},
+      {"Backspace takes a line break whole", "a\r\nb", 3, 3, [](Model& m) { return m.Backspace(); }, "ab", 1},
+      {"Delete takes a double-byte character whole", kZhong + "b", 0, 0, [](Model& m) { return m.Delete(); }, "b",
+       0},
+      {"Delete takes a line break whole", "a\r\nb", 1, 1, [](Model& m) { return m.Delete(); }, "ab", 1},
+      {"Backspace with a selection takes it", "abcd", 3, 1, [](Model& m) { return m.Backspace(); }, "ad", 1},
+      {"Ctrl+Backspace to the word's start", "ab cd", 5, 5, [](Model& m) { return m.Backspace(true); }, "ab ", 3},
+      {"Ctrl+Delete to the next word", "ab cd", 0, 0, [](Model& m) { return m.Delete(true); }, "cd", 0},
+      {"paste in place of the selection", "abcd", 1, 3, [](Model& m) { return m.Paste("x\r\ny"); }, "ax\r\nyd", 5},
+      {"a broken character typed in is a \"?\"", "", 0, 0, [](Model& m) { return m.Type("a\xD6"); }, "a?", 2},
+      {"the context menu's Delete", "abcd", 0, 2, [](Model& m) { return m.DeleteSelection(); }, "cd", 0},
+  };
+  for (const EditCase& c : cases) {
+    Box box(c.text);
+    box.model.SetSel(c.anchor, c.caret);
+    const Update update = c.edit(box.model);
+    EXPECT_EQ(box.model.Text(), c.after) << c.name;
+    EXPECT_EQ(box.model.Caret(), c.caretAfter) << c.name;
+    EXPECT_EQ(box.model.Anchor(), c.caretAfter) << c.name;
+    EXPECT_TRUE(update.textChanged && update.byUser) << c.name;
+  }
+}
+
+// What changes nothing reports nothing for the view to raise.
+TEST(TextBoxModel, WhatChangesNothingReportsNoChange) {
+  const EditCase cases[] = {
+      {"Backspace at the start", "ab", 0, 0, [](Model& m) { return m.Backspace(); }, "ab", 0},
+      {"Delete at the end", "ab", 2, 2, [](Model& m) { return m.Delete(); }, "ab", 2},
+      {"pasting nothing", "ab", 1, 1, [](Model& m) { return m.Paste(""); }, "ab", 1},
+      {"deleting no selection", "ab", 1, 1, [](Model& m) { return m.DeleteSelection(); }, "ab", 1},
+      {"moving the caret", "ab", 0, 0, [](Model& m) { return m.Move(Motion::CharRight, false); }, "ab", 1},
+      {"selecting all", "ab", 0, 0, [](Model& m) { return m.SelectAll(); }, "ab", 2},
+      {"undo with nothing to undo", "ab", 0, 0, [](Model& m) { return m.Undo(); }, "ab", 0},
+  };
+  for (const EditCase& c : cases) {
+    Box box(c.text);
+    box.model.SetSel(c.anchor, c.caret);
+    const Update update = c.edit(box.model);
+    EXPECT_EQ(box.model.Text(), c.after) << c.name;
+    EXPECT_EQ(box.model.Caret(), c.caretAfter) << c.name;
+    EXPECT_FALSE(update.textChanged || update.byUser) << c.name;
+  }
+}
+
+TEST(TextBoxModel, ProgramWritesReportNoChangeAndResetTheBox) {
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "SetText" : "ReplaceRange");
+    Box b("abc\r\ndef\r\nghi\r\njkl\r\nmno");
+    b.model.SetSel(20, 20);
+    b.model.Type("x");
+    ASSERT_TRUE(b.model.CanUndo());
+    ASSERT_GT(b.model.TopLine(), 0);
+    const Update update = whole ? b.model.SetText("new") : b.model.ReplaceRange(0, 3, "new");
+    EXPECT_TRUE(update.textChanged);
+    EXPECT_FALSE(update.byUser);
+    EXPECT_FALSE(b.model.CanUndo());
+    EXPECT_EQ(b.model.Selection(), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(b.model.TopLine(), 0);
+  }
+  Box box("abc");
+  EXPECT_EQ(box.model.SetText(std::string("ab\0cd", 5)).textChanged, true);
+  EXPECT_EQ(box.model.Text(), "ab") << "the text ends at a zero byte";
+  EXPECT_EQ(box.model.SetText("ab").textChanged, false) << "the same text changes nothing";
+}
+
+// ReplaceRange gives what SetText of the whole result gives, whatever the part.
+TEST(TextBoxModel, ReplaceRangeIsSetTextOfTheResult) {
+  const std::string text = "ab" + kZhong + "cd\r\n" + kZhong + kZhong + "ef";
+  struct Case {
+    const char* name;
+    int from, to;
+    std::string part;
+  };
+  const Case cases[] = {
+      {"a part of whole characters", 2, 4, "xyz"},
+      {"an insertion at the end", 14, 14, "\r\ngh"},
+      {"offsets in the wrong order", 6, 2, ""},
+      {"offsets past the end", 12, 99, "!"},
+      {"a part inside a pair: the halves pair anew", 3, 3, "x"},
+      {"a lead byte before a trail byte pairs with it", 0, 2, "\xB0"},
+      {"a lead byte left broken", 14, 14, "\xB0"},
+      {"a lead byte that re-pairs the double-byte characters after it", 8, 8, "\xB0"},
+      {"a zero byte ends the text", 2, 2, std::string("x\0y", 3)},
+      {"everything", 0, 14, "new"},
+  };
+  for (const Case& c : cases) {
+    Box box(text);
+    box.model.ReplaceRange(c.from, c.to, c.part);
+    const int from = std::min(std::min(c.from, c.to), 14);
+    const int to = std::min(std::max(c.from, c.to), 14);
+    std::string whole = text;
+    whole.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), c.part);
+    Box expected(whole);
+    EXPECT_EQ(box.model.Text(), expected.model.Text()) << c.name;
+    EXPECT_EQ(box.Starts(), expected.Starts()) << c.name;
+  }
+}
+
+TEST(TextBoxModel, UndoTakesBackOneChangeAndThenItself) {
+  Box box("ab");
+  box.model.SetSel(2, 2);
+  for (const char* key : {"c", "d", "e"}) box.model.Type(key);
+  ASSERT_EQ(box.model.Text(), "abcde");
+  Update update = box.model.Undo();
+  EXPECT_EQ(box.model.Text(), "ab") << "keys typed one after another are one change";
+  EXPECT_TRUE(update.byUser);
+  box.model.Undo();
+  EXPECT_EQ(box.model.Text(), "abcde") << "undoing again takes the undo back";
+  EXPECT_EQ(box.model.Selection(), (std::pair<int, int>{2, 5})) << "what came back is selected";
+
+  box.model.SetSel(5, 5);
+  box.model.Backspace();
+  box.model.Backspace();
+  box.model.Undo();
+  EXPECT_EQ(box.model.Text(), "abcde") << "Backspaces one after another are one change";
+
+  box.model.SetSel(0, 0);
+  box.model.Delete();
+  box.model.Delete();
+  box.model.Undo();
+  EXPECT_EQ(box.model.Text(), "abcde") << "Deletes one after another are one change";
+
+  box.model.SetSel(5, 5);
+  box.model.Type("x");
+  box.model.SetSel(0, 0);
+  box.model.Type("y");
+  box.model.Undo();
+  EXPECT_EQ(box.model.Text(), "abcdex") << "typing elsewhere is a change of its own";
+}
+
+TEST(TextBoxModel, ALimitRefusesWhatPassesItWhole) {
+  Box box("abc");
+  box.model.SetLimit(5);
+  box.model.SetSel(3, 3);
+  Update update = box.model.Paste("xyz");
+  EXPECT_EQ(update.refused, Refusal::Limit);
+  EXPECT_FALSE(update.textChanged);
+  EXPECT_EQ(box.model.Text(), "abc") << "not cut to fit";
+  EXPECT_EQ(box.model.Type("xy").refused, Refusal::None);
+  EXPECT_EQ(box.model.Text(), "abcxy");
+  EXPECT_EQ(box.model.Type(kZhong).refused, Refusal::Limit) << "a character that does not fit whole";
+
+  box.model.SetText("abcdefgh");  // the program's write passes the limit
+  EXPECT_EQ(box.model.Text(), "abcdefgh");
+  box.model.SetSel(8, 8);
+  EXPECT_EQ(box.model.Backspace().refused, Refusal::None) << "a text past the limit may lose bytes";
+  box.model.SetSel(0, 2);
+  EXPECT_EQ(box.model.Type("x").refused, Refusal::None) << "nor grow";
+  EXPECT_EQ(box.model.Type("y").refused, Refusal::Limit);
+}
+
+TEST(TextBoxModel, AReadOnlyBoxIsNotEditedButCopied) {
+  Box box("abcd");
+  box.model.SetReadOnly(true);
+  box.model.SetSel(1, 3);
+  std::string cut;
+  EXPECT_FALSE(box.model.Cut(cut).textChanged);
+  EXPECT_EQ(cut, "bc");
+  for (Update update : {box.model.Type("x"), box.model.Paste("x"), box.model.Backspace(), box.model.Delete(),
+                        box.model.Enter(), box.model.DeleteSelection()}) {
+    EXPECT_FALSE(update.textChanged);
+  }
+  EXPECT_EQ(box.model.Text(), "abcd");
+  box.model.SetReadOnly(false);
+  EXPECT_TRUE(box.model.Cut(cut).byUser);
+  EXPECT_EQ(box.model.Text(), "ad");
+}
+
+TEST(TextBoxModel, SetSelSnapsToCharacters) {
+  const std::string text = "a" + kZhong + "\r\nb";
+  struct Case {
+    const char* name;
+    int start, end;
+    std::pair<int, int> selection;
+  };
+  const Case cases[] = {
+      {"inside a pair: past it", 2, 2, {3, 3}},
+      {"between \\r and \\n: past the break", 4, 1, {1, 5}},
+      {"end -1 is the end of the text", 0, -1, {0, 6}},
+      {"past the end", 9, 99, {6, 6}},
+  };
+  for (const Case& c : cases) {
+    Box box(text);
+    box.model.SetSel(c.start, c.end);
+    EXPECT_EQ(box.model.Selection(), c.selection) << c.name;
+  }
+  Box box(text);
+  box.model.SetSel(1, 3);
+  box.model.SetSel(-1, 0);
+  EXPECT_EQ(box.model.Selection(), (std::pair<int, int>{3, 3})) << "start -1: nothing selected, the caret stays";
+}
+
+TEST(TextBoxModel, CaretMovesByCharactersLinesAndWords) {
+  // Lines of 6 units: "abcdef" "ghij" + break, "kl" + 中 "mn".
+  const std::string text = "abcdefghij\r\nkl" + kZhong + "mn";
+  struct Case {
+    const char* name;
+    int caret;
+    Motion motion;
+    int after;
+    int caretLine;
+  };
+  const Case cases[] = {
+      {"right over a line break", 10, Motion::CharRight, 12, 2},
+      {"left over a double-byte character", 16, Motion::CharLeft, 14, 2},
+      {"down keeps the column", 2, Motion::LineDown, 8, 1},
+      {"down to a shorter line: its end", 5, Motion::LineDown, 10, 1},
+      {"up from the first line stays", 3, Motion::LineUp, 3, 0},
+      {"End of a wrapped line stays on it", 1, Motion::LineEnd, 6, 0},
+      {"Home of the caret's line", 8, Motion::LineStart, 6, 1},
+      {"a word to the right", 0, Motion::WordRight, 12, 2},
+      {"Ctrl+End", 0, Motion::TextEnd, 18, 2},
+      {"page down by the lines shown, to the last", 1, Motion::PageDown, 13, 2},
+  };
+  for (const Case& c : cases) {
+    Box box(text);
+    ASSERT_EQ(box.Starts(), (std::vector<int>{0, 6, 12})) << c.name;
+    box.model.SetSel(c.caret, c.caret);
+    box.model.Move(c.motion, false);
+    EXPECT_EQ(box.model.Caret(), c.after) << c.name;
+    EXPECT_EQ(box.model.CaretLine(), c.caretLine) << c.name;
+  }
+  Box box(text);
+  box.model.SetSel(1, 3);
+  box.model.Move(Motion::CharLeft, false);
+  EXPECT_EQ(box.model.Selection(), (std::pair<int, int>{1, 1})) << "Left without Shift: the selection's start";
+  box.model.Move(Motion::CharRight, true);
+  EXPECT_EQ(box.model.Selection(), (std::pair<int, int>{1, 2})) << "Shift extends";
+}
+
+TEST(TextBoxModel, ClicksHitTheNearerEdgeOfACharacter) {
+  // "a" (0-1), 中 (1-3), "W" (3-5), then a tab to 8 and "b".
+  Box box("a" + kZhong + "W\tb", 20);
+  struct Case {
+    int x, pos;
+  };
+  const Case cases[] = {{-5, 0}, {0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 4}, {5, 4}, {6, 4}, {7, 5}, {8, 5}, {50, 6}};
+  for (const Case& c : cases) {
+    box.model.ClickAt(0, c.x, false);
+    EXPECT_EQ(box.model.Caret(), c.pos) << "x " << c.x;
+  }
+  EXPECT_EQ(box.model.XOf(0, 4), 5);
+  EXPECT_EQ(box.model.XOf(0, 5), 8) << "the tab reaches the stop";
+
+  Box words("ab" + kZhong + " cd", 20);
+  words.model.SelectWordAt(0, 1);
+  EXPECT_EQ(words.model.Selection(), (std::pair<int, int>{0, 4})) << "a double-click takes the word";
+  words.model.ClickAt(0, 0, false);
+  words.model.ClickAt(0, 6, true);
+  EXPECT_EQ(words.model.Selection(), (std::pair<int, int>{0, 6})) << "Shift+click extends";
+}
+
+TEST(TextBoxModel, TheCaretStaysInView) {
+  Box box("1\r\n2\r\n3\r\n4\r\n5\r\n6");
+  EXPECT_EQ(box.model.MaxTopLine(), 3);
+  box.model.Move(Motion::TextEnd, false);
+  EXPECT_EQ(box.model.TopLine(), 3);
+  box.model.SetSel(3, 3);
+  EXPECT_EQ(box.model.TopLine(), 1);
+  box.model.SetSel(0, 0, true);
+  EXPECT_EQ(box.model.TopLine(), 1) << "noScroll";
+  box.model.ScrollTo(99);
+  EXPECT_EQ(box.model.TopLine(), 3);
+  box.model.DragTo(-1, 0);
+  EXPECT_EQ(box.model.TopLine(), 2) << "dragging above the box scrolls a line";
+  EXPECT_EQ(box.model.CaretLine(), 2);
+  box.model.SetText("");
+  EXPECT_EQ(box.model.TopLine(), 0);
+}
+
+}  // namespace
