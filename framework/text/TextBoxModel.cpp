@@ -182,6 +182,9 @@ Update Model::WrapAll() {
 Update Model::Rewrap(int from, int oldEnd, int newEnd) {
   if (WrapWidth() != m_wrappedTo) return WrapAll();
   const int delta = newEnd - oldEnd;
+  // A "\r" just before the change may have become, or stopped being, the start of a
+  // line break.
+  if (from > 0 && m_text[static_cast<std::size_t>(from) - 1] == '\r') --from;
   const std::size_t oldCount = m_starts.size();
   const int oldWidest = m_widestLine;
   // The line before the one where the change begins may now take more characters.
@@ -379,9 +382,14 @@ Update Model::ScrollCaretIntoView() { return KeepCaretVisible(); }
 
 std::pair<int, int> Model::Selection() const { return {std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)}; }
 
+int Model::PastLineBreak(int pos) const {
+  const std::size_t p = static_cast<std::size_t>(pos);
+  return pos > 0 && p < m_text.size() && m_text[p - 1] == '\r' && m_text[p] == '\n' ? pos + 1 : pos;
+}
+
 Update Model::MoveCaretTo(int pos, bool extend, bool afterWrap) {
   Update update;
-  m_caret = std::clamp(pos, 0, Size());
+  m_caret = PastLineBreak(std::clamp(pos, 0, Size()));
   if (!extend) m_anchor = m_caret;
   m_caretAfterWrap = afterWrap;
   m_wantedX = -1;
@@ -740,7 +748,7 @@ Update Model::Undo() {
   std::swap(u.removed, u.inserted);
   u.kind = EditKind::Other;
   update |= MoveCaretTo(from + static_cast<int>(u.inserted.size()), false, false);
-  m_anchor = from;
+  m_anchor = PastLineBreak(from);
   update.byUser = true;
   return update;
 }

@@ -60,7 +60,7 @@ enum class Refusal {
 
 // What an operation changed, for the view to show and report.
 struct Update {
-  bool textChanged = false;  // the text's bytes changed
+  bool textChanged = false;  // the text was edited (a paste of the selection itself too)
   bool byUser = false;       // ... by a user's operation: raise one EN_CHANGE
   bool caretMoved = false;   // the caret or the selection moved
   bool scrolled = false;     // the first line shown or the horizontal offset changed
@@ -252,6 +252,9 @@ class Model {
   void ResetForProgramWrite(Update& update);
 
   // The caret.
+  // An edit can join a lone "\r" and a lone "\n" into a line break: a position
+  // between them moves past it.
+  int PastLineBreak(int pos) const;
   Update MoveCaretTo(int pos, bool extend, bool afterWrap);
   bool AfterWrapAt(int line, int pos) const;
   Update KeepCaretVisible();

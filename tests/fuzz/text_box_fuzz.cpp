@@ -1,0 +1,374 @@
+// The multi-line text box's model (framework/text/TextBoxModel.h) under random edit
+// sequences, against a plain reference: a std::string edited as the operation says,
+// GBK characters found by a walk written here from the byte rules, and a naive wrap
+// of the whole text.
+//
+// Input: the box's width, whether it wraps and its limit, then operations (typing,
+// Enter, Backspace and Delete by character or word, Cut, Paste, select all, undo,
+// EM_SETSEL, caret motions, clicks and drags, the program's SetText and ReplaceRange,
+// a new width, read-only on and off), each with its bytes from the input.
+// Properties, after every operation:
+// - the text is the reference's: an edit replaces the selection (or the character
+//   before or after the caret) with its bytes, a broken character of them as "?"; a
+//   refused or read-only edit, and a motion, leave the text alone; an edit passing the
+//   limit is refused whole; ReplaceRange gives what SetText of its result gives;
+// - undo after a paste, cut or delete of the selection brings the text before it
+//   back, and undoing twice comes back to where it was;
+// - the text has no zero byte and no broken character; the caret and the anchor are
+//   on character boundaries, never between "\r" and "\n";
+// - the line starts are those of the naive wrap of the whole text;
+// - an operation reports a change when the text changed, and only then or for a
+//   user's edit that put the same bytes back; raised by the user for the user's
+//   edits, never for the program's writes;
+// - the first line shown is in range, and an edit leaves the caret's line in view.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/text/TextBoxModel.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+using textbox::Model;
+using textbox::Motion;
+using textbox::Refusal;
+using textbox::Update;
+
+constexpr int kTabStop = 4;
+int SingleWidth(unsigned char b) { return b % 3 + 1; }
+int DoubleWidth(unsigned code) { return static_cast<int>(code % 4) + 1; }
+
+class FuzzMetrics final : public textbox::Metrics {
+ public:
+  int SingleAdvance(unsigned char b) override { return SingleWidth(b); }
+  int DoubleAdvance(unsigned code) override { return DoubleWidth(code); }
+  int TabStop() override { return kTabStop; }
+};
+
+bool Lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool Trail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+// The length of the GBK character at `p`, without "\r\n" as one.
+std::size_t GbkLength(const std::string& s, std::size_t p) {
+  return Lead(At(s, p)) && p + 1 < s.size() && Trail(At(s, p + 1)) ? 2 : 1;
+}
+
+// The caret's boundaries: GBK characters, and "\r\n" as one.
+std::vector<int> CaretBoundaries(const std::string& s) {
+  std::vector<int> at{0};
+  std::size_t p = 0;
+  while (p < s.size()) {
+    p += s[p] == '\r' && p + 1 < s.size() && s[p + 1] == '\n' ? 2 : GbkLength(s, p);
+    at.push_back(static_cast<int>(p));
+  }
+  return at;
+}
+
+// What a text reads back as: up to its zero byte, each broken character a "?".
+std::string Marked(const std::string& bytes) {
+  std::string s = bytes.substr(0, bytes.find('\0'));
+  for (std::size_t p = 0; p < s.size();) {
+    const std::size_t length = GbkLength(s, p);
+    if (length == 1 && Lead(At(s, p))) s[p] = '?';
+    p += length;
+  }
+  return s;
+}
+
+std::vector<int> NaiveWrap(const std::string& s, int width) {
+  std::vector<int> starts{0};
+  int x = 0;
+  std::size_t lineStart = 0;
+  for (std::size_t p = 0; p < s.size();) {
+    if (s[p] == '\r' && p + 1 < s.size() && s[p + 1] == '\n') {
+      p += 2;
+      starts.push_back(static_cast<int>(p));
+      lineStart = p;
+      x = 0;
+      continue;
+    }
+    const std::size_t length = GbkLength(s, p);
+    int advance = s[p] == '\t'  ? kTabStop - x % kTabStop
+                  : length == 2 ? DoubleWidth(At(s, p) << 8 | At(s, p + 1))
+                                : SingleWidth(At(s, p));
+    if (width > 0 && x + advance > width && p > lineStart) {
+      starts.push_back(static_cast<int>(p));
+      lineStart = p;
+      x = 0;
+      if (s[p] == '\t') advance = kTabStop;
+    }
+    x += advance;
+    p += length;
+  }
+  return starts;
+}
+
+std::vector<int> StartsOf(const Model& m) {
+  std::vector<int> starts;
+  for (int line = 0; line < m.LineCount(); ++line) starts.push_back(m.LineStart(line));
+  return starts;
+}
+
+// Reads the fuzz input a byte at a time; zeros once it runs out.
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+  bool More() const { return m_at < m_size; }
+  unsigned Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+  int Offset(int size) { return static_cast<int>(Byte() % static_cast<unsigned>(size + 3)) - 1; }
+  // Up to 15 bytes, tilted toward line breaks, tabs and GBK lead and trail bytes.
+  std::string Bytes() {
+    const unsigned length = Byte() % 16;
+    std::string bytes;
+    for (unsigned i = 0; i < length; ++i) {
+      const unsigned b = Byte();
+      static const char kSome[] = {'\r', '\n', '\t', 'a', ' ', '\xD6', '\xD0', '\x81', '\x40', '\x7F', '\x80', '\xFF'};
+      bytes.push_back(b < 96 ? kSome[b % sizeof kSome] : static_cast<char>(b));
+    }
+    return bytes;
+  }
+
+ private:
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  std::size_t m_at = 0;
+};
+
+struct Checker {
+  Model& model;
+  int width;
+
+  void Invariants() const {
+    const std::string& text = model.Text();
+    FUZZ_CHECK(text.find('\0') == std::string::npos);
+    FUZZ_CHECK(Marked(text) == text);
+    const std::vector<int> boundaries = CaretBoundaries(text);
+    FUZZ_CHECK(std::binary_search(boundaries.begin(), boundaries.end(), model.Caret()));
+    FUZZ_CHECK(std::binary_search(boundaries.begin(), boundaries.end(), model.Anchor()));
+    FUZZ_CHECK(StartsOf(model) == NaiveWrap(text, width));
+    FUZZ_CHECK(model.TopLine() >= 0 && model.TopLine() <= model.MaxTopLine());
+    const int line = model.CaretLine();
+    FUZZ_CHECK(line >= 0 && line < model.LineCount());
+    FUZZ_CHECK(model.LineStart(line) <= model.Caret() && model.Caret() <= model.LineEnd(line) + 2);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  const unsigned setup = in.Byte();
+  const bool wrap = (setup & 1) == 0;
+  int width = static_cast<int>(setup >> 1) % 24 + 1;
+  const int limit = (setup & 0x80) != 0 ? static_cast<int>(in.Byte() % 64) : 0;
+
+  FuzzMetrics metrics;
+  Model model(wrap);
+  model.SetMetrics(&metrics);
+  model.SetViewSize(width, 3);
+  model.SetLimit(limit);
+  Checker check{model, wrap ? width : 0};
+
+  int ops = 0;
+  while (in.More() && ++ops < 200) {
+    const std::string before = model.Text();
+    const auto [from, to] = model.Selection();
+    const int caret = model.Caret();
+    const unsigned op = in.Byte() % 20;
+    std::string expected = before;  // what the text becomes
+    bool userEdit = true;           // an edit by the user (or a motion)
+    bool keepsCaretInView = true;
+    bool undoable = false;          // a change that undo takes back whole
+    bool edits = true;              // an edit that a read-only box refuses
+    bool limited = false;           // an edit that the limit refuses
+    Update update;
+
+    // The reference of replacing the selection by `bytes` (as the box reads them).
+    auto replaced = [&](int a, int b, const std::string& bytes) {
+      std::string s = before;
+      s.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), Marked(bytes));
+      return s;
+    };
+    const std::vector<int> boundaries = CaretBoundaries(before);
+    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), caret);
+
+    switch (op) {
+      case 0:
+      case 1: {
+        const std::string bytes = in.Bytes();
+        update = model.Type(bytes);
+        expected = replaced(from, to, bytes);
+        limited = true;
+        break;
+      }
+      case 2:
+        update = model.Enter();
+        expected = replaced(from, to, "\r\n");
+        limited = true;
+        break;
+      case 3:
+        update = model.Backspace();
+        if (from != to) {
+          expected = replaced(from, to, "");
+        } else if (caret > 0) {
+          expected = replaced(*(at - 1), caret, "");
+        }
+        break;
+      case 4:
+        update = model.Delete();
+        if (from != to) {
+          expected = replaced(from, to, "");
+        } else if (caret < static_cast<int>(before.size())) {
+          expected = replaced(caret, *(at + 1), "");
+        }
+        break;
+      case 5: {
+        // By word: only the text outside the deleted stretch is checked.
+        const bool back = (in.Byte() & 1) != 0;
+        update = back ? model.Backspace(true) : model.Delete(true);
+        expected = model.Text();
+        if (from != to) {
+          expected = replaced(from, to, "");
+        } else if (update.textChanged) {
+          const std::size_t removed = before.size() - expected.size();
+          const std::size_t start = back ? static_cast<std::size_t>(caret) - removed : static_cast<std::size_t>(caret);
+          FUZZ_CHECK(expected == replaced(static_cast<int>(start), static_cast<int>(start + removed), ""));
+        }
+        break;
+      }
+      case 6: {
+        std::string cut;
+        update = model.Cut(cut);
+        FUZZ_CHECK(cut == before.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+        expected = replaced(from, to, "");
+        undoable = true;
+        break;
+      }
+      case 7: {
+        const std::string bytes = in.Bytes();
+        update = model.Paste(bytes);
+        expected = replaced(from, to, bytes);
+        undoable = true;
+        limited = true;
+        break;
+      }
+      case 8:
+        update = model.DeleteSelection();
+        expected = replaced(from, to, "");
+        undoable = true;
+        break;
+      case 9: {
+        update = model.SelectAll();
+        FUZZ_CHECK(model.Selection() == std::make_pair(0, static_cast<int>(before.size())));
+        keepsCaretInView = false;
+        break;
+      }
+      case 10: {
+        const bool could = model.CanUndo();
+        update = model.Undo();
+        expected = model.Text();
+        edits = false;  // EM_UNDO is the program's too
+        if (could && update.textChanged) {
+          // Undoing twice comes back here.
+          const Update again = model.Undo();
+          FUZZ_CHECK(again.textChanged && model.Text() == before);
+          model.Undo();
+          FUZZ_CHECK(model.Text() == expected);
+        }
+        break;
+      }
+      case 11: {
+        const int a = in.Offset(static_cast<int>(before.size()));
+        const int b = in.Offset(static_cast<int>(before.size()));
+        update = model.SetSel(a, b, (in.Byte() & 1) != 0);
+        keepsCaretInView = false;
+        break;
+      }
+      case 12:
+      case 13: {
+        const unsigned m = in.Byte();
+        update = model.Move(static_cast<Motion>(m % 12), (m & 0x80) != 0);
+        break;
+      }
+      case 14: {
+        const int line = static_cast<int>(in.Byte() % 8) - 2;
+        const int x = static_cast<int>(in.Byte() % 40) - 4;
+        const unsigned how = in.Byte() % 3;
+        update = how == 0 ? model.ClickAt(line, x, false) : how == 1 ? model.DragTo(line, x) : model.SelectWordAt(line, x);
+        break;
+      }
+      case 15: {
+        const std::string bytes = in.Bytes() + in.Bytes();
+        update = model.SetText(bytes);
+        expected = Marked(bytes);
+        userEdit = false;
+        break;
+      }
+      case 16: {
+        const int a = in.Offset(static_cast<int>(before.size()));
+        const int b = in.Offset(static_cast<int>(before.size()));
+        const std::string bytes = in.Bytes();
+        update = model.ReplaceRange(a, b, bytes);
+        const int n = static_cast<int>(before.size());
+        const int lo = std::clamp(std::min(a, b), 0, n);
+        const int hi = std::clamp(std::max(a, b), 0, n);
+        std::string whole = before;
+        whole.replace(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo), bytes);
+        Model reference(wrap);
+        reference.SetMetrics(&metrics);
+        reference.SetViewSize(width, 3);
+        reference.SetText(whole);
+        expected = reference.Text();
+        FUZZ_CHECK(model.Selection() == std::make_pair(0, 0) && !model.CanUndo());
+        userEdit = false;
+        break;
+      }
+      case 17:
+        width = static_cast<int>(in.Byte() % 24) + 1;
+        check.width = wrap ? width : 0;
+        update = model.SetViewSize(width, 3);
+        keepsCaretInView = false;
+        break;
+      case 18:
+        model.SetReadOnly(!model.ReadOnly());
+        keepsCaretInView = false;
+        break;
+      default:
+        update = model.ScrollTo(static_cast<int>(in.Byte() % 16));
+        keepsCaretInView = false;
+        break;
+    }
+
+    // A refused or read-only edit leaves the text as it was.
+    const bool grows = expected.size() > before.size();
+    const bool passesLimit = limited && limit > 0 && grows && static_cast<int>(expected.size()) > limit;
+    if (userEdit && ((edits && model.ReadOnly()) || passesLimit)) {
+      FUZZ_CHECK(model.Text() == before);
+      if (passesLimit && !model.ReadOnly() && expected != before) FUZZ_CHECK(update.refused == Refusal::Limit);
+    } else {
+      FUZZ_CHECK(model.Text() == expected);
+      FUZZ_CHECK(update.refused == Refusal::None);
+    }
+    // A user's edit may put back the same bytes (a paste of the selection itself):
+    // that is an edit too.
+    FUZZ_CHECK(update.textChanged == (model.Text() != before) || (userEdit && update.textChanged));
+    FUZZ_CHECK(update.byUser == (userEdit && update.textChanged));
+    if (undoable && update.textChanged) {
+      const std::string after = model.Text();
+      model.Undo();
+      FUZZ_CHECK(model.Text() == before);
+      model.Undo();
+      FUZZ_CHECK(model.Text() == after);
+    }
+    check.Invariants();
+    if (keepsCaretInView && update.caretMoved) {
+      const int line = model.CaretLine();
+      FUZZ_CHECK(line >= model.TopLine() && line < model.TopLine() + model.VisibleLines());
+    }
+  }
+  return 0;
+}
