@@ -29,7 +29,18 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 
 // ---- routing ------------------------------------------------------------------------
 
+bool CDialog::RouteNotify(int id, unsigned code, LResult* result) {
+  RoutedMessage message;
+  message.kind = RouteKind::Notify;
+  message.code = code;
+  message.id = id;
+  if (!Dispatch(message)) return false;
+  if (result != nullptr) *result = message.result;
+  return true;
+}
+
 bool CDialog::RouteCommand(int id, unsigned code, bool fromControl) {
+  if (fromControl && code != Notification::ButtonClicked) return RouteNotify(id, code);
   auto dispatch = [&](RouteKind kind, unsigned notification) {
     RoutedMessage message;
     message.kind = kind;
@@ -37,9 +48,6 @@ bool CDialog::RouteCommand(int id, unsigned code, bool fromControl) {
     message.id = id;
     return Dispatch(message);
   };
-  if (fromControl && code != Notification::ButtonClicked) {
-    return dispatch(RouteKind::Notify, code);
-  }
   // A button's click and a command are the same message to a map (WM_COMMAND with
   // code 0): either entry takes it, the one of its own kind first.
   const bool handled =

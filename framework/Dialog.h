@@ -44,6 +44,10 @@ class CDialog : public CWnd {
   // dialog a page is part of); another command goes to the application. Returns
   // whether something took it.
   bool RouteCommand(int id, unsigned code, bool fromControl);
+  // For the backend: a control's notification that is not a command (EN_CHANGE out
+  // of the program's write, TCN_SELCHANGE, ...) reaching the dialog's map; `result`,
+  // when given, gets the handler's answer. Returns whether an entry took it.
+  bool RouteNotify(int id, unsigned code, LResult* result = nullptr);
 
  protected:
   virtual void DoDataExchange(CDataExchange* pDX);

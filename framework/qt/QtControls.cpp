@@ -19,9 +19,6 @@ namespace {
 
 namespace st = rc::style;
 
-// A notifying static's click, as its dialog gets it.
-constexpr unsigned kStaticClicked = 0;  // STN_CLICKED
-
 // Mouse-message key flags (MK_*).
 unsigned KeyFlags(const QMouseEvent* event) {
   unsigned flags = 0;
@@ -360,14 +357,9 @@ void StaticText::mousePressEvent(QMouseEvent* event) {
   message.point = CPoint{at.x(), at.y()};
   RouteOwnMessage(*this, message, [&] {
     QLabel::mousePressEvent(event);
-    // The default processing of a notifying static tells its dialog (STN_CLICKED).
-    if (DialogWindow* dialog = Dialog(); dialog != nullptr && (windowStyle & st::SsNotify) != 0) {
-      RoutedMessage clicked;
-      clicked.kind = RouteKind::Notify;
-      clicked.code = kStaticClicked;
-      clicked.id = id;
-      if (CDialog* owner = dialog->owner()) owner->Dispatch(clicked);
-    }
+    // The default processing of a notifying static tells its dialog (STN_CLICKED,
+    // which reaches the dialog as a button's click does).
+    if ((windowStyle & st::SsNotify) != 0) RouteClick(*this);
   });
 }
 

@@ -80,12 +80,7 @@ DialogWindow* Window::Dialog() const {
 void Window::NotifyParent(unsigned code) const {
   DialogWindow* dialog = Dialog();
   CDialog* owner = dialog != nullptr ? dialog->owner() : nullptr;
-  if (owner == nullptr) return;
-  RoutedMessage message;
-  message.kind = RouteKind::Notify;
-  message.code = code;
-  message.id = id;
-  owner->Dispatch(message);
+  if (owner != nullptr) owner->RouteNotify(id, code);
 }
 
 bool RouteOwnMessage(Window& window, RoutedMessage& message,

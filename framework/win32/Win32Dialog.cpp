@@ -20,12 +20,9 @@ namespace {
 constexpr UINT kRunModalHook = WM_APP + 0x7A1;
 
 bool RouteNotify(CDialog& dialog, HWND hwnd, const NMHDR& header) {
-  RoutedMessage notify;
-  notify.kind = RouteKind::Notify;
-  notify.code = header.code;
-  notify.id = static_cast<int>(header.idFrom);
-  if (!dialog.Dispatch(notify)) return false;
-  ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, notify.result);
+  LResult result = 0;
+  if (!dialog.RouteNotify(static_cast<int>(header.idFrom), header.code, &result)) return false;
+  ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
   return true;
 }
 

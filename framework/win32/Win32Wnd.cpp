@@ -3,6 +3,7 @@
 #include "framework/win32/Win32.h"
 
 #include "framework/Backend.h"
+#include "framework/Dialog.h"
 #include "framework/Gdi.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
@@ -228,12 +229,9 @@ void CWnd::SetWindowText(const std::string& text) {
   ::SetWindowTextW(hwnd, wide.c_str());
   t_write = write.outer;
   if (!write.changed) return;
-  RoutedMessage change;
-  change.kind = RouteKind::Notify;
-  change.code = Notification::EditChange;
-  change.id = ::GetDlgCtrlID(hwnd);
-  CWnd* dialog = parent->wnd;
-  dialog->Dispatch(change);
+  if (auto* dialog = dynamic_cast<CDialog*>(parent->wnd)) {
+    dialog->RouteNotify(::GetDlgCtrlID(hwnd), Notification::EditChange);
+  }
 }
 
 bool CWnd::ShowWindow(int showCommand) { return ::ShowWindow(Hwnd(m_hWnd), showCommand) != 0; }
