@@ -14,7 +14,7 @@
 //                  the notification rules 2 and 3 of the design), ShowWindow,
 //                  IsWindowVisible, IsIconic, BringWindowToTop,
 //                  EnableWindow, IsWindowEnabled, SetFocus, Invalidate, GetClientRect,
-//                  SetIcon, GetSystemMenu, GetMenu, SubclassDlgItem, Default,
+//                  SetIcon, GetSystemMenu, GetMenu, Default,
 //                  SendIconEraseBackground, ~CWnd; SetCursor, GetSystemMetrics,
 //                  GetSysColor
 //      Dialog.h    CDialog: the constructor and destructor, DoModal (which runs the
@@ -90,5 +90,10 @@ WindowHandle RootWindow(WindowHandle window);
 // The CWnd whose message map gets the window's messages: a dialog's CDialog, or the
 // object that subclassed a control; null for none.
 CWnd* AttachedWnd(WindowHandle window);
+// Subclasses a dialog's control: its own messages (WM_PAINT, the mouse, keys) go to
+// `wnd`'s map from now on, the rest to its own processing. The backend lets go of it
+// when ~CWnd runs or the control goes (and then clears wnd->m_hWnd). Returns false
+// when it cannot.
+bool AttachWnd(WindowHandle control, CWnd* wnd);
 
 }  // namespace backend

@@ -1,10 +1,23 @@
-// What CWnd does the same on every backend: centring a window, the message box's
-// caption and the test's answer in place of a person.
+// What CWnd does the same on every backend: attaching an object to a control,
+// centring a window, the message box's caption and the test's answer in place of a
+// person.
 #include "framework/Wnd.h"
 
 #include "framework/Backend.h"
 #include "framework/Hooks.h"
 #include "framework/WinApp.h"
+
+// A control has at most one object of the program's attached; attaching the same one
+// again changes nothing.
+bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
+  if (parent == nullptr) return false;
+  const WindowHandle control = parent->GetDlgItem(id);
+  if (control == nullptr) return false;
+  if (const CWnd* attached = backend::AttachedWnd(control)) return attached == this && m_hWnd == control;
+  if (!backend::AttachWnd(control, this)) return false;
+  m_hWnd = control;
+  return true;
+}
 
 // Centred over the rectangle it belongs to, then pushed back inside the bounds where
 // it would reach beyond them (its top-left corner first, as Windows keeps a title bar

@@ -190,12 +190,10 @@ CMenu CWnd::GetMenu() const {
   return CMenu(reinterpret_cast<MenuHandle>(static_cast<QWidget*>(dialog->menuBar())));
 }
 
-bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
-  DialogWindow* dialog = parent != nullptr ? DialogOf(parent) : nullptr;
-  Window* control = dialog != nullptr ? dialog->Control(id) : nullptr;
-  if (control == nullptr || (control->attached != nullptr && control->attached != this)) return false;
-  control->attached = this;
-  m_hWnd = control->handle();
+bool backend::AttachWnd(WindowHandle control, CWnd* wnd) {
+  Window* window = Window::From(control);
+  if (window == nullptr || window->attached != nullptr) return false;
+  window->attached = wnd;
   return true;
 }
 

@@ -314,10 +314,9 @@ int backend::RunMessageBox(WindowHandle owner, const std::string& text, const st
                        type);
 }
 
-bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
-  if (parent == nullptr) return false;
-  HWND hwnd = ::GetDlgItem(Hwnd(parent->m_hWnd), id);
-  WindowState* state = Attach(hwnd, this);
+bool backend::AttachWnd(WindowHandle control, CWnd* wnd) {
+  HWND hwnd = Hwnd(control);
+  WindowState* state = Attach(hwnd, wnd);
   if (state == nullptr) return false;
   state->previous = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
