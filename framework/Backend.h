@@ -28,6 +28,9 @@
 // A handle (WindowHandle, ...) is the backend's own object, reinterpreted; a handle of a
 // window that is gone must read as no window, as a destroyed window's handle does on
 // Windows.
+//
+// Names in a backend are as in the framework: a class's data members are m_name, a
+// plain struct's fields have plain names.
 #pragma once
 
 #include <cstdint>

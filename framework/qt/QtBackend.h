@@ -79,12 +79,12 @@ class Window {
   // Sends a notification (BN_CLICKED, EN_CHANGE, ...) to the parent dialog's map.
   void NotifyParent(unsigned code) const;
 
-  int id = 0;
-  std::uint32_t windowStyle = 0;  // WS_*, with the class's own bits (ES_*, BS_*, ...)
-  std::uint32_t windowExStyle = 0;
+  int m_id = 0;
+  std::uint32_t m_style = 0;  // WS_*, with the class's own bits (ES_*, BS_*, ...)
+  std::uint32_t m_exStyle = 0;
   // The CWnd whose message map gets this window's own messages: a dialog's CDialog,
   // or the object that subclassed a control (SubclassDlgItem).
-  CWnd* attached = nullptr;
+  CWnd* m_attached = nullptr;
 
  private:
   QWidget* m_self;
@@ -131,11 +131,10 @@ class DialogWindow : public Window {
   bool HandleDialogKey(int key, Qt::KeyboardModifiers modifiers);
   void CloseBoxPressed();
 
-  // The modal run: set while DoModal runs the dialog; `inExec` while Qt's own modal
-  // loop runs it (not a test's hook).
-  bool modal = false;
-  bool inExec = false;
-  std::optional<int> modalResult;
+  // The modal run: `m_inExec` while Qt's own modal loop runs it (not a test's hook),
+  // and the result EndDialog gave it.
+  bool m_inExec = false;
+  std::optional<int> m_modalResult;
 
  protected:
   void Build();

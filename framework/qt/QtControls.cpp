@@ -31,9 +31,9 @@ unsigned KeyFlags(const QMouseEvent* event) {
 }
 
 void TakeTemplate(Window& window, const rc::ControlTemplate& t) {
-  window.id = t.id;
-  window.windowStyle = t.style;
-  window.windowExStyle = t.exStyle;
+  window.m_id = t.id;
+  window.m_style = t.style;
+  window.m_exStyle = t.exStyle;
 }
 
 Qt::FocusPolicy FocusFor(const rc::ControlTemplate& t) {
@@ -68,7 +68,7 @@ class ByteLimit final : public QValidator {
 };
 
 void RouteClick(const Window& button) {
-  if (DialogWindow* dialog = button.Dialog()) dialog->RouteCommand(button.id, true);
+  if (DialogWindow* dialog = button.Dialog()) dialog->RouteCommand(button.m_id, true);
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ void RadioButton::MoveTabStop() {
   if (!anyChecked) return;
   for (RadioButton* radio : group) {
     const bool tabStop = radio->isChecked();
-    radio->windowStyle = tabStop ? radio->windowStyle | st::TabStop : radio->windowStyle & ~st::TabStop;
+    radio->m_style = tabStop ? radio->m_style | st::TabStop : radio->m_style & ~st::TabStop;
     radio->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 }
@@ -195,7 +195,7 @@ std::vector<RadioButton*> RadioButton::Group() const {
   const auto self = std::find(controls.begin(), controls.end(), static_cast<const QWidget*>(this));
   if (self == controls.end()) return group;
   auto startsGroup = [](const QPointer<QWidget>& control) {
-    return control != nullptr && (Window::From(control.data())->windowStyle & st::Group) != 0;
+    return control != nullptr && (Window::From(control.data())->m_style & st::Group) != 0;
   };
   auto first = self;
   while (first != controls.begin() && !startsGroup(*first)) --first;
@@ -324,7 +324,7 @@ std::string StaticText::Text() const { return ToGbk(m_raw); }
 
 void StaticText::SetText(const std::string& gbk) {
   m_raw = FromGbk(gbk);
-  setText((windowStyle & st::SsNoPrefix) != 0 ? m_raw : WithoutMnemonics(m_raw));
+  setText((m_style & st::SsNoPrefix) != 0 ? m_raw : WithoutMnemonics(m_raw));
 }
 
 void StaticText::paintEvent(QPaintEvent* event) {
@@ -359,7 +359,7 @@ void StaticText::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     // The default processing of a notifying static tells its dialog (STN_CLICKED,
     // which reaches the dialog as a button's click does).
-    if ((windowStyle & st::SsNotify) != 0) RouteClick(*this);
+    if ((m_style & st::SsNotify) != 0) RouteClick(*this);
   });
 }
 
@@ -376,7 +376,7 @@ unsigned VirtualKeyOf(int key) {
 void StaticText::keyPressEvent(QKeyEvent* event) {
   const unsigned key = VirtualKeyOf(event->key());
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (key == 0 || !plain || attached == nullptr) {
+  if (key == 0 || !plain || m_attached == nullptr) {
     QLabel::keyPressEvent(event);
     return;
   }

@@ -26,7 +26,7 @@ CDialog::CDialog(unsigned templateId, CWnd* parent) : m_templateId(templateId), 
 
 CDialog::~CDialog() {
   if (Window* window = Window::From(m_hWnd)) {
-    window->attached = nullptr;
+    window->m_attached = nullptr;
     delete window->widget();
   }
   m_hWnd = nullptr;
@@ -47,11 +47,10 @@ int CDialog::DoModal() {
   DialogWindow* window = qtbackend::CreateDialogWindow(this, *tmpl, owner, false);
   std::unique_ptr<QWidget> destroyAtEnd(window->widget());
   m_hWnd = window->handle();
-  window->modal = true;
   qtbackend::ModalStack().push_back(window);
 
   const bool defaultFocus = OnInitDialog();
-  if (!window->modalResult) {
+  if (!window->m_modalResult) {
     if (defaultFocus) qtbackend::FocusFirstTabStop(*window);
     // Copied: the hook may set another one while it runs.
     const hooks::ModalHook hook = hooks::CurrentModalHook();
@@ -60,12 +59,12 @@ int CDialog::DoModal() {
       window->widget()->show();
       hook(*this);
     } else {
-      window->inExec = true;
+      window->m_inExec = true;
       static_cast<QDialog*>(window->widget())->exec();
-      window->inExec = false;
+      window->m_inExec = false;
     }
   }
-  const int result = window->modalResult.value_or(IDCANCEL);
+  const int result = window->m_modalResult.value_or(IDCANCEL);
   destroyAtEnd.reset();
   m_hWnd = nullptr;
   return result;
@@ -102,8 +101,8 @@ bool CDialog::Create(unsigned templateId, CWnd* parent) {
 void CDialog::EndDialog(int result) {
   DialogWindow* window = DialogOf(this);
   if (window == nullptr) return;
-  window->modalResult = result;
-  if (window->inExec) {
+  window->m_modalResult = result;
+  if (window->m_inExec) {
     static_cast<QDialog*>(window->widget())->done(result);
   } else {
     window->widget()->hide();
@@ -127,7 +126,7 @@ WindowHandle backend::NextControl(WindowHandle control) {
 
 std::uint32_t backend::WindowStyle(WindowHandle handle) {
   Window* window = Window::From(handle);
-  return window != nullptr ? window->windowStyle : 0;
+  return window != nullptr ? window->m_style : 0;
 }
 
 bool backend::IsRadioButton(WindowHandle handle) {

@@ -72,9 +72,9 @@ MultiLineEdit::MultiLineEdit(const rc::ControlTemplate& t, QWidget* parent)
       m_wrap((t.style & st::HScroll) == 0),
       m_hideSelection((t.style & kEsNoHideSel) == 0),
       m_starts{0} {
-  id = t.id;
-  windowStyle = t.style;
-  windowExStyle = t.exStyle;
+  m_id = t.id;
+  m_style = t.style;
+  m_exStyle = t.exStyle;
   setVerticalScrollBarPolicy((t.style & st::VScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy((t.style & st::HScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   if ((t.style & st::Border) == 0) setFrameShape(QFrame::NoFrame);
@@ -647,7 +647,7 @@ bool MultiLineEdit::event(QEvent* event) {
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
   EnsureMetrics();
-  const bool readOnly = (windowStyle & st::EsReadOnly) != 0;
+  const bool readOnly = (m_style & st::EsReadOnly) != 0;
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool shift = (modifiers & Qt::ShiftModifier) != 0;
   const bool control = (modifiers & Qt::ControlModifier) != 0;
@@ -762,7 +762,7 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   EnsureMetrics();
-  if ((windowStyle & st::EsReadOnly) != 0) {
+  if ((m_style & st::EsReadOnly) != 0) {
     event->ignore();
     return;
   }
@@ -777,7 +777,7 @@ void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant MultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
-    case Qt::ImEnabled: return (windowStyle & st::EsReadOnly) == 0;
+    case Qt::ImEnabled: return (m_style & st::EsReadOnly) == 0;
     case Qt::ImCursorRectangle: return QRectF(CaretRect().translated(viewport()->pos()));
     case Qt::ImFont: return m_font;
     case Qt::ImCursorPosition: {
@@ -853,7 +853,7 @@ void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
-  const bool readOnly = (windowStyle & st::EsReadOnly) != 0;
+  const bool readOnly = (m_style & st::EsReadOnly) != 0;
   const auto [from, to] = GetSel();
   const bool selected = from != to;
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -884,7 +884,7 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
   painter.setPen(pal.color(group, QPalette::Text));
   const auto [selFrom, selTo] = GetSel();
   const bool showSelection = selFrom != selTo && (hasFocus() || !m_hideSelection);
-  const bool showCaret = hasFocus() && m_caretOn && (windowStyle & st::EsReadOnly) == 0;
+  const bool showCaret = hasFocus() && m_caretOn && (m_style & st::EsReadOnly) == 0;
   const int top = FirstVisibleLine();
   const int caretLine = CaretLine();
   const int dx = kMargin - (m_wrap ? 0 : horizontalScrollBar()->value());

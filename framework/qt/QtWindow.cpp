@@ -59,7 +59,7 @@ Window::~Window() {
   // that reach this part of it.
   QObject::disconnect(m_self, nullptr, nullptr, nullptr);
   // As on Windows, the object that was attached to a destroyed window lets go of it.
-  if (attached != nullptr && attached->m_hWnd == handle()) attached->m_hWnd = nullptr;
+  if (m_attached != nullptr && m_attached->m_hWnd == handle()) m_attached->m_hWnd = nullptr;
 }
 
 Window* Window::From(WindowHandle handle) {
@@ -80,12 +80,12 @@ DialogWindow* Window::Dialog() const {
 void Window::NotifyParent(unsigned code) const {
   DialogWindow* dialog = Dialog();
   CDialog* owner = dialog != nullptr ? dialog->owner() : nullptr;
-  if (owner != nullptr) owner->RouteNotify(id, code);
+  if (owner != nullptr) owner->RouteNotify(m_id, code);
 }
 
 bool RouteOwnMessage(Window& window, RoutedMessage& message,
                      const std::function<void()>& defaultProcessing) {
-  if (window.attached == nullptr) {
+  if (window.m_attached == nullptr) {
     defaultProcessing();
     return false;
   }
@@ -94,7 +94,7 @@ bool RouteOwnMessage(Window& window, RoutedMessage& message,
   struct Pop {
     ~Pop() { Contexts().pop_back(); }
   } pop;
-  const bool handled = window.attached->Dispatch(message);
+  const bool handled = window.m_attached->Dispatch(message);
   if (!handled && !context.defaultDone) {
     context.defaultDone = true;
     defaultProcessing();
@@ -135,9 +135,9 @@ QFont DialogFont(const rc::DialogTemplate& tmpl) {
 
 DialogWindow::DialogWindow(QWidget* self, CDialog* owner, const rc::DialogTemplate& tmpl)
     : Window(self, Kind::Dialog), m_template(tmpl) {
-  attached = owner;
-  windowStyle = tmpl.style;
-  windowExStyle = tmpl.exStyle;
+  m_attached = owner;
+  m_style = tmpl.style;
+  m_exStyle = tmpl.exStyle;
 }
 
 DialogWindow::~DialogWindow() {
@@ -145,13 +145,13 @@ DialogWindow::~DialogWindow() {
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
 
-CDialog* DialogWindow::owner() const { return static_cast<CDialog*>(attached); }
+CDialog* DialogWindow::owner() const { return static_cast<CDialog*>(m_attached); }
 
 Window* DialogWindow::Control(int controlId) const {
   for (const QPointer<QWidget>& control : m_controls) {
     if (control == nullptr) continue;
     Window* window = Window::From(control.data());
-    if (window != nullptr && window->id == controlId) return window;
+    if (window != nullptr && window->m_id == controlId) return window;
   }
   return nullptr;
 }
@@ -308,7 +308,7 @@ QWidget* LiveMenu(MenuHandle handle) {
 void FocusFirstTabStop(DialogWindow& dialog) {
   for (const QPointer<QWidget>& control : dialog.controls()) {
     Window* window = control != nullptr ? Window::From(control.data()) : nullptr;
-    if (window == nullptr || (window->windowStyle & rc::style::TabStop) == 0) continue;
+    if (window == nullptr || (window->m_style & rc::style::TabStop) == 0) continue;
     if (!control->isEnabled() || control->isHidden() || control->focusPolicy() == Qt::NoFocus) continue;
     control->setFocus(Qt::TabFocusReason);
     return;
@@ -343,8 +343,8 @@ bool DialogWindow::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
     for (const QPointer<QWidget>& control : top->controls()) {
       Window* window = control != nullptr ? Window::From(control.data()) : nullptr;
       if (window != nullptr && window->kind() == Kind::PushButton &&
-          (window->windowStyle & rc::style::BsTypeMask) == rc::style::BsDefPushButton) {
-        if (control->isEnabled()) top->RouteCommand(window->id, true);
+          (window->m_style & rc::style::BsTypeMask) == rc::style::BsDefPushButton) {
+        if (control->isEnabled()) top->RouteCommand(window->m_id, true);
         return true;
       }
     }
@@ -357,7 +357,7 @@ bool DialogWindow::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
 void DialogWindow::CloseBoxPressed() { RouteCommand(IDCANCEL, false); }
 
 void DialogWindow::PaintBorder(QWidget* self) {
-  if ((windowStyle & rc::style::Child) == 0 || (windowStyle & rc::style::Border) == 0) return;
+  if ((m_style & rc::style::Child) == 0 || (m_style & rc::style::Border) == 0) return;
   QPainter painter(self);
   painter.setPen(self->palette().color(QPalette::WindowText));
   painter.drawRect(self->rect().adjusted(0, 0, -1, -1));
@@ -445,5 +445,5 @@ WindowHandle backend::RootWindow(WindowHandle handle) {
 
 CWnd* backend::AttachedWnd(WindowHandle handle) {
   qtbackend::Window* window = qtbackend::Window::From(handle);
-  return window != nullptr ? window->attached : nullptr;
+  return window != nullptr ? window->m_attached : nullptr;
 }

@@ -40,8 +40,8 @@ QRect ClientArea(QWidget* widget) {
 }  // namespace
 
 CWnd::~CWnd() {
-  if (Window* window = Window::From(m_hWnd); window != nullptr && window->attached == this) {
-    window->attached = nullptr;
+  if (Window* window = Window::From(m_hWnd); window != nullptr && window->m_attached == this) {
+    window->m_attached = nullptr;
   }
 }
 
@@ -53,7 +53,7 @@ WindowHandle CWnd::GetDlgItem(int id) const {
 
 int CWnd::GetDlgCtrlID() const {
   Window* window = Window::From(m_hWnd);
-  return window != nullptr ? window->id : 0;
+  return window != nullptr ? window->m_id : 0;
 }
 
 WindowHandle CWnd::GetParent() const {
@@ -192,8 +192,8 @@ CMenu CWnd::GetMenu() const {
 
 bool backend::AttachWnd(WindowHandle control, CWnd* wnd) {
   Window* window = Window::From(control);
-  if (window == nullptr || window->attached != nullptr) return false;
-  window->attached = wnd;
+  if (window == nullptr || window->m_attached != nullptr) return false;
+  window->m_attached = wnd;
   return true;
 }
 

@@ -55,7 +55,7 @@ TEST(QtLayout, DialogsAreLaidOutFromTheirTemplates) {
         if ((c.exStyle & rc::style::ExClientEdge) != 0) expected.adjust(2, 2, -2, -2);
         const QWidget* control = window->controls()[i].data();
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(qtbackend::Window::From(control)->id, c.id);
+        EXPECT_EQ(qtbackend::Window::From(control)->m_id, c.id);
         EXPECT_EQ(control->geometry(), expected);
       }
     });
