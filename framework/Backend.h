@@ -10,13 +10,12 @@
 //
 // 2. The member functions of the framework's classes that are each a call or two on
 //    the toolkit's own object, defined in the backend's own files:
-//      Wnd.h       CWnd: GetDlgItem, GetDlgCtrlID, GetParent, Get/SetWindowText (with
-//                  the notification rules 2 and 3 of the design), ShowWindow,
-//                  IsWindowVisible, IsIconic, BringWindowToTop,
+//      Wnd.h       CWnd: GetDlgItem, GetDlgCtrlID, GetParent, GetWindowText,
+//                  SetWindowText (with the notification rules 2 and 3 of the design),
+//                  ShowWindow, IsWindowVisible, IsIconic, BringWindowToTop,
 //                  EnableWindow, IsWindowEnabled, SetFocus, Invalidate, GetClientRect,
-//                  SetIcon, GetSystemMenu, GetMenu, Default,
-//                  SendIconEraseBackground, ~CWnd; SetCursor, GetSystemMetrics,
-//                  GetSysColor
+//                  SetIcon, GetSystemMenu, GetMenu, Default, SendIconEraseBackground,
+//                  ~CWnd; SetCursor, GetSystemMetrics, GetSysColor
 //      Dialog.h    CDialog: the constructor and destructor, DoModal (which runs the
 //                  test's modal hook in place of the person), Create, EndDialog
 //      Button.h, Edit.h, TabCtrl.h, ListCtrl.h, ImageList.h, Menu.h (CMenu), Gdi.h
@@ -24,6 +23,14 @@
 //      WinApp.h    CWinApp::LoadIcon, LoadStandardCursor, LoadResourceString,
 //                  AfxWinMain
 //      File.h, FileDialog.h (DoModal), Clipboard.h, Text.h
+//
+// And it hands on what happens, in the framework's terms:
+//   - a dialog's WM_COMMAND (a click, a menu item, Enter, Escape, the close box) to
+//     CDialog::RouteCommand, a control's other notifications to CDialog::RouteNotify;
+//   - the window messages a map can bind (WM_PAINT, WM_MOUSEMOVE, WM_INITMENUPOPUP, ...)
+//     as a RoutedMessage to the attached CWnd's CCmdTarget::Dispatch;
+//   - a dialog whose windows it has made to CDialog::OnInitDialog, giving the focus to
+//     the first tab stop when that returns true.
 //
 // A handle (WindowHandle, ...) is the backend's own object, reinterpreted; a handle of a
 // window that is gone must read as no window, as a destroyed window's handle does on
@@ -69,6 +76,11 @@ WindowHandle NextControl(WindowHandle control);
 std::uint32_t WindowStyle(WindowHandle window);
 // Whether the window is a radio button (auto or not).
 bool IsRadioButton(WindowHandle window);
+
+// ---- modal runs ---------------------------------------------------------------------
+
+// Whether EndDialog has ended the modal run of `dialog`.
+bool ModalRunEnded(WindowHandle dialog);
 
 // ---- placing a window --------------------------------------------------------------
 

@@ -39,6 +39,12 @@ bool CDialog::RouteNotify(int id, unsigned code, LResult* result) {
   return true;
 }
 
+void CDialog::RunModalHook(const hooks::ModalHook& hook) {
+  if (hook) hook(*this);
+  // The hook may have ended the run, or the dialog's window may be gone with it.
+  if (m_hWnd != nullptr && !backend::ModalRunEnded(m_hWnd)) EndDialog(IDCANCEL);
+}
+
 bool CDialog::RouteCommand(int id, unsigned code, bool fromControl) {
   if (fromControl && code != Notification::ButtonClicked) return RouteNotify(id, code);
   auto dispatch = [&](RouteKind kind, unsigned notification) {

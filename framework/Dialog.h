@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "framework/Hooks.h"
 #include "framework/Wnd.h"
 
 class CDataExchange;
@@ -48,6 +49,10 @@ class CDialog : public CWnd {
   // of the program's write, TCN_SELCHANGE, ...) reaching the dialog's map; `result`,
   // when given, gets the handler's answer. Returns whether an entry took it.
   bool RouteNotify(int id, unsigned code, LResult* result = nullptr);
+  // For the backend: the test's modal hook, run inside the dialog's modal run in
+  // place of a person. When the hook returns without ending the run, the run ends
+  // with IDCANCEL.
+  void RunModalHook(const hooks::ModalHook& hook);
 
  protected:
   virtual void DoDataExchange(CDataExchange* pDX);

@@ -57,7 +57,7 @@ int CDialog::DoModal() {
     if (hook) {
       window->widget()->setWindowModality(Qt::ApplicationModal);
       window->widget()->show();
-      hook(*this);
+      RunModalHook(hook);
     } else {
       window->m_inExec = true;
       static_cast<QDialog*>(window->widget())->exec();
@@ -107,6 +107,11 @@ void CDialog::EndDialog(int result) {
   } else {
     window->widget()->hide();
   }
+}
+
+bool backend::ModalRunEnded(WindowHandle dialog) {
+  auto* window = dynamic_cast<DialogWindow*>(Window::From(dialog));
+  return window == nullptr || window->m_modalResult.has_value();
 }
 
 // ---- a dialog's controls ----------------------------------------------------------

@@ -33,10 +33,7 @@ void RunModalHook(HWND hwnd, WindowState& state) {
   // The modal loop shows a dialog whose template is not visible once it has nothing
   // else to do; the person the hook stands for sees it first.
   if (!::IsWindowVisible(hwnd)) ::ShowWindow(hwnd, SW_SHOWNORMAL);
-  if (hook) hook(dialog);
-  // The hook may have ended the run, or the dialog may be gone with it.
-  WindowState* after = StateOf(hwnd);
-  if (after != nullptr && after->wnd == &dialog && !after->ended) dialog.EndDialog(IDCANCEL);
+  dialog.RunModalHook(hook);
 }
 
 // A key for a control of a page goes to the page's dialog manager first (Tab and the
@@ -184,6 +181,11 @@ void CDialog::EndDialog(int result) {
   HWND hwnd = Hwnd(m_hWnd);
   if (WindowState* state = StateOf(hwnd)) state->ended = true;
   ::EndDialog(hwnd, result);
+}
+
+bool backend::ModalRunEnded(WindowHandle dialog) {
+  const WindowState* state = StateOf(Hwnd(dialog));
+  return state == nullptr || state->ended;
 }
 
 // ---- a dialog's controls ----------------------------------------------------------
