@@ -106,6 +106,10 @@
 #define IDS_COLUMN_DECIMAL              132
 #define IDS_COLUMN_HEX                  133
 
+// The refusal of a conversion whose result is too long, and out-of-memory in a command
+#define IDS_RESULT_TOO_LONG             260
+#define IDS_OUT_OF_MEMORY               261
+
 // Controls that are never addressed by id
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)

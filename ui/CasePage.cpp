@@ -23,12 +23,9 @@ const MessageMapBase* CCasePage::GetMessageMap() const {
   return &map;
 }
 
-std::string CCasePage::Convert(const std::string& input) const {
-  switch (g_caseMode) {
-    case 0: return LowerLetters(input);
-    case 1: return UpperLetters(input);
-    default: return SwapLetters(input);  // 2: the only other value the buttons set
-  }
+void CCasePage::Convert(std::string_view input, std::string& output) const {
+  // LowerLetters, UpperLetters or SwapLetters by g_caseMode 0, 1 or 2.
+  ChangeLetterCase(input, g_caseMode, output);
 }
 
 int CCasePage::CurrentChoice() const { return g_caseMode; }

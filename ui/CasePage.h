@@ -9,7 +9,7 @@ class CCasePage : public CTextPage {
 
  protected:
   const MessageMapBase* GetMessageMap() const override;
-  std::string Convert(const std::string& input) const override;
+  void Convert(std::string_view input, std::string& output) const override;
   int CurrentChoice() const override;
 
  private:

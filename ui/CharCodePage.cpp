@@ -26,8 +26,8 @@ const MessageMapBase* CCharCodePage::GetMessageMap() const {
   return &map;
 }
 
-std::string CCharCodePage::Convert(const std::string& input) const {
-  return CharsToCodes(input);
+void CCharCodePage::Convert(std::string_view input, std::string& output) const {
+  CharsToCodes(input, output);
 }
 
 int CCharCodePage::CurrentChoice() const { return g_codeRadix; }

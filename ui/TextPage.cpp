@@ -2,7 +2,10 @@
 // every change of the input, the shared text, Clear and Copy.
 #include "ui/TextPage.h"
 
+#include <new>
+
 #include "engine/engine.h"
+#include "framework/WinApp.h"
 #include "res/resource.h"
 #include "ui/CopyText.h"
 
@@ -12,7 +15,9 @@ CTextPage::CTextPage(unsigned templateId, int firstRadioId)
 void CTextPage::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_INPUT, m_input);
-  DDX_Text(pDX, IDC_OUTPUT, m_output);
+  // The output box is only written: what the user types into it gives way to the next
+  // conversion, Copy and Clear, so reading its megabytes back would only copy them.
+  if (!pDX->m_bSaveAndValidate) DDX_Text(pDX, IDC_OUTPUT, m_output);
   DDX_Radio(pDX, m_firstRadioId, m_choice);
 }
 
@@ -27,10 +32,25 @@ bool CTextPage::OnInitDialog() {
 void CTextPage::OnInputChange() {
   UpdateData(true);
   g_sharedText = m_input;
-  m_output = Convert(m_input);
+  try {
+    Convert(m_input, m_output);
+  } catch (const ResultTooLong&) {
+    DropOutput();
+    AfxMessageBox(LoadResourceString(IDS_RESULT_TOO_LONG), MB_ICONWARNING);
+    return;
+  } catch (const std::bad_alloc&) {
+    // The command's dispatch reports it; the output must not stay half made.
+    DropOutput();
+    throw;
+  }
   // The boxes are multi-line edits: writing them raises no change notification, so
   // this never runs again from inside itself.
   UpdateData(false);
+}
+
+void CTextPage::DropOutput() {
+  std::string().swap(m_output);
+  if (WindowHandle output = GetDlgItem(IDC_OUTPUT)) CWnd(output).SetWindowText(m_output);
 }
 
 void CTextPage::ReloadFromSharedText() {

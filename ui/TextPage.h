@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/Dialog.h"
 
@@ -14,7 +15,8 @@ class CTextPage : public CDialog {
   int m_choice = -1;
 
   // Reads the controls, stores the input as the shared text, converts it and writes
-  // the members back.
+  // the members back. A result too long to make is refused with a message: the input
+  // stays, the output box is emptied.
   void OnInputChange();
   // Takes the shared text as input and converts it (the page is being shown, or New).
   void ReloadFromSharedText();
@@ -30,11 +32,16 @@ class CTextPage : public CDialog {
   // Copy (1011): shows the converted output again and puts it on the clipboard.
   void OnCopy();
 
-  // The page's conversion of `input` by the current setting.
-  virtual std::string Convert(const std::string& input) const = 0;
+  // The page's conversion of `input` by the current setting, into `output`, whose
+  // storage is reused from one conversion to the next. Throws ResultTooLong (engine.h)
+  // for a result it refuses to make.
+  virtual void Convert(std::string_view input, std::string& output) const = 0;
   // The setting byte that the radio buttons show (g_codeRadix or g_caseMode).
   virtual int CurrentChoice() const = 0;
 
  private:
+  // Empties the output, the box included, after a conversion that did not happen.
+  void DropOutput();
+
   int m_firstRadioId;
 };

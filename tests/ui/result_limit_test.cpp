@@ -1,0 +1,93 @@
+// A result too long to make and memory that runs out: the program says so in its own
+// words and goes on, and no text the user has is lost.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+
+#include "engine/engine.h"
+#include "framework/Dialog.h"
+#include "framework/MessageMap.h"
+#include "framework/WinApp.h"
+#include "framework/testing/Driver.h"
+#include "res/resource.h"
+#include "tests/ui/scenario.h"
+#include "ui/MainDlg.h"
+
+namespace {
+
+class ResultLimitTest : public UiScenario {};
+
+// The separator as long as its field holds (32,767 bytes) after every code of a
+// megabyte of text would make a result of 34 GB, more than the program makes: the
+// conversion is refused with a message, the text stays in the input box and in the
+// shared text, and the output box is empty. With a short separator again the page
+// converts as before.
+TEST_F(ResultLimitTest, HugeSeparatorWithLongTextIsRefusedAndTheTextKept) {
+  const std::string text = std::string(1 << 20, 'a') + Gbk("中文");
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    Driver page(dlg.m_charCodePage);
+    page.Type(IDC_INPUT, "x");
+    g_separator.assign(32767, '-');
+    Driver::SetClipboardText(text);
+    main.ChooseMenu(ID_EDIT_PASTE);
+
+    ASSERT_EQ(m_messageBoxes.size(), 1u);
+    EXPECT_EQ(m_messageBoxes[0].text, LoadResourceString(IDS_RESULT_TOO_LONG));
+    EXPECT_NE(m_messageBoxes[0].type & 0xF0u, 0u) << "the refusal shows an icon";
+    EXPECT_EQ(page.Text(IDC_INPUT), text);
+    EXPECT_EQ(g_sharedText, text);
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "");
+    EXPECT_EQ(dlg.m_charCodePage.m_output, "");
+
+    // The case page makes a result as long as the text: it converts it.
+    main.ClickTab(IDC_TAB, 1);
+    Driver casePage(dlg.m_casePage);
+    EXPECT_EQ(casePage.Text(IDC_OUTPUT), SwapLetters(text));
+    EXPECT_EQ(m_messageBoxes.size(), 1u);
+
+    g_separator = ",";
+    main.ClickTab(IDC_TAB, 0);
+    page.MoveCaretToEnd(IDC_INPUT);
+    page.Type(IDC_INPUT, "b");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), CharsToCodes(text + "b"));
+    EXPECT_EQ(m_messageBoxes.size(), 1u);
+  });
+}
+
+// A dialog whose command runs out of memory.
+class OutOfMemoryDialog : public CDialog {
+ public:
+  OutOfMemoryDialog() : CDialog(IDD_ABOUTBOX) {}
+  int m_tries = 0;
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<OutOfMemoryDialog> map(
+        {BnClicked(IDOK, &OutOfMemoryDialog::OnRunOutOfMemory)}, CDialog::GetMessageMap());
+    return &map;
+  }
+
+ private:
+  void OnRunOutOfMemory() {
+    ++m_tries;
+    throw std::bad_alloc();
+  }
+};
+
+// Out of memory in a command is caught where the command is dispatched: one message in
+// the program's words for each time, and the dialog stays and answers the next click.
+TEST_F(ResultLimitTest, OutOfMemoryInACommandIsReportedAndTheDialogGoesOn) {
+  OutOfMemoryDialog dlg;
+  RunModal(dlg, [&] {
+    Driver driver(dlg);
+    driver.Click(IDOK);
+    driver.Click(IDOK);
+  });
+  EXPECT_EQ(dlg.m_tries, 2);
+  ASSERT_EQ(m_messageBoxes.size(), 2u);
+  EXPECT_EQ(m_messageBoxes[0].text, LoadResourceString(IDS_OUT_OF_MEMORY));
+  EXPECT_NE(m_messageBoxes[0].text, "");
+}
+
+}  // namespace
