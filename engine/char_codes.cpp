@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "engine/simd.h"
 #include "engine/text_buffer.h"
@@ -397,27 +398,95 @@ decltype(auto) WithCodeWriter(Convert convert) {
   }
 }
 
+// ---- Reconverting after a change -----------------------------------------------------
+
+// The boundary after the character that starts at the boundary `p` of `text`.
+std::size_t NextBoundary(std::string_view text, std::size_t p) {
+  return static_cast<unsigned char>(text[p]) < 0x80 ? p + 1 : std::min(p + 2, text.size());
+}
+
+// The last character boundary of `text` at or before `at`. After a byte below 0x80 a
+// character always starts, whether that byte was a character or a trail byte; from
+// the nearest such place every byte up to `at` is 0x80 or above, so they pair up in
+// turn, lead and trail.
+std::size_t BoundaryBefore(std::string_view text, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && static_cast<unsigned char>(text[start - 1]) >= 0x80) --start;
+  return start + ((at - start) & ~std::size_t{1});
+}
+
+// Where the pairing of the new text lines up with that of the old one again after
+// `change`: walking both texts character by character from their common boundary
+// `from`, the first boundaries of the two that lie at the same distance into the
+// unchanged rest. Returns them, in the old text and in the new one. At the latest that
+// is the end of both.
+std::pair<std::size_t, std::size_t> PairingLinesUp(std::string_view oldText,
+                                                   std::string_view newText,
+                                                   const TextChange& change,
+                                                   std::size_t from) {
+  const std::size_t oldRest = change.at + change.removed;
+  const std::size_t newRest = change.at + change.inserted;
+  std::size_t oldPos = from;
+  std::size_t newPos = from;
+  while (oldPos < oldRest) oldPos = NextBoundary(oldText, oldPos);
+  while (newPos < newRest) newPos = NextBoundary(newText, newPos);
+  while (oldPos - oldRest != newPos - newRest) {
+    if (oldPos - oldRest < newPos - newRest) {
+      oldPos = NextBoundary(oldText, oldPos);
+    } else {
+      newPos = NextBoundary(newText, newPos);
+    }
+  }
+  return {oldPos, newPos};
+}
+
+// The length of the common start of a and b, at most `limit`: eight bytes at a time.
+std::size_t CommonStart(const char* a, const char* b, std::size_t limit) {
+  std::size_t i = 0;
+  for (std::uint64_t x, y; i + 8 <= limit; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) break;
+  }
+  while (i < limit && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The length of the common end of the texts that end before aEnd and bEnd, at most
+// `limit`.
+std::size_t CommonEnd(const char* aEnd, const char* bEnd, std::size_t limit) {
+  std::size_t i = 0;
+  for (std::uint64_t x, y; i + 8 <= limit; i += 8) {
+    std::memcpy(&x, aEnd - i - 8, 8);
+    std::memcpy(&y, bEnd - i - 8, 8);
+    if (x != y) break;
+  }
+  while (i < limit && aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+  return i;
+}
+
 // Appends the codes of `input` to `result`, which has room for them: converted a piece
 // at a time into a small buffer that stays in the cache, then appended. So the
 // result's storage is written once and never filled first, which a std::string would
 // otherwise need before it can be written in place.
 template <class Writer>
-void AppendCodes(const Writer& writer, std::string_view input, std::string& result) {
+void AppendCodes(const Writer& writer, std::string_view input, std::size_t from, std::size_t to,
+                 std::string& result) {
   constexpr std::size_t kPiece = 16 * 1024;
   char piece[kPiece + kSlack];
-  std::size_t i = 0;
+  std::size_t i = from;
   if (writer.Bound(1) > kPiece) {
     // A separator of kilobytes: the digits of each code, then the separator itself.
-    while (i < input.size()) {
+    while (i < to) {
       result.append(piece, writer.PutDigits(input, i, piece));
       result.append(g_separator);
     }
     return;
   }
   std::size_t perPiece = 1;
-  while (perPiece < input.size() && writer.Bound(perPiece * 2) <= kPiece) perPiece *= 2;
-  while (i < input.size()) {
-    char* end = writer.Write(input, i, std::min(input.size(), i + perPiece), piece);
+  while (perPiece < to - from && writer.Bound(perPiece * 2) <= kPiece) perPiece *= 2;
+  while (i < to) {
+    char* end = writer.Write(input, i, std::min(to, i + perPiece), piece);
     result.append(piece, end);
   }
 }
@@ -452,7 +521,7 @@ void CharsToCodes(std::string_view input, std::string& codes) {
     codes.clear();
     codes.reserve(size);
     AdviseHugePages(codes.data(), size);
-    AppendCodes(writer, input, codes);
+    AppendCodes(writer, input, 0, input.size(), codes);
   });
 }
 
@@ -462,5 +531,34 @@ void CharsToCodes(std::string_view input, TextBuffer& codes) {
     char* out = codes.Reserve(size, 0);
     std::size_t i = 0;
     codes.SetSize(static_cast<std::size_t>(writer.Write(input, i, input.size(), out) - out));
+  });
+}
+
+TextChange ChangeBetween(std::string_view oldText, std::string_view newText) {
+  const std::size_t shorter = std::min(oldText.size(), newText.size());
+  const std::size_t start = CommonStart(oldText.data(), newText.data(), shorter);
+  const std::size_t end = CommonEnd(oldText.data() + oldText.size(),
+                                    newText.data() + newText.size(), shorter - start);
+  return {start, oldText.size() - start - end, newText.size() - start - end};
+}
+
+CodesChange ReconvertCodes(std::string_view oldText, std::string_view newText,
+                           const TextChange& change, std::size_t oldCodesSize,
+                           std::string& codes) {
+  return WithCodeWriter([&](const auto& writer) {
+    const std::size_t from = BoundaryBefore(newText, change.at);
+    const auto [oldEnd, newEnd] = PairingLinesUp(oldText, newText, change, from);
+    // The codes before `from` are the same in both texts: their size is counted from
+    // whichever end of the old text is nearer.
+    const std::size_t codesFrom = from <= oldText.size() - from
+                                      ? writer.SizeOf(oldText, 0, from)
+                                      : oldCodesSize - writer.SizeOf(oldText, from, oldText.size());
+    const std::size_t removed = writer.SizeOf(oldText, from, oldEnd);
+    const std::size_t size = writer.SizeOf(newText, from, newEnd);
+    if (size > kMaxResultSize - (oldCodesSize - removed)) throw ResultTooLong();
+    codes.clear();
+    codes.reserve(size);
+    AppendCodes(writer, newText, from, newEnd, codes);
+    return CodesChange{codesFrom, removed};
   });
 }

@@ -71,6 +71,39 @@ std::size_t CodesSize(std::string_view input);
 void CharsToCodes(std::string_view input, std::string& codes);
 void CharsToCodes(std::string_view input, TextBuffer& codes);
 
+// ---- Reconverting after a change of the input --------------------------------------
+// A keystroke changes a few bytes of a text of megabytes. Only the codes of the
+// characters around the change are made again: from the character boundary before it
+// until the pairing of lead and trail bytes lines up with the old text again, which
+// after a byte below 0x80 it always does. The result is byte for byte the conversion of
+// the whole new text.
+
+// One change of a text: the bytes [at, at + removed) of the old text became the bytes
+// [at, at + inserted) of the new one; the bytes before and after are the same in both.
+struct TextChange {
+  std::size_t at = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+};
+
+// The change from `oldText` to `newText`: what lies between their longest common start
+// and their longest common end (which do not overlap).
+TextChange ChangeBetween(std::string_view oldText, std::string_view newText);
+
+// Which codes a reconversion replaces: the bytes [from, from + removed) of the old codes.
+struct CodesChange {
+  std::size_t from = 0;
+  std::size_t removed = 0;
+};
+
+// After `change` turned `oldText`, whose codes are `oldCodesSize` bytes long, into
+// `newText`: writes into `codes` the new codes that replace the returned range of the
+// old codes (with the current g_codeRadix and g_separator, which made the old codes
+// too). Throws ResultTooLong when the new codes in all would pass kMaxResultSize.
+CodesChange ReconvertCodes(std::string_view oldText, std::string_view newText,
+                           const TextChange& change, std::size_t oldCodesSize,
+                           std::string& codes);
+
 // LowerLetters, UpperLetters or SwapLetters of `input` as `caseMode` names them (0, 1,
 // any other value 2, as on the page), into `result`.
 void ChangeLetterCase(std::string_view input, std::uint8_t caseMode, std::string& result);

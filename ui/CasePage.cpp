@@ -28,6 +28,20 @@ void CCasePage::Convert(std::string_view input, std::string& output) const {
   ChangeLetterCase(input, g_caseMode, output);
 }
 
+CodesChange CCasePage::ConvertChange(std::string_view oldInput, std::string_view newInput,
+                                   const TextChange& change, std::size_t oldOutputSize,
+                                   std::string& piece) const {
+  // Each byte is converted by itself: the output changes where the input does.
+  (void)oldInput;
+  (void)oldOutputSize;
+  ChangeLetterCase(newInput.substr(change.at, change.inserted), g_caseMode, piece);
+  return CodesChange{change.at, change.removed};
+}
+
+std::string CCasePage::ConversionSettings() const {
+  return std::string(1, static_cast<char>(g_caseMode));
+}
+
 int CCasePage::CurrentChoice() const { return g_caseMode; }
 
 void CCasePage::SetMode(int mode) {

@@ -30,6 +30,17 @@ void CCharCodePage::Convert(std::string_view input, std::string& output) const {
   CharsToCodes(input, output);
 }
 
+CodesChange CCharCodePage::ConvertChange(std::string_view oldInput, std::string_view newInput,
+                                   const TextChange& change, std::size_t oldOutputSize,
+                                   std::string& piece) const {
+  return ReconvertCodes(oldInput, newInput, change, oldOutputSize, piece);
+}
+
+std::string CCharCodePage::ConversionSettings() const {
+  // The radix byte, then the separator.
+  return static_cast<char>(g_codeRadix) + g_separator;
+}
+
 int CCharCodePage::CurrentChoice() const { return g_codeRadix; }
 
 void CCharCodePage::SetRadix(int radix) {

@@ -33,7 +33,7 @@ void CTextPage::OnInputChange() {
   UpdateData(true);
   g_sharedText = m_input;
   try {
-    Convert(m_input, m_output);
+    ConvertInput();
   } catch (const ResultTooLong&) {
     DropOutput();
     AfxMessageBox(LoadResourceString(IDS_RESULT_TOO_LONG), MB_ICONWARNING);
@@ -48,7 +48,25 @@ void CTextPage::OnInputChange() {
   UpdateData(false);
 }
 
+void CTextPage::ConvertInput() {
+  std::string settings = ConversionSettings();
+  if (m_outputCurrent && settings == m_convertedWith) {
+    const TextChange change = ChangeBetween(m_converted, m_input);
+    const CodesChange replaced =
+        ConvertChange(m_converted, m_input, change, m_output.size(), m_piece);
+    m_output.replace(replaced.from, replaced.removed, m_piece);
+    m_converted.replace(change.at, change.removed, m_input, change.at, change.inserted);
+    return;
+  }
+  m_outputCurrent = false;
+  Convert(m_input, m_output);
+  m_converted = m_input;
+  m_convertedWith = std::move(settings);
+  m_outputCurrent = true;
+}
+
 void CTextPage::DropOutput() {
+  m_outputCurrent = false;
   std::string().swap(m_output);
   if (WindowHandle output = GetDlgItem(IDC_OUTPUT)) CWnd(output).SetWindowText(m_output);
 }
@@ -62,6 +80,7 @@ void CTextPage::ReloadFromSharedText() {
 void CTextPage::OnClear() {
   m_input.clear();
   m_output.clear();
+  m_outputCurrent = false;
   UpdateData(false);
 }
 

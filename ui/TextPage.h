@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine.h"
 #include "framework/Dialog.h"
 
 class CTextPage : public CDialog {
@@ -36,12 +37,29 @@ class CTextPage : public CDialog {
   // storage is reused from one conversion to the next. Throws ResultTooLong (engine.h)
   // for a result it refuses to make.
   virtual void Convert(std::string_view input, std::string& output) const = 0;
+  // The same conversion after `change` turned `oldInput`, whose output is
+  // `oldOutputSize` bytes long, into `newInput`: the new bytes of the output, in
+  // `piece`, and the range of the old output they replace.
+  virtual CodesChange ConvertChange(std::string_view oldInput, std::string_view newInput,
+                                    const TextChange& change, std::size_t oldOutputSize,
+                                    std::string& piece) const = 0;
+  // The settings the conversion depends on, as bytes that differ when they differ.
+  virtual std::string ConversionSettings() const = 0;
   // The setting byte that the radio buttons show (g_codeRadix or g_caseMode).
   virtual int CurrentChoice() const = 0;
 
  private:
+  // m_output = the conversion of m_input: on a change of the input with the same
+  // settings only around the change, else the whole text.
+  void ConvertInput();
   // Empties the output, the box included, after a conversion that did not happen.
   void DropOutput();
 
   int m_firstRadioId;
+  // What m_output is the conversion of, while m_outputCurrent: this input with these
+  // settings. A keystroke then reconverts only the characters around the change.
+  std::string m_converted;
+  std::string m_convertedWith;
+  bool m_outputCurrent = false;
+  std::string m_piece;  // the reconverted bytes, its storage kept
 };

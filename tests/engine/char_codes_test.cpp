@@ -339,4 +339,141 @@ TEST(CharsToCodesLimit, SizeThatPassesAWordIsRefused) {
   EXPECT_THROW(CodesSize(std::string(std::size_t{1} << 22, 'A')), ResultTooLong);
 }
 
+// ---- Reconverting after a change ---------------------------------------------------
+
+// The old codes with the reconverted range put in, as a page does with its output.
+std::string Reconverted(const std::string& oldText, const std::string& newText) {
+  const std::string oldCodes = CharsToCodes(oldText);
+  std::string piece;
+  const CodesChange replaced =
+      ReconvertCodes(oldText, newText, ChangeBetween(oldText, newText), oldCodes.size(), piece);
+  return std::string(oldCodes).replace(replaced.from, replaced.removed, piece);
+}
+
+struct ReconvertCase {
+  const char* name;
+  std::string oldText;
+  std::string newText;
+  // What is made again: the old codes replaced and the new codes that replace them.
+  std::string removedCodes;
+  std::string newCodes;
+  friend void PrintTo(const ReconvertCase& row, std::ostream* os) { *os << row.name; }
+};
+
+const ReconvertCase kReconvertCases[] = {
+    {"TypingAtTheEndMakesOnlyTheNewCode", "AB", "ABC", "", "43,"},
+    {"TypingInTheMiddleMakesOnlyTheNewCode", "AC", "ABC", "", "42,"},
+    {"DeletingALetter", "ABC", "AC", "42,", ""},
+    {"TypingAfterAGbkCharacter", ZHONG "A", ZHONG "BA", "", "42,"},
+    {"ReplacingAGbkCharacterByItsOwnBytes", ZHONG "A", ZHONG "A", "", ""},
+    // Deleting the trail byte joins the lead with the next byte; the pairing lines up
+    // again after that letter.
+    {"DeletingATrailByteJoinsItsLeadWithTheNextByte", ZHONG "AB", "\xD6" "AB", "d6d0,41,", "d641,"},
+    // A lead byte put in before a run of lead bytes moves the pairing of the whole run,
+    // up to the first byte below 0x80, which it takes as a trail.
+    {"LeadByteShiftsThePairingOfARun", "\xB0\xA1\xB0\xA1" "AB", "\xC4\xB0\xA1\xB0\xA1" "AB",
+     "b0a1,b0a1,41,", "c4b0,a1b0,a141,"},
+    {"DeletingALeadByteShiftsThePairingBack", "\xC4\xB0\xA1\xB0\xA1" "AB",
+     "\xB0\xA1\xB0\xA1" "AB", "c4b0,a1b0,a141,", "b0a1,b0a1,41,"},
+    // A change inside a run of lead bytes starts at the boundary before it.
+    {"ChangeInsideARunStartsAtTheBoundaryBefore", "\xB0\xA1\xB0\xA1\xB0\xA1", "\xB0\xA1\xB0\xB0\xA1",
+     "b0a1,b0a1,", "b0b0,a100,"},
+    {"LeadByteAtTheEndTakesTheNewByte", "A\xB0", "A\xB0" "B", "b000,", "b042,"},
+    {"EverythingReplaced", "AB", ZHONG, "41,42,", "d6d0,"},
+    {"EmptiedText", "AB", "", "41,42,", ""},
+};
+
+class ReconvertCodesTest : public testing::TestWithParam<ReconvertCase> {
+  ScopedSettings settings_;
+};
+
+TEST_P(ReconvertCodesTest, MakesOnlyTheCodesAroundTheChange) {
+  const ReconvertCase& row = GetParam();
+  const std::string oldCodes = CharsToCodes(row.oldText);
+  std::string piece = "left over";
+  const CodesChange replaced = ReconvertCodes(row.oldText, row.newText,
+                                              ChangeBetween(row.oldText, row.newText),
+                                              oldCodes.size(), piece);
+  EXPECT_EQ(oldCodes.substr(replaced.from, replaced.removed), row.removedCodes);
+  EXPECT_EQ(piece, row.newCodes);
+  EXPECT_EQ(Reconverted(row.oldText, row.newText), CharsToCodes(row.newText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReconvertCodesTest, testing::ValuesIn(kReconvertCases),
+                         RowName());
+
+// Random edit sequences, kept up by reconverting only around each edit, give after
+// every edit exactly the conversion of the whole text: edits anywhere (inside a
+// double-byte character too), inserting and deleting lead bytes, trail bytes below 0x80
+// and letters, which split and join characters and shift the pairing of what follows.
+TEST(ReconvertCodesProperty, EditSequencesMatchWholeConversions) {
+  static const char kBytes[] = "Aa0 \r\n\x40\x7E\x81\xA1\xB0\xD6\xD0\xFE\xFF";
+  ScopedSettings settings;
+  Random random;
+  for (const std::uint8_t radix : {kBinary, kDecimal, kHexadecimal}) {
+    for (const char* separator : {",", "", "12345678", "123456789"}) {
+      g_codeRadix = radix;
+      g_separator = separator;
+      std::string text = MixedTexts()[radix];
+      std::string codes = CharsToCodes(text);
+      std::string piece;
+      for (int edit = 0; edit < 300; ++edit) {
+        const std::size_t at = random.Next(static_cast<std::uint32_t>(text.size() + 1));
+        const std::size_t removed = std::min<std::size_t>(random.Next(4), text.size() - at);
+        std::string inserted;
+        for (std::uint32_t k = random.Next(4); k > 0; --k)
+          inserted += kBytes[random.Next(sizeof kBytes - 1)];
+        // Now and then a long run of lead bytes, which moves the pairing far.
+        if (edit % 50 == 49) inserted.append(random.Next(40), '\xB0');
+
+        std::string newText = text;
+        newText.replace(at, removed, inserted);
+        const CodesChange replaced =
+            ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), piece);
+        codes.replace(replaced.from, replaced.removed, piece);
+        text = newText;
+        ASSERT_EQ(codes, CharsToCodes(text))
+            << "radix setting " << int{radix} << ", separator \"" << separator << "\", edit " << edit;
+      }
+    }
+  }
+}
+
+// The change between two texts is what lies between their common start and end, which
+// do not overlap where the texts repeat a byte.
+TEST(ChangeBetweenTexts, FindsTheChangedBytes) {
+  const struct {
+    const char* name;
+    std::string oldText, newText;
+    std::size_t at, removed, inserted;
+  } rows[] = {
+      {"SameText", "abc", "abc", 3, 0, 0},
+      {"TypedAtTheEnd", "abc", "abcd", 3, 0, 1},
+      {"TypedAtTheStart", "abc", "xabc", 0, 0, 1},
+      {"RepeatedByteTypedAgain", "aaaa", "aaaaa", 4, 0, 1},
+      {"ReplacedInTheMiddle", std::string(40, 'x') + "ab" + std::string(40, 'y'),
+       std::string(40, 'x') + "c" + std::string(40, 'y'), 40, 2, 1},
+      {"Emptied", "abc", "", 0, 3, 0},
+  };
+  for (const auto& row : rows) {
+    const TextChange change = ChangeBetween(row.oldText, row.newText);
+    EXPECT_EQ(change.at, row.at) << row.name;
+    EXPECT_EQ(change.removed, row.removed) << row.name;
+    EXPECT_EQ(change.inserted, row.inserted) << row.name;
+  }
+}
+
+// A change whose new codes in all would pass the limit is refused.
+TEST(ReconvertCodesLimit, LongerResultIsRefused) {
+  ScopedSettings settings;
+  g_codeRadix = kHexadecimal;
+  g_separator = std::string((1 << 20) - 2, ';');
+  const std::string oldText(1024, 'A');
+  const std::string newText = oldText + "B";
+  std::string piece;
+  EXPECT_THROW(ReconvertCodes(oldText, newText, ChangeBetween(oldText, newText), kMaxResultSize,
+                              piece),
+               ResultTooLong);
+}
+
 }  // namespace
