@@ -5,9 +5,10 @@
 //
 //   ui_bench [--runs N] [--quick]
 //
-// Prints, for inputs of 1 KB, 100 KB and 1 MB, the median of N runs of:
-//   - one keystroke at the end of the character-code page's input, to the output
-//     converted and painted;
+// Prints, for inputs of 1 KB, 100 KB, 1 MB and 10 MB of lines of Latin words and
+// Chinese characters mixed, the median of N runs (at most 3 on 10 MB) of:
+//   - one keystroke at the end, in the middle and at the start of the character-code
+//     page's input, to the output converted and painted;
 //   - the same on the case page;
 //   - turning to each text page with that text as the shared text;
 // then Open of a 10 MB file and Paste (Edit menu) of 10 MB on the character-code page,
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "framework/Edit.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
 #include "framework/WinApp.h"
@@ -47,17 +49,21 @@ constexpr int kCaseTab = 1;
 constexpr std::size_t kKilobyte = 1024;
 
 // A text as a user might bring one: lines of about 70 bytes, Latin words with digits
-// and punctuation mixed with Chinese characters, each line ended by "\r\n".
+// and punctuation mixed with Chinese words (about a third of the bytes), each line
+// ended by "\r\n". The words follow each other as a fixed-seed generator picks them.
 std::string SampleText(std::size_t bytes) {
   const std::string words[] = {
       "Tarvik", "converts", "text", GbkFromUtf8("字符"), "and", "numbers", GbkFromUtf8("转换"),
       "0x7f,", "ASCII", GbkFromUtf8("大小写"), "between", "notations;", GbkFromUtf8("进制"), "42",
+      GbkFromUtf8("把文字转换成代码，"), "letters", GbkFromUtf8("中文"), "(GBK)",
   };
   std::string text;
-  text.reserve(bytes + 16);
+  text.reserve(bytes + 32);
   std::size_t line = 0;
-  for (std::size_t i = 0; text.size() < bytes; ++i) {
-    const std::string& w = words[(i * 7) % std::size(words)];
+  std::uint64_t state = 2013;
+  while (text.size() < bytes) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const std::string& w = words[(state >> 33) % std::size(words)];
     text += w;
     line += w.size();
     if (line > 64) {
@@ -74,6 +80,13 @@ std::string SampleText(std::size_t bytes) {
   while (i < text.size()) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
   if (i > text.size()) text.back() = 'x';
   return text;
+}
+
+// The character boundary of `text` nearest after its middle.
+std::size_t MiddleBoundary(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() / 2) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+  return i;
 }
 
 QWidget* WidgetOf(CWnd& wnd) {
@@ -210,45 +223,65 @@ int main(int argc, char** argv) {
     Driver main(dlg);
     Driver codes(dlg.m_charCodePage);
     Driver cases(dlg.m_casePage);
-    const std::size_t sizes[] = {kKilobyte, 100 * kKilobyte, kKilobyte * kKilobyte};
-    std::vector<Row> rows = {{"keystroke at the end, character-code page", {}},
-                             {"keystroke at the end, case page", {}},
-                             {"turning to the character-code page", {}},
-                             {"turning to the case page", {}}};
+    const std::size_t sizes[] = {kKilobyte, 100 * kKilobyte, kKilobyte * kKilobyte,
+                                 10 * kKilobyte * kKilobyte};
+    const char* const places[] = {"at the end", "in the middle", "at the start"};
+    std::vector<Row> rows;
+    for (const char* page : {"character-code page", "case page"})
+      for (const char* place : places) rows.push_back({std::string("keystroke ") + place + ", " + page, {}});
+    rows.push_back({"turning to the character-code page", {}});
+    rows.push_back({"turning to the case page", {}});
+
+    // Types "x" `runs` times at each place of the showing page's input, and checks that
+    // the output is the conversion of the whole input.
+    const auto typeAtEachPlace = [&](CTextPage& page, Driver& driver, std::size_t firstRow,
+                                     int keyRuns, std::string (*convert)(const std::string&)) {
+      for (std::size_t place = 0; place < std::size(places); ++place) {
+        CEdit input(page.GetDlgItem(IDC_INPUT));
+        const int at = place == 0 ? -1 : place == 1 ? static_cast<int>(MiddleBoundary(g_sharedText)) : 0;
+        if (at < 0) {
+          driver.MoveCaretToEnd(IDC_INPUT);
+        } else {
+          input.SetSel(at, at);
+        }
+        std::vector<double> times;
+        for (int r = 0; r < keyRuns; ++r) times.push_back(TimeIt(dlg, [&] { driver.Type(IDC_INPUT, "x"); }));
+        ok &= Check(driver.Text(IDC_OUTPUT) == convert(g_sharedText), "typing did not convert");
+        rows[firstRow + place].cells.push_back(Ms(Median(times)));
+      }
+    };
     for (std::size_t size : sizes) {
+      if (quick && size > kKilobyte * kKilobyte) break;
+      const int keyRuns = size > kKilobyte * kKilobyte ? std::min(runs, 3) : runs;
       const std::string text = SampleText(size);
       Load(dlg, main, text);
       ok &= Check(codes.Text(IDC_INPUT) == text, "the input is not the loaded text");
       ok &= Check(codes.Text(IDC_OUTPUT) == CharsToCodes(text), "the output is not the text's codes");
 
-      std::vector<double> times;
-      codes.MoveCaretToEnd(IDC_INPUT);
-      for (int r = 0; r < runs; ++r) times.push_back(TimeIt(dlg, [&] { codes.Type(IDC_INPUT, "x"); }));
-      ok &= Check(g_sharedText == text + std::string(static_cast<std::size_t>(runs), 'x'),
-                  "typing at the end did not append");
-      ok &= Check(codes.Text(IDC_OUTPUT) == CharsToCodes(g_sharedText), "typing did not convert");
-      rows[0].cells.push_back(Ms(Median(times)));
+      typeAtEachPlace(dlg.m_charCodePage, codes, 0, keyRuns,
+                      [](const std::string& t) { return CharsToCodes(t); });
 
       std::vector<double> toCase;
       std::vector<double> toCodes;
-      for (int r = 0; r < runs; ++r) {
+      for (int r = 0; r < keyRuns; ++r) {
         toCase.push_back(TimeIt(dlg, [&] { main.ClickTab(IDC_TAB, kCaseTab); }));
         toCodes.push_back(TimeIt(dlg, [&] { main.ClickTab(IDC_TAB, kCharCodeTab); }));
       }
-      rows[2].cells.push_back(Ms(Median(toCodes)));
-      rows[3].cells.push_back(Ms(Median(toCase)));
+      rows[6].cells.push_back(Ms(Median(toCodes)));
+      rows[7].cells.push_back(Ms(Median(toCase)));
 
       main.ClickTab(IDC_TAB, kCaseTab);
       Painted(dlg);
-      times.clear();
-      cases.MoveCaretToEnd(IDC_INPUT);
-      for (int r = 0; r < runs; ++r) times.push_back(TimeIt(dlg, [&] { cases.Type(IDC_INPUT, "x"); }));
-      ok &= Check(cases.Text(IDC_OUTPUT) == SwapLetters(g_sharedText), "typing on the case page did not convert");
-      rows[1].cells.push_back(Ms(Median(times)));
+      typeAtEachPlace(dlg.m_casePage, cases, 3, keyRuns,
+                      [](const std::string& t) { return SwapLetters(t); });
       main.ClickTab(IDC_TAB, kCharCodeTab);
       std::fprintf(stderr, "ui_bench: %zu bytes done\n", size);
     }
-    PrintTable({"1 KB", "100 KB", "1 MB"}, rows);
+    if (quick) {
+      PrintTable({"1 KB", "100 KB", "1 MB"}, rows);
+    } else {
+      PrintTable({"1 KB", "100 KB", "1 MB", "10 MB"}, rows);
+    }
     {
       std::vector<double> alone;
       for (int r = 0; r < runs; ++r) alone.push_back(TimeIt(dlg, [] {}));

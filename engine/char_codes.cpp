@@ -426,8 +426,10 @@ std::pair<std::size_t, std::size_t> PairingLinesUp(std::string_view oldText,
                                                    std::size_t from) {
   const std::size_t oldRest = change.at + change.removed;
   const std::size_t newRest = change.at + change.inserted;
-  std::size_t oldPos = from;
-  std::size_t newPos = from;
+  // Each walk may start at the boundary before the rest, found without walking the
+  // changed bytes (a paste of megabytes) one by one.
+  std::size_t oldPos = std::max(from, BoundaryBefore(oldText, oldRest));
+  std::size_t newPos = std::max(from, BoundaryBefore(newText, newRest));
   while (oldPos < oldRest) oldPos = NextBoundary(oldText, oldPos);
   while (newPos < newRest) newPos = NextBoundary(newText, newPos);
   while (oldPos - oldRest != newPos - newRest) {

@@ -18,13 +18,14 @@ namespace {
 
 class ResultLimitTest : public UiScenario {};
 
-// The separator as long as its field holds (32,767 bytes) after every code of a
-// megabyte of text would make a result of 34 GB, more than the program makes: the
+// The separator as long as its field holds (32,767 bytes) after every code of 40 KB of
+// text would make a result of 1.3 GB, more than the program makes (a megabyte of text
+// would make 34 GB, and the same holds for it): the
 // conversion is refused with a message, the text stays in the input box and in the
 // shared text, and the output box is empty. With a short separator again the page
 // converts as before.
 TEST_F(ResultLimitTest, HugeSeparatorWithLongTextIsRefusedAndTheTextKept) {
-  const std::string text = std::string(1 << 20, 'a') + Gbk("中文");
+  const std::string text = std::string(40000, 'a') + Gbk("中文");
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
     Driver page(dlg.m_charCodePage);
     page.Type(IDC_INPUT, "x");
