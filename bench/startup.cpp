@@ -1,6 +1,6 @@
 // Start-up time and resident memory of the real program on a virtual X display.
 //
-//   startup_bench [--runs N] [--program PATH] [--no-paste]
+//   startup_bench [--runs N] [--program PATH] [--no-paste] [--against PATH]
 //
 // Starts its own Xvfb (black root window), then for each run starts the program and
 // measures the time from just before the start to the main window mapped and to its
@@ -10,6 +10,9 @@
 // and reads the memory again once the program has finished working (and its peak,
 // VmHWM). Prints medians as a table. PATH defaults to the build's ui/tarvik;
 // --no-paste measures the start only (for another program, say a bare Qt dialog).
+// --against PATH starts that program in turn with the first, run for run, and prints
+// its medians beside and the ratios (bench/bare_dialog is the bare dialog with the
+// main window's fonts).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -265,10 +268,12 @@ int main(int argc, char** argv) {
   int runs = 7;
   bool paste = true;
   std::string program = DefaultProgram(argv[0]);
+  std::string against;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) program = argv[++i];
     if (std::strcmp(argv[i], "--no-paste") == 0) paste = false;
+    if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) against = argv[++i];
   }
   if (!std::filesystem::exists(program)) {
     std::fprintf(stderr, "startup_bench: no program at %s\n", program.c_str());
@@ -300,7 +305,37 @@ int main(int argc, char** argv) {
   long peakKb = -1;
   double pasteMs = -1;
   bool ok = true;
+  std::vector<double> againstMapped;
+  std::vector<double> againstPainted;
+  // One start of `path` to its window mapped and painted; the window stays for `then`.
+  const auto startOnce = [&](const std::string& path, std::vector<double>& mappedTimes,
+                             std::vector<double>& paintedTimes, Window& window) -> pid_t {
+    XSync(x, True);
+    const auto start = Clock::now();
+    const pid_t child = Spawn({path}, display);
+    window = 0;
+    XEvent event;
+    while (window == 0 && NextEvent(x, &event, 10000)) {
+      if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) window = event.xmap.window;
+    }
+    if (window == 0) {
+      std::fprintf(stderr, "startup_bench: no window of %s within 10 s\n", path.c_str());
+      Stop(child);
+      return -1;
+    }
+    mappedTimes.push_back(Ms(Clock::now() - start));
+    while (!Painted(x, window) && Clock::now() - start < std::chrono::seconds(10)) usleep(200);
+    paintedTimes.push_back(Ms(Clock::now() - start));
+    return child;
+  };
   for (int run = 0; run < runs && ok; ++run) {
+    if (!against.empty()) {
+      Window other = 0;
+      const pid_t child = startOnce(against, againstMapped, againstPainted, other);
+      ok = child > 0;
+      Stop(child);
+      if (!ok) break;
+    }
     XSync(x, True);
     const auto start = Clock::now();
     const pid_t tarvik = Spawn({program}, display);
@@ -362,6 +397,14 @@ int main(int argc, char** argv) {
   std::printf("| what | figure |\n|---|---|\n");
   std::printf("| start to the main window mapped (median of %zu) | %.0f ms |\n", mapped.size(), Median(mapped));
   std::printf("| start to the main window painted (median of %zu) | %.0f ms |\n", painted.size(), Median(painted));
+  if (!againstMapped.empty()) {
+    std::printf("| %s, start to its window mapped (median of %zu, in turn with the above) | %.0f ms |\n",
+                std::filesystem::path(against).filename().c_str(), againstMapped.size(), Median(againstMapped));
+    std::printf("| %s, start to its window painted | %.0f ms |\n",
+                std::filesystem::path(against).filename().c_str(), Median(againstPainted));
+    std::printf("| ratio mapped / ratio painted | %.2f / %.2f |\n", Median(mapped) / Median(againstMapped),
+                Median(painted) / Median(againstPainted));
+  }
   if (!paste) return ok ? 0 : 1;
   std::printf("| resident memory at rest | %.1f MB |\n", restKb / 1024.0);
   std::printf("| resident memory with 10 MB pasted (Ctrl+V) | %.1f MB |\n", loadedKb / 1024.0);

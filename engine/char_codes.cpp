@@ -198,11 +198,23 @@ class CodeWriter {
   explicit CodeWriter(std::string_view separator) : singles_(kRadix, separator) {}
 
   // The most output that characters starting in `count` input bytes can make: a lead
-  // byte at the very end pairs with no byte of the input.
+  // byte at the very end pairs with no byte of the input. Past kMaxResultSize, any
+  // size above it.
   std::size_t Bound(std::size_t count) const {
-    return count * (std::max<std::size_t>(kSingleDigitsMax, (Pairs::kDigits + 1) / 2) +
-                    singles_.SeparatorSize()) +
-           Pairs::kDigits + singles_.SeparatorSize();
+    const std::size_t perByte =
+        std::max<std::size_t>(kSingleDigitsMax, (Pairs::kDigits + 1) / 2) + singles_.SeparatorSize();
+    const std::size_t fixed = Pairs::kDigits + singles_.SeparatorSize();
+    if (fixed > kMaxResultSize || (perByte != 0 && count > (kMaxResultSize - fixed) / perByte))
+      return kMaxResultSize + 1;
+    return count * perByte + fixed;
+  }
+
+  // Room for the codes of `text`: the bound, which costs nothing to know; the exact
+  // size, a pass over the text, only where the bound passes kMaxResultSize, to refuse
+  // the text when its codes do too (ResultTooLong).
+  std::size_t RoomFor(std::string_view text) const {
+    const std::size_t bound = Bound(text.size());
+    return bound <= kMaxResultSize ? bound : SizeOf(text, 0, text.size());
   }
 
   // The size of the codes of the characters that start in [from, to) of `text`, `from`
@@ -519,18 +531,17 @@ std::string CharsToCodes(const std::string& input) {
 
 void CharsToCodes(std::string_view input, std::string& codes) {
   WithCodeWriter([&](const auto& writer) {
-    const std::size_t size = writer.SizeOf(input, 0, input.size());
+    const std::size_t room = writer.RoomFor(input);
     codes.clear();
-    codes.reserve(size);
-    AdviseHugePages(codes.data(), size);
+    codes.reserve(room);
+    AdviseHugePages(codes.data(), room);
     AppendCodes(writer, input, 0, input.size(), codes);
   });
 }
 
 void CharsToCodes(std::string_view input, TextBuffer& codes) {
   WithCodeWriter([&](const auto& writer) {
-    const std::size_t size = writer.SizeOf(input, 0, input.size());
-    char* out = codes.Reserve(size, 0);
+    char* out = codes.Reserve(writer.RoomFor(input), 0);
     std::size_t i = 0;
     codes.SetSize(static_cast<std::size_t>(writer.Write(input, i, input.size(), out) - out));
   });

@@ -67,7 +67,9 @@ class ResultTooLong : public std::length_error {
 // The size of CharsToCodes(input), computed without converting. Throws ResultTooLong
 // when it passes kMaxResultSize.
 std::size_t CodesSize(std::string_view input);
-// CharsToCodes(input) into `codes`. Throws ResultTooLong as CodesSize does.
+// CharsToCodes(input) into `codes`, which keeps its storage when it has room (it may
+// get more room than the codes take). Throws ResultTooLong as CodesSize does, leaving
+// `codes` as it was.
 void CharsToCodes(std::string_view input, std::string& codes);
 void CharsToCodes(std::string_view input, TextBuffer& codes);
 

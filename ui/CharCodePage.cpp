@@ -14,6 +14,7 @@ const MessageMapBase* CCharCodePage::GetMessageMap() const {
   static const MessageMap<CCharCodePage> map(
       {
           EnChange<CCharCodePage>(IDC_INPUT, &CCharCodePage::OnInputChange),
+          EnChange<CCharCodePage>(IDC_OUTPUT, &CCharCodePage::OnOutputEdited),
           BnClicked(IDC_ASCII_TABLE, &CCharCodePage::OnAsciiTable),
           BnClicked(IDC_RADIO_BINARY, &CCharCodePage::OnBinary),
           BnClicked(IDC_RADIO_OCTAL, &CCharCodePage::OnOctal),

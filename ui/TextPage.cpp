@@ -32,8 +32,9 @@ bool CTextPage::OnInitDialog() {
 void CTextPage::OnInputChange() {
   UpdateData(true);
   g_sharedText = m_input;
+  bool changed = false;
   try {
-    ConvertInput();
+    changed = ConvertInput();
   } catch (const ResultTooLong&) {
     DropOutput();
     AfxMessageBox(LoadResourceString(IDS_RESULT_TOO_LONG), MB_ICONWARNING);
@@ -43,12 +44,18 @@ void CTextPage::OnInputChange() {
     DropOutput();
     throw;
   }
-  // The boxes are multi-line edits: writing them raises no change notification, so
-  // this never runs again from inside itself.
-  UpdateData(false);
+  // Writing the members back (UpdateData(false)) would compare both boxes with them,
+  // a copy of megabytes each: the input box holds m_input, just read, and the radio
+  // buttons show the setting they were read as, so only the output box is written,
+  // when its text changed. The boxes are multi-line edits: writing them raises no
+  // change notification, so this never runs again from inside itself.
+  if (changed || m_outputBoxEdited) {
+    if (WindowHandle output = GetDlgItem(IDC_OUTPUT)) CWnd(output).SetWindowText(m_output);
+    m_outputBoxEdited = false;
+  }
 }
 
-void CTextPage::ConvertInput() {
+bool CTextPage::ConvertInput() {
   std::string settings = ConversionSettings();
   if (m_outputCurrent && settings == m_convertedWith) {
     const TextChange change = ChangeBetween(m_converted, m_input);
@@ -56,13 +63,14 @@ void CTextPage::ConvertInput() {
         ConvertChange(m_converted, m_input, change, m_output.size(), m_piece);
     m_output.replace(replaced.from, replaced.removed, m_piece);
     m_converted.replace(change.at, change.removed, m_input, change.at, change.inserted);
-    return;
+    return replaced.removed != 0 || !m_piece.empty();
   }
   m_outputCurrent = false;
   Convert(m_input, m_output);
   m_converted = m_input;
   m_convertedWith = std::move(settings);
   m_outputCurrent = true;
+  return true;
 }
 
 void CTextPage::DropOutput() {
@@ -83,6 +91,8 @@ void CTextPage::OnClear() {
   m_outputCurrent = false;
   UpdateData(false);
 }
+
+void CTextPage::OnOutputEdited() { m_outputBoxEdited = true; }
 
 void CTextPage::OnCopy() {
   // Whatever the user typed into the output box gives way to the converted output.

@@ -32,6 +32,8 @@ class CTextPage : public CDialog {
   void OnClear();
   // Copy (1011): shows the converted output again and puts it on the clipboard.
   void OnCopy();
+  // EN_CHANGE of the output box: the user typed into it, so it no longer shows m_output.
+  void OnOutputEdited();
 
   // The page's conversion of `input` by the current setting, into `output`, whose
   // storage is reused from one conversion to the next. Throws ResultTooLong (engine.h)
@@ -50,8 +52,9 @@ class CTextPage : public CDialog {
 
  private:
   // m_output = the conversion of m_input: on a change of the input with the same
-  // settings only around the change, else the whole text.
-  void ConvertInput();
+  // settings only around the change, else the whole text. Returns whether m_output
+  // may have changed.
+  bool ConvertInput();
   // Empties the output, the box included, after a conversion that did not happen.
   void DropOutput();
 
@@ -62,4 +65,6 @@ class CTextPage : public CDialog {
   std::string m_convertedWith;
   bool m_outputCurrent = false;
   std::string m_piece;  // the reconverted bytes, its storage kept
+  // The user typed into the output box since the program last wrote it.
+  bool m_outputBoxEdited = false;
 };

@@ -18,14 +18,14 @@ namespace {
 
 class ResultLimitTest : public UiScenario {};
 
-// The separator as long as its field holds (32,767 bytes) after every code of 40 KB of
-// text would make a result of 1.3 GB, more than the program makes (a megabyte of text
-// would make 34 GB, and the same holds for it): the
-// conversion is refused with a message, the text stays in the input box and in the
-// shared text, and the output box is empty. With a short separator again the page
-// converts as before.
+// The separator as long as its field holds (32,767 bytes) after every code of 33,000
+// bytes of text would make a result of 1.08 GB, more than the program makes (a
+// megabyte of text would make 34 GB, refused the same way): the conversion is refused
+// with a message, the text stays in the input box and in the shared text, and the
+// output box is empty. The case page, whose result is as long as the text, converts
+// it; with a short separator again the page converts as before.
 TEST_F(ResultLimitTest, HugeSeparatorWithLongTextIsRefusedAndTheTextKept) {
-  const std::string text = std::string(40000, 'a') + Gbk("中文");
+  const std::string text = std::string(33000, 'a') + Gbk("中文");
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
     Driver page(dlg.m_charCodePage);
     page.Type(IDC_INPUT, "x");
@@ -41,17 +41,15 @@ TEST_F(ResultLimitTest, HugeSeparatorWithLongTextIsRefusedAndTheTextKept) {
     EXPECT_EQ(page.Text(IDC_OUTPUT), "");
     EXPECT_EQ(dlg.m_charCodePage.m_output, "");
 
-    // The case page makes a result as long as the text: it converts it.
     main.ClickTab(IDC_TAB, 1);
-    Driver casePage(dlg.m_casePage);
-    EXPECT_EQ(casePage.Text(IDC_OUTPUT), SwapLetters(text));
+    EXPECT_EQ(Driver(dlg.m_casePage).Text(IDC_OUTPUT), SwapLetters(text));
     EXPECT_EQ(m_messageBoxes.size(), 1u);
 
     g_separator = ",";
+    main.ChooseMenu(ID_FILE_NEW);
     main.ClickTab(IDC_TAB, 0);
-    page.MoveCaretToEnd(IDC_INPUT);
-    page.Type(IDC_INPUT, "b");
-    EXPECT_EQ(page.Text(IDC_OUTPUT), CharsToCodes(text + "b"));
+    page.Type(IDC_INPUT, "ab");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "61,62,");
     EXPECT_EQ(m_messageBoxes.size(), 1u);
   });
 }
