@@ -19,13 +19,16 @@ namespace {
 class ResultLimitTest : public UiScenario {};
 
 // The separator as long as its field holds (32,767 bytes) after every code of 33,000
-// bytes of text would make a result of 1.08 GB, more than the program makes (a
+// bytes of text (lines of letters, then Chinese) would make a result of 1.08 GB, more than the program makes (a
 // megabyte of text would make 34 GB, refused the same way): the conversion is refused
 // with a message, the text stays in the input box and in the shared text, and the
 // output box is empty. The case page, whose result is as long as the text, converts
 // it; with a short separator again the page converts as before.
 TEST_F(ResultLimitTest, HugeSeparatorWithLongTextIsRefusedAndTheTextKept) {
-  const std::string text = std::string(33000, 'a') + Gbk("中文");
+  // Lines of 64 bytes: a long line would take Wine's edit control minutes to lay out.
+  std::string text;
+  while (text.size() < 33000) text += std::string(64, 'a') + "\r\n";
+  text += Gbk("中文");
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
     Driver page(dlg.m_charCodePage);
     page.Type(IDC_INPUT, "x");
