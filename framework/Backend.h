@@ -53,9 +53,9 @@ namespace backend {
 
 // Shows a modal message box and returns the button chosen (IDOK, IDCANCEL, IDYES, ...).
 // `type` holds the buttons (MB_OK, MB_OKCANCEL, MB_YESNO, ...) and the icon
-// (MB_ICONERROR, ...) as Windows numbers them. It is owned by the top-level window of
-// `owner`, or with none by the program's main window or the dialog that is active.
-// Texts are code-page bytes. The caption is decided and a test's hook asked before.
+// (MB_ICONERROR, ...) as Windows numbers them; `owner` is the top-level window that
+// owns it (ModalOwnerFor), or null for none. Texts are code-page bytes. The caption is
+// decided and a test's hook asked before.
 int RunMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                   unsigned type);
 
@@ -102,6 +102,9 @@ void MoveWindowTo(WindowHandle window, int x, int y);
 
 // The top-level window that `window` is part of (itself for a top-level window).
 WindowHandle RootWindow(WindowHandle window);
+// The top-level window the user is working in: the innermost modal dialog, or else
+// the window that is active; null for none.
+WindowHandle ActiveWindow();
 // The CWnd whose message map gets the window's messages: a dialog's CDialog, or the
 // object that subclassed a control; null for none.
 CWnd* AttachedWnd(WindowHandle window);
@@ -112,3 +115,10 @@ CWnd* AttachedWnd(WindowHandle window);
 bool AttachWnd(WindowHandle control, CWnd* wnd);
 
 }  // namespace backend
+
+// ---- what the framework gives a backend ---------------------------------------------
+
+// The owner of a modal window (a dialog, a message box, a file dialog) opened on
+// behalf of `window`: its top-level window; for none, the main window's, or else the
+// window the user is working in (backend::ActiveWindow). Null when there is none.
+WindowHandle ModalOwnerFor(WindowHandle window);

@@ -45,5 +45,14 @@ int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type
   if (const hooks::MessageBoxHook hook = hooks::CurrentMessageBoxHook()) {
     return hook(hooks::MessageBoxRequest{text, title, type});
   }
-  return backend::RunMessageBox(m_hWnd, text, title, type);
+  return backend::RunMessageBox(ModalOwnerFor(m_hWnd), text, title, type);
+}
+
+WindowHandle ModalOwnerFor(WindowHandle window) {
+  if (window == nullptr) {
+    const CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pMainWnd != nullptr) window = app->m_pMainWnd->m_hWnd;
+  }
+  const WindowHandle root = window != nullptr ? backend::RootWindow(window) : nullptr;
+  return root != nullptr ? root : backend::ActiveWindow();
 }

@@ -175,9 +175,9 @@ void FocusFirstTabStop(DialogWindow& dialog);
 // owns `menu`.
 void AttachMenuCommand(QAction* action, QWidget* menu, int commandId);
 
-// The top-level widget that owns a modal dialog without a parent: the application's
-// main window, or else the innermost modal dialog running.
-QWidget* DefaultOwner();
+// The widget of ModalOwnerFor(wnd): the top-level window that owns a modal window
+// opened for `wnd` (null: for the program).
+QWidget* ModalOwnerWidget(const CWnd* wnd);
 
 // Modal dialogs running now, innermost last.
 std::vector<DialogWindow*>& ModalStack();

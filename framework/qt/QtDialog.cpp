@@ -36,15 +36,7 @@ int CDialog::DoModal() {
   const rc::DialogTemplate* tmpl = qtbackend::Script().FindDialog(m_templateId);
   if (tmpl == nullptr || m_hWnd != nullptr) return -1;
 
-  // With no parent, the framework makes the main window (or the innermost modal
-  // dialog) the owner.
-  QWidget* owner = nullptr;
-  if (m_pParentWnd != nullptr) {
-    if (Window* parent = Window::From(m_pParentWnd->m_hWnd)) owner = parent->widget()->window();
-  }
-  if (owner == nullptr) owner = qtbackend::DefaultOwner();
-
-  DialogWindow* window = qtbackend::CreateDialogWindow(this, *tmpl, owner, false);
+  DialogWindow* window = qtbackend::CreateDialogWindow(this, *tmpl, qtbackend::ModalOwnerWidget(m_pParentWnd), false);
   std::unique_ptr<QWidget> destroyAtEnd(window->widget());
   m_hWnd = window->handle();
   qtbackend::ModalStack().push_back(window);

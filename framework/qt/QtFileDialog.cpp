@@ -35,22 +35,13 @@ QString QtFilters(const std::string& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-QWidget* ParentWidget(const CWnd* parent) {
-  if (parent != nullptr) {
-    if (qtbackend::Window* window = qtbackend::Window::From(parent->GetSafeHwnd())) {
-      return window->widget();
-    }
-  }
-  return qtbackend::DefaultOwner();
-}
-
 }  // namespace
 
 int CFileDialog::DoModal() {
   if (const std::optional<int> answer = AnswerFromHook()) return *answer;
 
   // The titles the Windows dialogs have in a Chinese system.
-  QFileDialog dialog(ParentWidget(m_pParentWnd),
+  QFileDialog dialog(qtbackend::ModalOwnerWidget(m_pParentWnd),
                      qtbackend::FromGbk(LoadResourceString(m_openFileDialog ? IDS_FILE_DIALOG_OPEN : IDS_FILE_DIALOG_SAVE_AS)));
   dialog.setAcceptMode(m_openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (m_openFileDialog) {

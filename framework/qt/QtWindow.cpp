@@ -425,14 +425,9 @@ std::vector<DialogWindow*>& ModalStack() {
   return stack;
 }
 
-QWidget* DefaultOwner() {
-  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr) {
-    if (Window* main = Window::From(app->m_pMainWnd->m_hWnd); main != nullptr && main->widget()->isVisible()) {
-      return main->widget()->window();
-    }
-  }
-  if (!ModalStack().empty()) return ModalStack().back()->widget();
-  return QApplication::activeWindow();
+QWidget* ModalOwnerWidget(const CWnd* wnd) {
+  Window* owner = Window::From(ModalOwnerFor(wnd != nullptr ? wnd->m_hWnd : nullptr));
+  return owner != nullptr ? owner->widget() : nullptr;
 }
 
 }  // namespace qtbackend
@@ -441,6 +436,12 @@ WindowHandle backend::RootWindow(WindowHandle handle) {
   qtbackend::Window* window = qtbackend::Window::From(handle);
   qtbackend::Window* root = window != nullptr ? qtbackend::Window::From(window->widget()->window()) : nullptr;
   return root != nullptr ? root->handle() : nullptr;
+}
+
+WindowHandle backend::ActiveWindow() {
+  if (!qtbackend::ModalStack().empty()) return qtbackend::ModalStack().back()->handle();
+  qtbackend::Window* active = qtbackend::Window::From(QApplication::activeWindow());
+  return active != nullptr ? active->handle() : nullptr;
 }
 
 CWnd* backend::AttachedWnd(WindowHandle handle) {

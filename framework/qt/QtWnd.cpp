@@ -214,8 +214,6 @@ int backend::RunMessageBox(WindowHandle ownerWindow, const std::string& text, co
                            unsigned type) {
   Window* ownerWin = Window::From(ownerWindow);
   QWidget* owner = ownerWin != nullptr ? ownerWin->widget() : nullptr;
-  if (owner == nullptr) owner = qtbackend::DefaultOwner();
-  if (owner != nullptr) owner = owner->window();
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (type & 0xF0) {
     case 0x10: icon = QMessageBox::Critical; break;

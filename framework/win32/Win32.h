@@ -87,9 +87,7 @@ HDC DeviceContextOf(const CPaintDC& dc);
 // The module whose resources the program uses (the executable).
 HINSTANCE ResourceInstance();
 
-// The owner of a modal window opened on behalf of `wnd` (or of the program when
-// null): the top-level window of `wnd`, else of the main window, else the active one.
+// ModalOwnerFor (framework/Backend.h) of a CWnd, which may be null.
 HWND ModalOwner(const CWnd* wnd);
-HWND ModalOwner(HWND wnd);
 
 }  // namespace win32

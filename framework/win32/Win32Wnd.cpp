@@ -166,16 +166,7 @@ std::wstring ClassName(HWND hwnd) {
 
 HINSTANCE ResourceInstance() { return ::GetModuleHandleW(nullptr); }
 
-HWND ModalOwner(const CWnd* wnd) { return ModalOwner(wnd != nullptr ? Hwnd(wnd->m_hWnd) : nullptr); }
-
-HWND ModalOwner(HWND owner) {
-  if (owner == nullptr) {
-    const CWinApp* app = AfxGetApp();
-    if (app != nullptr && app->m_pMainWnd != nullptr) owner = Hwnd(app->m_pMainWnd->m_hWnd);
-  }
-  if (owner == nullptr) owner = ::GetActiveWindow();
-  return owner != nullptr ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-}
+HWND ModalOwner(const CWnd* wnd) { return Hwnd(ModalOwnerFor(wnd != nullptr ? wnd->m_hWnd : nullptr)); }
 
 }  // namespace win32
 
@@ -184,6 +175,8 @@ using namespace win32;
 WindowHandle backend::RootWindow(WindowHandle window) {
   return Handle(::GetAncestor(Hwnd(window), GA_ROOT));
 }
+
+WindowHandle backend::ActiveWindow() { return Handle(::GetActiveWindow()); }
 
 CWnd* backend::AttachedWnd(WindowHandle window) {
   WindowState* state = StateOf(Hwnd(window));
@@ -310,7 +303,7 @@ CMenu CWnd::GetMenu() const { return CMenu(Handle(::GetMenu(Hwnd(m_hWnd)))); }
 
 int backend::RunMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                            unsigned type) {
-  return ::MessageBoxW(ModalOwner(Hwnd(owner)), WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
+  return ::MessageBoxW(Hwnd(owner), WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
                        type);
 }
 
