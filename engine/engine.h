@@ -68,8 +68,8 @@ class ResultTooLong : public std::length_error {
 // when it passes kMaxResultSize.
 std::size_t CodesSize(std::string_view input);
 // CharsToCodes(input) into `codes`, which keeps its storage when it has room (it may
-// get more room than the codes take). Throws ResultTooLong as CodesSize does, leaving
-// `codes` as it was.
+// get more room than the codes take); `input` is not in `codes`' own storage. Throws
+// ResultTooLong as CodesSize does, leaving `codes` as it was.
 void CharsToCodes(std::string_view input, std::string& codes);
 void CharsToCodes(std::string_view input, TextBuffer& codes);
 

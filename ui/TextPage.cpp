@@ -75,6 +75,7 @@ bool CTextPage::ConvertInput() {
 
 void CTextPage::DropOutput() {
   m_outputCurrent = false;
+  m_outputBoxEdited = false;
   std::string().swap(m_output);
   if (WindowHandle output = GetDlgItem(IDC_OUTPUT)) CWnd(output).SetWindowText(m_output);
 }
