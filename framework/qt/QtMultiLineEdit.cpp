@@ -162,18 +162,28 @@ void MultiLineEdit::SetUpMetrics() {
   const QFontMetricsF metrics(m_font);
   m_lineHeight = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
   auto fixed = [](qreal advance) { return static_cast<int>(std::lround(advance * kFixed)); };
-  for (int c = 0; c < 128; ++c) {
-    QChar shown(static_cast<char16_t>(c));
-    if (c == '\n') shown = QChar(kLoneLineFeed);
-    if (c == '\r') shown = QChar(kLoneCarriageReturn);
-    m_ascii[c] = fixed(metrics.horizontalAdvance(shown));
-  }
-  m_single80 = fixed(metrics.horizontalAdvance(FromGbk("\x80")));
-  m_singleFF = fixed(metrics.horizontalAdvance(FromGbk("\xff")));
+  // The control characters, the signs of a lone line break and the single bytes 0x80
+  // and 0xFF are measured when a text first holds them: fonts rarely have them, and
+  // looking for one that does goes through the fonts of the system, which would hold
+  // up the edit's first paint.
+  for (int c = 0; c < 128; ++c) m_ascii[c] = c < 0x20 || c == 0x7F ? -1 : fixed(metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))));
+  m_single80 = -1;
+  m_singleFF = -1;
   // Windows' tab stops: every 32 dialog units, that is eight average characters.
   m_tabStop = std::max(kFixed, fixed(8 * metrics.averageCharWidth()));
   m_wide.assign(65536, -1);
   m_layouts.clear();
+}
+
+int MultiLineEdit::AsciiAdvance(unsigned char c) {
+  int& advance = m_ascii[c];
+  if (advance < 0) {
+    QChar shown(static_cast<char16_t>(c));
+    if (c == '\n') shown = QChar(kLoneLineFeed);
+    if (c == '\r') shown = QChar(kLoneCarriageReturn);
+    advance = static_cast<int>(std::lround(QFontMetricsF(m_font).horizontalAdvance(shown) * kFixed));
+  }
+  return advance;
 }
 
 int MultiLineEdit::WideAdvance(unsigned code) {
@@ -190,9 +200,17 @@ int MultiLineEdit::AdvanceOf(int pos, int x, int* length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
   const unsigned char b = bytes[pos];
   *length = 1;
-  if (b < 0x80) return b == '\t' ? m_tabStop - x % m_tabStop : m_ascii[b];
-  if (b == 0x80) return m_single80;
-  if (b == 0xFF) return m_singleFF;
+  if (b < 0x80) return b == '\t' ? m_tabStop - x % m_tabStop : AsciiAdvance(b);
+  if (b == 0x80 || b == 0xFF) {
+    // Measured when first needed too: 0xFF reads as a character of the private use area.
+    int& advance = b == 0x80 ? m_single80 : m_singleFF;
+    if (advance < 0) {
+      const char single = static_cast<char>(b);
+      advance = static_cast<int>(std::lround(
+          QFontMetricsF(m_font).horizontalAdvance(FromGbk(std::string_view(&single, 1))) * kFixed));
+    }
+    return advance;
+  }
   if (static_cast<std::size_t>(pos) + 1 >= m_text.size()) return m_ascii[static_cast<unsigned char>('?')];
   *length = 2;
   return WideAdvance(static_cast<unsigned>(b) << 8 | bytes[pos + 1]);
@@ -272,7 +290,7 @@ void MultiLineEdit::Rewrap(int from, int oldEnd, int newEnd) {
       continue;
     }
     int length = 1;
-    int advance = b < 0x80 && b != '\t' ? m_ascii[b] : AdvanceOf(pos, x, &length);
+    int advance = b < 0x80 && b != '\t' && m_ascii[b] >= 0 ? m_ascii[b] : AdvanceOf(pos, x, &length);
     if (width > 0 && x + advance > width && pos > lineStart) {
       m_widestLine = std::max(m_widestLine, x / kFixed + 1);
       lineStart = pos;

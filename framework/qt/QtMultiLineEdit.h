@@ -104,6 +104,7 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   void EnsureMetrics();
   void SetUpMetrics();
   int AdvanceOf(int pos, int x, int* length);  // in 1/64 pixel
+  int AsciiAdvance(unsigned char c);  // measured when first needed for a control byte
   int WideAdvance(unsigned code);
   int TextAreaWidth() const;
   int TextAreaHeight() const;
@@ -152,7 +153,7 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   bool m_metricsReady = false;
   QFont m_font;
   int m_lineHeight = 1;
-  int m_ascii[128] = {};  // advances of the single-byte characters, 1/64 pixel
+  int m_ascii[128] = {};  // advances of the single-byte characters, 1/64 pixel; -1 not yet measured
   int m_single80 = 0;
   int m_singleFF = 0;
   int m_tabStop = 64;
