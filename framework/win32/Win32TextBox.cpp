@@ -1,5 +1,7 @@
 #include "framework/win32/Win32TextBox.h"
 
+#include "framework/win32/Win32TextAccessible.h"
+
 namespace win32 {
 
 namespace {
@@ -13,7 +15,13 @@ struct SystemEdit {
 SystemEdit g_systemEdit;
 
 LRESULT CALLBACK TextBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::CallWindowProcW(g_systemEdit.proc, hwnd, message, wParam, lParam);
+  // The multi-line boxes are read by screen readers through an object of their own.
+  const bool box = (::GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+  LRESULT answer = 0;
+  if (box && message == WM_GETOBJECT && AnswerTextBoxObject(hwnd, wParam, lParam, answer)) return answer;
+  const LRESULT result = ::CallWindowProcW(g_systemEdit.proc, hwnd, message, wParam, lParam);
+  if (box) NotifyTextBoxEvents(hwnd, message, wParam);
+  return result;
 }
 
 }  // namespace
