@@ -16,6 +16,7 @@
 #include "framework/Wnd.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
+#include "framework/qt/QtTextBoxAccessible.h"
 
 namespace qtbackend {
 namespace {
@@ -132,6 +133,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String("QCheckBox")) {
     return new ButtonAccessible(static_cast<QAbstractButton*>(widget), QAccessible::CheckBox);
   }
+  if (className == QLatin1String("QAbstractScrollArea")) return CreateTextBoxAccessible(widget);
   if (className == QLatin1String("QLabel")) {
     if (auto* label = dynamic_cast<StaticText*>(Window::From(widget))) return new StaticAccessible(label);
   }

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "framework/WinApp.h"
+#include "framework/qt/QtTextBoxAccessible.h"
 #include "framework/text/Gbk.h"
 #include "res/resource.h"
 
@@ -351,6 +352,7 @@ void MultiLineEdit::UpdateScrollBars() {
 void MultiLineEdit::Changed() {
   m_layouts.clear();
   viewport()->update();
+  TextBoxChanged(this);
 }
 
 int MultiLineEdit::FirstVisibleLine() const { return verticalScrollBar()->value(); }
@@ -455,6 +457,7 @@ void MultiLineEdit::MoveCaret(int pos, bool extend, bool afterWrap) {
   EnsureCaretVisible();
   KeepCaretBlinking();
   viewport()->update();
+  TextBoxChanged(this);
 }
 
 void MultiLineEdit::EnsureCaretVisible() {
@@ -497,6 +500,7 @@ void MultiLineEdit::SetSel(int start, int end, bool noScroll) {
   m_caretAfterWrap = false;
   if (!noScroll) EnsureCaretVisible();
   viewport()->update();
+  TextBoxChanged(this);
 }
 
 std::pair<int, int> MultiLineEdit::GetSel() const { return {std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)}; }

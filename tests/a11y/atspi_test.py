@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Reads the running Tarvik through AT-SPI, as a screen reader does, and types into it.
 
-Started by scripts/test-a11y with the program already running on a private
-accessibility bus. Checks the roles, names and states that a screen reader reads out,
-types a number and a text and reads back what the program shows, and turns the tabs
-with Ctrl+Tab. Exits non-zero with a list of what failed.
+Started by scripts/test-a11y with the program running on a private accessibility bus.
+Checks the roles, names and states that a screen reader reads out, types into the
+program and reads back what it shows, turns the tabs with Ctrl+Tab and reads the ASCII
+table as a table. Exits non-zero with a list of what failed.
 """
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 20.0
 failures = []
@@ -112,8 +113,47 @@ def main():
     edit_names = sorted(n.name for n in edits)
     for n in edits:
         check(n.name, f"an edit has no name ({role(n)})")
-    for name in ["输入：", "二进制：", "八进制：", "十六进制：", "进制："]:
+    for name in ["输入：", "二进制：", "八进制：", "十六进制：", "进制：", "输入转换的字符", "转换后"]:
         check(name in edit_names, f"no edit named {name!r}; edits: {edit_names}")
+
+    # The text boxes of the character-code page: typed into, read back, edited through
+    # the editable-text interface, and every change told as an event.
+    heard = []
+
+    def hear(event):
+        heard.append((event.type, event.source.name, str(event.any_data)))
+
+    for kind in ("object:text-changed:insert", "object:text-changed:delete", "object:text-caret-moved"):
+        pyatspi.Registry.registerEventListener(hear, kind)
+    boxes = {n.name: n for n in edits if n.name in ("输入转换的字符", "转换后") and showing(n)}
+    if check(len(boxes) == 2, f"text boxes showing: {sorted(boxes)}"):
+        box_in, box_out = boxes["输入转换的字符"], boxes["转换后"]
+        for box in (box_in, box_out):
+            check(role(box) == "text", f"text box {box.name!r} has role {role(box)!r}")
+            check(states(box).contains(pyatspi.STATE_MULTI_LINE), f"text box {box.name!r} is not multi-line")
+            interfaces = pyatspi.listInterfaces(box)
+            check({"Text", "EditableText", "Value"} <= set(interfaces), f"text box interfaces {interfaces}")
+        box_in.queryComponent().grabFocus()
+        check(wait_for(lambda: states(box_in).contains(pyatspi.STATE_FOCUSED)), "the input box took no focus")
+        for letter in "ab":
+            press(letter)
+        check(wait_for(lambda: text_of(box_in) == "ab"), f"typed ab, the input box reads {text_of(box_in)!r}")
+        check(wait_for(lambda: text_of(box_out) == "61,62,"), f"the output box reads {text_of(box_out)!r}")
+        check(box_in.queryText().caretOffset == 2, f"caret at {box_in.queryText().caretOffset}")
+        check(box_in.queryText().characterCount == 2, "character count")
+        box_in.queryEditableText().insertText(2, "中", 1)
+        check(wait_for(lambda: text_of(box_in) == "ab中"), f"after inserting, the input reads {text_of(box_in)!r}")
+        check(wait_for(lambda: text_of(box_out) == "61,62,d6d0,"), f"the output box reads {text_of(box_out)!r}")
+        context = GLib.MainContext.default()
+        wait_for(lambda: context.iteration(False) or len(heard) >= 6, timeout=3)
+        for expected in [("object:text-changed:insert", "输入转换的字符", "a"),
+                         ("object:text-changed:insert", "输入转换的字符", "中"),
+                         ("object:text-changed:insert", "转换后", "d6d0,")]:
+            check(expected in heard, f"no event {expected}; heard {heard}")
+        check(any(kind == "object:text-caret-moved" and name == "输入转换的字符" for kind, name, _ in heard),
+              "no caret-moved event from the input box")
+    pyatspi.Registry.deregisterEventListener(hear, *("object:text-changed:insert", "object:text-changed:delete",
+                                                     "object:text-caret-moved"))
 
     # The link: its role, text and address.
     links = by_role(nodes, "link")
@@ -156,6 +196,28 @@ def main():
                       ("Page_Up", "进制转换")]:
         press(key, control=True)
         check(wait_for(lambda: page_showing() == page), f"Ctrl+{key}: page showing {page_showing()!r}, not {page}")
+
+    # The ASCII table: its filter field named by its label, its list read as a table
+    # of rows and columns.
+    table_button = next((n for n in by_role(nodes, "push button") if n.name == "ASCII码表"), None)
+    if check(table_button is not None, "no ASCII码表 button"):
+        table_button.queryAction().doAction(0)
+
+        def table():
+            found = [n for n in descendants(app) if "Table" in pyatspi.listInterfaces(n)]
+            return found[0] if found else None
+
+        listing = wait_for(table)
+        if check(listing is not None, "the ASCII table's list has no table interface"):
+            cells = listing.queryTable()
+            check(wait_for(lambda: cells.nRows == 128) and cells.nColumns == 5,
+                  f"the table has {cells.nRows} rows and {cells.nColumns} columns")
+            headings = [cells.getColumnDescription(c) for c in range(cells.nColumns)]
+            check(headings == ["字符", "二进制", "八进制", "十进制", "十六进制"], f"column headings {headings}")
+            row = [cells.getAccessibleAt(65, c).name for c in range(cells.nColumns)]
+            check(row == ["A", "1000001", "101", "65", "41"], f"row 65 reads {row}")
+        fields = [n for n in descendants(app) if role(n) == "text" and n.name == "输入要查询的ASCII码："]
+        check(len(fields) == 1, "the ASCII table's field is not named by its label")
 
     if failures:
         print("atspi_test: FAILED", file=sys.stderr)
