@@ -110,6 +110,9 @@
 #define IDS_RESULT_TOO_LONG             260
 #define IDS_OUT_OF_MEMORY               261
 
+// Screen readers' texts (280-299)
+#define IDS_LINK_ACTION                 280
+
 // Controls that are never addressed by id
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)

@@ -1,6 +1,6 @@
 #include "framework/win32/Win32TextBox.h"
 
-#include "framework/win32/Win32TextAccessible.h"
+#include "framework/win32/Win32Accessible.h"
 
 namespace win32 {
 

@@ -8,6 +8,7 @@
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "framework/win32/Win32Accessible.h"
 #include "framework/win32/WindowState.h"
 
 namespace win32 {
@@ -35,6 +36,8 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     Detach(hwnd);
     return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
   }
+  // A control that screen readers read as more than its class says (the link).
+  if (LRESULT object = 0; message == WM_GETOBJECT && AnswerLinkObject(hwnd, wParam, lParam, object)) return object;
   if (state->wnd != nullptr) {
     CurrentMessage current(*state, message, wParam, lParam);
     LRESULT result = 0;

@@ -1,6 +1,6 @@
-// The multi-line boxes as a screen reader reads them under Windows: the object their
-// WM_GETOBJECT answers, reached as a client reaches it (AccessibleObjectFromWindow),
-// and the events they raise.
+// The multi-line boxes and the link as a screen reader reads them under Windows: the
+// objects their WM_GETOBJECT answers, reached as a client reaches them
+// (AccessibleObjectFromWindow), and the events the boxes raise.
 #include "framework/win32/Win32.h"
 
 #include <oleacc.h>
@@ -11,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "framework/Accessibility.h"
 #include "framework/Dialog.h"
+#include "framework/MessageMap.h"
 #include "framework/Text.h"
+#include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 
@@ -49,9 +52,12 @@ struct Read {
   LONG state = 0;
   std::wstring name;
   std::wstring value;
+  std::wstring description;
+  std::wstring action;
 };
 
-Read ReadObject(HWND hwnd) {
+// Reads the window's object; with `act`, does its default action too.
+Read ReadObject(HWND hwnd, bool act = false) {
   Read read;
   IAccessible* object = nullptr;
   if (FAILED(::AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
@@ -70,6 +76,11 @@ Read ReadObject(HWND hwnd) {
   if (SUCCEEDED(object->get_accName(self, &text))) read.name = Take(text);
   text = nullptr;
   if (SUCCEEDED(object->get_accValue(self, &text))) read.value = Take(text);
+  text = nullptr;
+  if (SUCCEEDED(object->get_accDescription(self, &text))) read.description = Take(text);
+  text = nullptr;
+  if (SUCCEEDED(object->get_accDefaultAction(self, &text))) read.action = Take(text);
+  if (act) object->accDoDefaultAction(self);
   object->Release();
   return read;
 }
@@ -144,6 +155,41 @@ TEST(TextBoxAccessibility, FocusAndValueChangesAreTold) {
     EXPECT_GE(count(EVENT_OBJECT_FOCUS), 1);
     // One for the typed character, one for the program's text at least.
     EXPECT_GE(count(EVENT_OBJECT_VALUECHANGE), 2);
+  });
+}
+
+// The link label's window, counting the clicks that reach it.
+class ClickCounter : public CWnd {
+ public:
+  int m_clicks = 0;
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<ClickCounter> map{WmLButtonDown(&ClickCounter::OnLButtonDown)};
+    return &map;
+  }
+
+ private:
+  void OnLButtonDown(unsigned, CPoint) { ++m_clicks; }
+};
+
+TEST(LinkAccessibility, ReadAsALinkToItsAddressWhoseActionIsAClick) {
+  MainWindow main;
+  ClickCounter link;
+  RunModal(main, [&] {
+    ASSERT_TRUE(link.SubclassDlgItem(IDC_LINK, &main));
+    HWND label = win32::Hwnd(link.m_hWnd);
+    // Before it is told, a static text as Windows makes it.
+    EXPECT_NE(ReadObject(label).role, ROLE_SYSTEM_LINK);
+    SetAccessibleLink(link, GbkFromUtf8("Tarvik 主页"), "https://tarvik.example.org/");
+    const Read read = ReadObject(label, true);
+    ASSERT_TRUE(read.found);
+    EXPECT_EQ(read.role, ROLE_SYSTEM_LINK);
+    EXPECT_EQ(read.name, Wide("Tarvik 主页"));
+    EXPECT_EQ(read.description, L"https://tarvik.example.org/");
+    EXPECT_EQ(read.action, win32::WideFromGbk(LoadResourceString(IDS_LINK_ACTION)));
+    EXPECT_NE(read.state & STATE_SYSTEM_LINKED, 0);
+    EXPECT_EQ(link.m_clicks, 1);
   });
 }
 
