@@ -1,27 +1,48 @@
-// CFileException: what a failed file operation throws, and the message the user sees.
-// The file operations themselves belong to each backend (CFile in qt/ and win32/).
+// What the file layer is the same on every backend: the user's texts for file errors
+// (one table, from the kind of error to its string), reading a text file in blocks and
+// replacing a file's content safely. The system calls themselves belong to each
+// backend's CFile (qt/QtFile.cpp, win32/Win32File.cpp).
 #include "framework/File.h"
 
-#include <string_view>
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <utility>
 
 #include "framework/Text.h"
+#include "framework/WinApp.h"
+#include "res/resource.h"
 
 namespace {
 
-// What the user is told when the backend gave no reason of its own (UTF-8).
-std::string_view DefaultReasonUtf8(CFileException::Cause cause) {
-  switch (cause) {
-    case CFileException::fileNotFound: return "文件不存在";
-    case CFileException::badPath: return "路径不正确";
-    case CFileException::accessDenied: return "没有访问权限";
-    case CFileException::isDirectory: return "这是一个文件夹，不是文件";
-    case CFileException::diskFull: return "磁盘空间不足";
-    case CFileException::endOfFile: return "已到文件末尾";
-    case CFileException::none:
-    case CFileException::generic: break;
+struct ErrorText {
+  FileError error;
+  CFileException::Cause cause;
+  unsigned stringId;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {FileError::fileNotFound, CFileException::fileNotFound, IDS_FILE_NOT_FOUND},
+    {FileError::folderNotFound, CFileException::badPath, IDS_FOLDER_NOT_FOUND},
+    {FileError::badPath, CFileException::badPath, IDS_BAD_PATH},
+    {FileError::nameTooLong, CFileException::badPath, IDS_NAME_TOO_LONG},
+    {FileError::accessDenied, CFileException::accessDenied, IDS_ACCESS_DENIED},
+    {FileError::readOnlyDisk, CFileException::accessDenied, IDS_READ_ONLY_DISK},
+    {FileError::inUse, CFileException::accessDenied, IDS_FILE_IN_USE},
+    {FileError::isDirectory, CFileException::isDirectory, IDS_IS_DIRECTORY},
+    {FileError::notRegularFile, CFileException::accessDenied, IDS_NOT_REGULAR_FILE},
+    {FileError::diskFull, CFileException::diskFull, IDS_DISK_FULL},
+    {FileError::endOfFile, CFileException::endOfFile, IDS_END_OF_FILE},
+    {FileError::notOpen, CFileException::generic, IDS_FILE_NOT_OPEN},
+    {FileError::incompleteWrite, CFileException::generic, IDS_INCOMPLETE_WRITE},
+    {FileError::other, CFileException::generic, IDS_UNKNOWN_FILE_ERROR},
+};
+
+const ErrorText& TextOf(FileError error) {
+  for (const ErrorText& text : kErrorTexts) {
+    if (text.error == error) return text;
   }
-  return "未知错误";
+  return kErrorTexts[std::size(kErrorTexts) - 1];
 }
 
 // The file's name as the user knows it, in code-page text. Paths are held as the
@@ -33,7 +54,7 @@ std::string FileNameText(const std::filesystem::path& file) {
 }
 
 // Ends `reason` with one full stop: system texts come with their own (and often a line
-// break after it), our own words without.
+// break after it), the string table's without.
 void EndAsSentence(std::string& reason) {
   while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' ||
                              reason.back() == ' ')) {
@@ -44,15 +65,120 @@ void EndAsSentence(std::string& reason) {
   reason += fullStop;
 }
 
+// `pattern` with "%1" and "%2" replaced by `first` and `second`.
+std::string Filled(const std::string& pattern, const std::string& first,
+                   const std::string& second = {}) {
+  std::string text;
+  text.reserve(pattern.size() + first.size() + second.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() &&
+        (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      text += pattern[i + 1] == '1' ? first : second;
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
+
+// Bytes asked of a file at a time: large enough that a file of megabytes takes a few
+// hundred reads, small enough that progress is told often.
+constexpr unsigned kReadBlock = 256 * 1024;
+
 }  // namespace
 
-CFileException::CFileException(Cause cause, std::filesystem::path file, std::string reason)
-    : m_cause(cause), m_fileName(std::move(file)), m_reason(std::move(reason)) {}
+CFileException::Cause CauseOf(FileError error) { return TextOf(error).cause; }
+
+CFileException::CFileException(FileError error, std::filesystem::path file,
+                               std::string systemReason)
+    : m_cause(CauseOf(error)), m_error(error), m_fileName(std::move(file)) {
+  m_reason = error == FileError::other && !systemReason.empty()
+                 ? std::move(systemReason)
+                 : LoadResourceString(TextOf(error).stringId);
+}
 
 std::string CFileException::GetErrorMessage() const {
-  std::string reason = m_reason.empty() ? GbkFromUtf8(DefaultReasonUtf8(m_cause)) : m_reason;
+  std::string reason =
+      m_reason.empty() ? LoadResourceString(TextOf(FileError::other).stringId) : m_reason;
   EndAsSentence(reason);
-  if (m_fileName.empty()) return GbkFromUtf8("文件操作出错：") + reason;
-  return GbkFromUtf8("操作文件“") + FileNameText(m_fileName) + GbkFromUtf8("”时出错：") +
-         reason;
+  if (m_fileName.empty()) return Filled(LoadResourceString(IDS_FILE_ERROR_NO_NAME), reason);
+  return Filled(LoadResourceString(IDS_FILE_ERROR), FileNameText(m_fileName), reason);
 }
+
+// ---- Reading -----------------------------------------------------------------------
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
+                                        const ReadProgress& progress) {
+  CFile file;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead, &error)) throw error;
+
+  // The size when opened is only a guess at what the reads will bring (the file may
+  // grow or shrink meanwhile), but it spares the text its regrowing.
+  const std::uint64_t size = file.GetLength();
+  std::string text;
+  // A file larger than a text can ever be is out of memory's reach from the start.
+  if (size > text.max_size() - kReadBlock) throw std::bad_alloc();
+  text.reserve(static_cast<std::size_t>(size) + kReadBlock);
+
+  // Each block is read straight onto the end of the text and its zero bytes are
+  // squeezed out in place, so the text is built in one pass and a GBK character across
+  // two blocks arrives whole.
+  std::uint64_t done = 0;
+  for (;;) {
+    const std::size_t start = text.size();
+    text.resize(start + kReadBlock);
+    const unsigned got = file.Read(text.data() + start, kReadBlock);
+    const auto blockBegin = text.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto kept = std::remove(blockBegin, blockBegin + got, '\0');
+    text.resize(static_cast<std::size_t>(kept - text.begin()));
+    if (got == 0) break;
+    done += got;
+    if (progress && !progress(done, std::max(size, done))) return std::nullopt;
+  }
+  return text;
+}
+
+// ---- Writing -----------------------------------------------------------------------
+
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  try {
+    const std::filesystem::path target = CFile::ReplacementTarget(path);
+    CFile temporary;
+    temporary.OpenTemporaryBeside(target);
+    try {
+      // CFile takes a count that fits an unsigned; a larger text goes in pieces.
+      constexpr std::size_t kPiece = std::size_t{1} << 30;
+      for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::size_t count = std::min(kPiece, bytes.size() - at);
+        temporary.Write(bytes.data() + at, static_cast<unsigned>(count));
+      }
+      temporary.Flush();
+      temporary.Close();
+      CFile::Replace(temporary.GetFilePath(), target);
+    } catch (...) {
+      temporary.CloseQuietly();
+      CFile::Remove(temporary.GetFilePath());
+      throw;
+    }
+  } catch (CFileException& error) {
+    // The temporary file is the program's business; the user hears of the file chosen.
+    error.m_fileName = path;
+    throw;
+  }
+}
+
+// ---- The test's seam ---------------------------------------------------------------
+
+namespace filefaults {
+namespace {
+WriteHook& Hook() {
+  static WriteHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetWriteHook(WriteHook hook) { Hook() = std::move(hook); }
+const WriteHook& CurrentWriteHook() { return Hook(); }
+}  // namespace filefaults

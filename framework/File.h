@@ -1,10 +1,34 @@
-// CFile (a file of raw bytes) and CFileException (what a failed file operation throws).
+// CFile (a file of raw bytes), CFileException (what a failed file operation throws),
+// and the two whole-file operations the program's File menu is built on: reading a
+// regular file in blocks and replacing a file's content in one step.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+
+// What went wrong with a file, as the user is told it. Each kind has one text in the
+// string table; a backend only says which kind its system's error code is.
+enum class FileError {
+  fileNotFound,     // "文件不存在"
+  folderNotFound,   // "文件夹不存在": creating a file in a folder that is not there
+  badPath,          // "路径不正确"
+  nameTooLong,      // "文件名太长"
+  accessDenied,     // "没有访问权限"
+  readOnlyDisk,     // "磁盘是只读的"
+  inUse,            // "文件正被另一个程序使用"
+  isDirectory,      // "这是一个文件夹，不是文件"
+  notRegularFile,   // a device, a pipe, a socket: nothing a text file can be read from
+  diskFull,         // "磁盘空间不足"
+  endOfFile,        // "已到文件末尾"
+  notOpen,          // "文件没有打开"
+  incompleteWrite,  // "文件没有写完整": the system took fewer bytes and gave no reason
+  other,            // none of these: the system's own text is the reason
+};
 
 class CFileException : public std::exception {
  public:
@@ -13,17 +37,23 @@ class CFileException : public std::exception {
   };
 
   CFileException() = default;
-  CFileException(Cause cause, std::filesystem::path file, std::string reason);
+  // The program's reason for `error`; with FileError::other, `systemReason` (the
+  // system's own text, code-page bytes) is the reason.
+  CFileException(FileError error, std::filesystem::path file, std::string systemReason = {});
 
   // The message the user sees (code-page text, in the program's language): which
-  // file, and the system's reason.
+  // file, and why.
   std::string GetErrorMessage() const;
   const char* what() const noexcept override { return "file error"; }
 
   Cause m_cause = none;
+  FileError m_error = FileError::other;
   std::filesystem::path m_fileName;
-  std::string m_reason;  // the system's reason, code-page text
+  std::string m_reason;  // the reason the message gives, code-page text
 };
+
+// The cause a kind of file error belongs to.
+CFileException::Cause CauseOf(FileError error);
 
 class CFile {
  public:
@@ -36,26 +66,75 @@ class CFile {
   };
 
   CFile() = default;
-  ~CFile();  // closes the file
+  ~CFile();  // closes the file without reporting
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 
-  // Opens (or with modeCreate creates or truncates) the file. On failure returns false
-  // and, when given, fills `error`.
+  // Opens (or with modeCreate creates or truncates) a regular file. Anything else (a
+  // folder, a device, a pipe) is refused without waiting on it. On failure returns
+  // false and, when given, fills `error`.
   bool Open(const std::filesystem::path& path, unsigned flags, CFileException* error = nullptr);
   bool IsOpen() const;
+  // The file's size in bytes when it was opened.
+  std::uint64_t GetLength() const { return m_length; }
   // Reads up to `count` bytes; returns how many (0 at the end). Throws CFileException
   // when the file is not open or the read fails.
   unsigned Read(void* buffer, unsigned count);
-  // Writes all `count` bytes or throws CFileException.
+  // Writes all `count` bytes or throws CFileException: a write the system takes only
+  // part of is carried on, and one it refuses is an error, wherever in the file.
   void Write(const void* buffer, unsigned count);
+  // Has the system put everything written on the disk (fsync, FlushFileBuffers).
+  void Flush();
   // Closes the file. Throws CFileException when the system reports on closing that
   // written data could not be stored; the destructor closes without reporting.
   void Close();
+  // Closes the file without reporting anything.
+  void CloseQuietly() noexcept;
 
   const std::filesystem::path& GetFilePath() const { return m_path; }
+
+  // The steps of a safe replacement, for WriteWholeFile. Each throws CFileException.
+  //
+  // The file whose content a save to `target` replaces: `target` itself, or the file a
+  // symbolic link leads to. Refuses a folder, a device or pipe and a file this process
+  // may not write.
+  static std::filesystem::path ReplacementTarget(const std::filesystem::path& target);
+  // Creates and opens for writing a new file of a name of its own in the folder of
+  // `target`, with `target`'s permissions when it exists.
+  void OpenTemporaryBeside(const std::filesystem::path& target);
+  // Puts the closed file `from` in the place of `to` in one step: a reader sees the
+  // old content or the new, never a part.
+  static void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Removes `path`, if it is there; says nothing either way.
+  static void Remove(const std::filesystem::path& path) noexcept;
 
  private:
   std::filesystem::path m_path;
   std::intptr_t m_handle = -1;  // the backend's file handle
+  std::uint64_t m_length = 0;
 };
+
+// Reads a whole regular file in blocks, every byte but the zero bytes, which a text
+// cannot hold. `progress` is called after each block with the bytes read so far and
+// the file's size; it returns false to stop reading, and then nothing is returned.
+// Throws CFileException when the file cannot be opened or read.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
+                                        const ReadProgress& progress = {});
+
+// Makes `bytes` the whole content of `path`, or changes nothing: the bytes go to a new
+// file beside it, are put on the disk, and that file then takes the old one's place in
+// one step. On any failure the old file is as it was, the new one is removed, and the
+// CFileException thrown names `path`.
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A test's say in the writes of CFile, to show what a full or failing disk does
+// wherever in a file it happens. Before each write the system is asked for, the hook
+// is told where in the file it starts and how many bytes it asks for; it answers how
+// many of them the system takes (fewer makes a short write; 0 fails it as a full disk
+// does). No hook: the system alone answers.
+namespace filefaults {
+using WriteHook = std::function<unsigned(std::uint64_t offset, unsigned count)>;
+void SetWriteHook(WriteHook hook);
+const WriteHook& CurrentWriteHook();
+}  // namespace filefaults

@@ -76,6 +76,24 @@
 #define ID_HELP_ABOUT                   32780
 #define ID_FILE_EXIT                    32781
 
+// File errors: the message around a reason, and the reasons
+#define IDS_FILE_ERROR                  200
+#define IDS_FILE_ERROR_NO_NAME          201
+#define IDS_FILE_NOT_FOUND              202
+#define IDS_FOLDER_NOT_FOUND            203
+#define IDS_BAD_PATH                    204
+#define IDS_NAME_TOO_LONG               205
+#define IDS_ACCESS_DENIED               206
+#define IDS_READ_ONLY_DISK              207
+#define IDS_FILE_IN_USE                 208
+#define IDS_IS_DIRECTORY                209
+#define IDS_NOT_REGULAR_FILE            210
+#define IDS_DISK_FULL                   211
+#define IDS_END_OF_FILE                 212
+#define IDS_FILE_NOT_OPEN               213
+#define IDS_INCOMPLETE_WRITE            214
+#define IDS_UNKNOWN_FILE_ERROR          215
+
 // The program's name: the framework's default message-box caption
 #define IDS_APP_TITLE                   0xE000
 

@@ -2,12 +2,10 @@
 // is showing. A file that cannot be opened, read, created or written raises a
 // CFileException out of the command; the framework shows its message (which file,
 // and why) in a message box.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include "engine/engine.h"
 #include "framework/File.h"
@@ -19,36 +17,6 @@
 namespace {
 
 constexpr const char* kDefaultExtension = "txt";
-
-// Bytes asked of the file at a time: large enough that a file of megabytes takes a
-// few hundred reads.
-constexpr unsigned kReadBlock = 64 * 1024;
-
-// The whole file as a text: every byte in order, except zero bytes, which a text
-// cannot hold. Throws CFileException when the file cannot be opened or read.
-std::string ReadTextFile(const std::filesystem::path& path) {
-  CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeRead, &error)) throw error;
-
-  std::string text;
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  if (!sizeError) text.reserve(static_cast<std::size_t>(size) + kReadBlock);
-
-  // Each block is read straight onto the end of the text and its zero bytes are
-  // squeezed out in place, so the text is built in one pass.
-  for (;;) {
-    const std::size_t start = text.size();
-    text.resize(start + kReadBlock);
-    const unsigned got = file.Read(text.data() + start, kReadBlock);
-    const auto blockBegin = text.begin() + static_cast<std::ptrdiff_t>(start);
-    const auto kept = std::remove(blockBegin, blockBegin + got, '\0');
-    text.resize(static_cast<std::size_t>(kept - text.begin()));
-    if (got == 0) break;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -69,11 +37,12 @@ void CMainDlg::OnFileOpen() {
 void CMainDlg::OpenTextFile(const std::filesystem::path& path) {
   // The file is read whole before anything changes: when it cannot be read, the boxes
   // and the shared text stay as they were.
-  const std::string text = ReadTextFile(path);
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) return;
 
   CTextPage* page = ShowingTextPage();
   if (page == nullptr) return;
-  page->m_input = text;
+  page->m_input = std::move(*text);
   page->UpdateData(false);
   page->OnInputChange();
 }
@@ -88,13 +57,6 @@ void CMainDlg::OnFileSave() {
   CTextPage* page = ShowingTextPage();
   const std::string content = page != nullptr ? page->m_output : std::string();
 
-  CFile file;
-  CFileException error;
-  if (!file.Open(dialog.GetPathName(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary,
-                 &error)) {
-    throw error;
-  }
-  file.Write(content.data(), static_cast<unsigned>(content.size()));
-  // Closing may still report a write the system could not finish.
-  file.Close();
+  // The old file stays whole until the new content is all on the disk.
+  WriteWholeFile(dialog.GetPathName(), content);
 }

@@ -1,11 +1,17 @@
 // CFile on Linux: a POSIX file descriptor, raw bytes with no translation. Every failure
-// becomes a CFileException that names the file and says why in the program's language.
+// becomes a CFileException of the kind its errno names (the texts are the framework's,
+// framework/File.cpp), or with the system's own text for the rest.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QString>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <random>
+#include <system_error>
 
 #include "framework/File.h"
 #include "framework/Text.h"
@@ -14,48 +20,47 @@ namespace {
 
 constexpr std::intptr_t kNoFile = -1;
 
-// The user's reason for `error` (code-page text): our own words for the failures a
-// user can do something about, the system's text for the rest.
-std::string ReasonText(int error, bool creating) {
+// The kind of error `error` is; FileError::other for what the user is told in the
+// system's words.
+FileError KindOf(int error, bool creating) {
   switch (error) {
-    case ENOENT:
-      // Creating a file fails this way only when a folder on its path is missing.
-      return GbkFromUtf8(creating ? "文件夹不存在" : "文件不存在");
+    // Creating a file fails this way only when a folder on its path is missing.
+    case ENOENT: return creating ? FileError::folderNotFound : FileError::fileNotFound;
     case EACCES:
-    case EPERM: return GbkFromUtf8("没有访问权限");
-    case EISDIR: return GbkFromUtf8("这是一个文件夹，不是文件");
+    case EPERM: return FileError::accessDenied;
+    case EISDIR: return FileError::isDirectory;
     case ENOSPC:
-    case EDQUOT: return GbkFromUtf8("磁盘空间不足");
-    case EROFS: return GbkFromUtf8("磁盘是只读的");
-    case ENOTDIR: return GbkFromUtf8("路径不正确");
-    case ENAMETOOLONG: return GbkFromUtf8("文件名太长");
-    default:
-      // strerror speaks the locale's language in its character set.
-      return GbkFromUtf8(QString::fromLocal8Bit(std::strerror(error)).toStdString());
-  }
-}
-
-CFileException::Cause CauseOf(int error) {
-  switch (error) {
-    case ENOENT: return CFileException::fileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return CFileException::accessDenied;
-    case EISDIR: return CFileException::isDirectory;
-    case ENOSPC:
-    case EDQUOT: return CFileException::diskFull;
-    case ENOTDIR:
-    case ENAMETOOLONG: return CFileException::badPath;
-    default: return CFileException::generic;
+    case EDQUOT: return FileError::diskFull;
+    case EROFS: return FileError::readOnlyDisk;
+    case ENOTDIR: return FileError::badPath;
+    case ENAMETOOLONG: return FileError::nameTooLong;
+    case ETXTBSY: return FileError::inUse;
+    // A pipe with no reader, a device with nothing behind it.
+    case ENXIO: return FileError::notRegularFile;
+    default: return FileError::other;
   }
 }
 
 CFileException ErrorFor(int error, const std::filesystem::path& file, bool creating = false) {
-  return CFileException(CauseOf(error), file, ReasonText(error, creating));
+  const FileError kind = KindOf(error, creating);
+  if (kind != FileError::other) return CFileException(kind, file);
+  // strerror speaks the locale's language in its character set.
+  return CFileException(kind, file,
+                        GbkFromUtf8(QString::fromLocal8Bit(std::strerror(error)).toStdString()));
 }
 
+// The kind of error for a file of type `mode` that is not a regular file; none for a
+// regular file.
+std::optional<FileError> NotARegularFile(mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  if (S_ISDIR(mode)) return FileError::isDirectory;
+  return FileError::notRegularFile;
+}
+
+// O_NONBLOCK: opening a pipe or a device must not wait for its other end; the
+// descriptor is checked and made blocking again before any read or write.
 int OpenMode(unsigned flags) {
-  int mode = O_CLOEXEC;
+  int mode = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (flags & CFile::modeReadWrite) {
     mode |= O_RDWR;
   } else if (flags & CFile::modeWrite) {
@@ -68,39 +73,50 @@ int OpenMode(unsigned flags) {
   return mode;
 }
 
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
 }  // namespace
 
-CFile::~CFile() {
-  if (m_handle != kNoFile) ::close(static_cast<int>(m_handle));
-}
+CFile::~CFile() { CloseQuietly(); }
 
 bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileException* error) {
-  if (m_handle != kNoFile) Close();
+  CloseQuietly();
+  const auto fail = [&](const CFileException& exception) {
+    if (error) *error = exception;
+    return false;
+  };
   int fd;
   do {
     fd = ::open(path.c_str(), OpenMode(flags), 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const int openError = errno;
-    if (error) *error = ErrorFor(openError, path, (flags & modeCreate) != 0);
-    return false;
+  if (fd < 0) return fail(ErrorFor(errno, path, (flags & modeCreate) != 0));
+
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    const int statError = errno;
+    ::close(fd);
+    return fail(ErrorFor(statError, path));
   }
+  if (const std::optional<FileError> refused = NotARegularFile(status.st_mode)) {
+    ::close(fd);
+    return fail(CFileException(*refused, path));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   m_handle = fd;
   m_path = path;
+  m_length = static_cast<std::uint64_t>(status.st_size);
   return true;
 }
 
 bool CFile::IsOpen() const { return m_handle != kNoFile; }
 
 unsigned CFile::Read(void* buffer, unsigned count) {
-  if (m_handle == kNoFile) {
-    throw CFileException(CFileException::generic, m_path, GbkFromUtf8("文件没有打开"));
-  }
+  if (m_handle == kNoFile) throw CFileException(FileError::notOpen, m_path);
   // Fills the buffer unless the file ends first, so a short count means the end.
   auto* bytes = static_cast<char*>(buffer);
   unsigned done = 0;
   while (done < count) {
-    const ssize_t n = ::read(static_cast<int>(m_handle), bytes + done, count - done);
+    const ssize_t n = ::read(Descriptor(m_handle), bytes + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw ErrorFor(errno, m_path);
@@ -112,32 +128,137 @@ unsigned CFile::Read(void* buffer, unsigned count) {
 }
 
 void CFile::Write(const void* buffer, unsigned count) {
-  if (m_handle == kNoFile) {
-    throw CFileException(CFileException::generic, m_path, GbkFromUtf8("文件没有打开"));
-  }
+  if (m_handle == kNoFile) throw CFileException(FileError::notOpen, m_path);
   // A write may take fewer bytes than asked; the rest is written again until every
-  // byte is on disk or the system says why it cannot be.
+  // byte is stored or the system says why it cannot be.
   const auto* bytes = static_cast<const char*>(buffer);
+  const filefaults::WriteHook& hook = filefaults::CurrentWriteHook();
   unsigned done = 0;
   while (done < count) {
-    const ssize_t n = ::write(static_cast<int>(m_handle), bytes + done, count - done);
+    unsigned asked = count - done;
+    if (hook) {
+      const off_t offset = ::lseek(Descriptor(m_handle), 0, SEEK_CUR);
+      const unsigned taken = hook(static_cast<std::uint64_t>(offset), asked);
+      if (taken == 0) throw ErrorFor(ENOSPC, m_path);
+      if (taken < asked) asked = taken;
+    }
+    const ssize_t n = ::write(Descriptor(m_handle), bytes + done, asked);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw ErrorFor(errno, m_path);
     }
-    if (n == 0) {
-      throw CFileException(CFileException::generic, m_path, GbkFromUtf8("文件没有写完整"));
-    }
+    if (n == 0) throw CFileException(FileError::incompleteWrite, m_path);
     done += static_cast<unsigned>(n);
   }
 }
 
+void CFile::Flush() {
+  if (m_handle == kNoFile) throw CFileException(FileError::notOpen, m_path);
+  // A file system that keeps nothing to flush (EINVAL) has nothing to report.
+  if (::fsync(Descriptor(m_handle)) != 0 && errno != EINVAL) throw ErrorFor(errno, m_path);
+}
+
 void CFile::Close() {
   if (m_handle == kNoFile) return;
-  const int fd = static_cast<int>(m_handle);
+  const int fd = Descriptor(m_handle);
   m_handle = kNoFile;
   // The system may report here a write it could not complete (a full disk, a network
   // file system); such a failure is the file's, not to be ignored. EINTR leaves the
   // descriptor closed on Linux, so it is not retried.
   if (::close(fd) != 0 && errno != EINTR) throw ErrorFor(errno, m_path);
+}
+
+void CFile::CloseQuietly() noexcept {
+  if (m_handle == kNoFile) return;
+  ::close(Descriptor(m_handle));
+  m_handle = kNoFile;
+}
+
+// ---- Safe replacement ----------------------------------------------------------------
+
+std::filesystem::path CFile::ReplacementTarget(const std::filesystem::path& target) {
+  std::filesystem::path file = target;
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0) {
+    if (errno == ENOENT) return file;  // a new file; its folder is checked on creating
+    throw ErrorFor(errno, target, true);
+  }
+  if (S_ISLNK(status.st_mode)) {
+    // The link stays a link: the file it leads to gets the new content.
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::canonical(file, error);
+    if (error) {
+      // A link to a file not there yet: that file is created.
+      resolved = std::filesystem::read_symlink(file, error);
+      if (error) throw ErrorFor(error.value(), target);
+      if (resolved.is_relative()) resolved = file.parent_path() / resolved;
+      return resolved;
+    }
+    file = resolved;
+    if (::stat(file.c_str(), &status) != 0) throw ErrorFor(errno, target);
+  }
+  if (const std::optional<FileError> refused = NotARegularFile(status.st_mode)) {
+    throw CFileException(*refused, target);
+  }
+  // A file the user may not write stays as it is, though its folder would let a new
+  // file take its place.
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) throw ErrorFor(errno, target);
+  return file;
+}
+
+void CFile::OpenTemporaryBeside(const std::filesystem::path& target) {
+  CloseQuietly();
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+
+  // A name no other file has: O_EXCL refuses one that exists. The mode 0666 goes
+  // through the user's umask, as for any new file.
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0;; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".tarvik-%08x.tmp", static_cast<unsigned>(random()));
+    const std::filesystem::path path = folder / name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if ((errno == EEXIST || errno == EINTR) && attempt < 100) continue;
+      throw ErrorFor(errno, target, true);
+    }
+    if (replacing) {
+      // The new content keeps the old file's owner where this process may give it, and
+      // its permissions. (Owner first: a change of owner clears the set-id bits.)
+      if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+      }
+      if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int modeError = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        throw ErrorFor(modeError, target);
+      }
+    }
+    m_handle = fd;
+    m_path = path;
+    m_length = 0;
+    return;
+  }
+}
+
+void CFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throw ErrorFor(errno, to);
+  // The folder's entry is flushed too, so that after a crash the name leads to the
+  // new content. A failure here changes nothing the user could act on.
+  std::filesystem::path folder = to.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+void CFile::Remove(const std::filesystem::path& path) noexcept {
+  if (!path.empty()) ::unlink(path.c_str());
 }

@@ -1,6 +1,11 @@
-// CFile on the Win32 file API: CreateFileW, ReadFile, WriteFile. A failure becomes a
-// CFileException whose cause and reason come from the system's error code.
+// CFile on the Win32 file API: CreateFileW, ReadFile, WriteFile, and ReplaceFileW for a
+// safe save. A failure becomes a CFileException of the kind the system's error code
+// names (the texts are the framework's, framework/File.cpp), or with the system's own
+// text for the rest.
 #include "framework/win32/Win32.h"
+
+#include <cstdio>
+#include <random>
 
 #include "framework/File.h"
 #include "framework/Text.h"
@@ -9,29 +14,27 @@ using namespace win32;
 
 namespace {
 
-// What the user is told: our own words for the failures a user can do something
-// about (the same as on the other platform), the system's text for the rest.
-struct ErrorMeaning {
+struct ErrorKind {
   DWORD error;
-  CFileException::Cause cause;
-  const char* reasonUtf8;
+  FileError kind;
 };
 
-constexpr ErrorMeaning kMeanings[] = {
-    {ERROR_FILE_NOT_FOUND, CFileException::fileNotFound, "文件不存在"},
-    {ERROR_PATH_NOT_FOUND, CFileException::badPath, "文件夹不存在"},
-    {ERROR_INVALID_NAME, CFileException::badPath, "路径不正确"},
-    {ERROR_BAD_PATHNAME, CFileException::badPath, "路径不正确"},
-    {ERROR_DIRECTORY, CFileException::badPath, "路径不正确"},
-    {ERROR_INVALID_DRIVE, CFileException::badPath, "路径不正确"},
-    {ERROR_FILENAME_EXCED_RANGE, CFileException::badPath, "文件名太长"},
-    {ERROR_ACCESS_DENIED, CFileException::accessDenied, "没有访问权限"},
-    {ERROR_WRITE_PROTECT, CFileException::accessDenied, "磁盘是只读的"},
-    {ERROR_SHARING_VIOLATION, CFileException::accessDenied, "文件正被另一个程序使用"},
-    {ERROR_LOCK_VIOLATION, CFileException::accessDenied, "文件正被另一个程序使用"},
-    {ERROR_DISK_FULL, CFileException::diskFull, "磁盘空间不足"},
-    {ERROR_HANDLE_DISK_FULL, CFileException::diskFull, "磁盘空间不足"},
-    {ERROR_HANDLE_EOF, CFileException::endOfFile, "已到文件末尾"},
+constexpr ErrorKind kKinds[] = {
+    {ERROR_FILE_NOT_FOUND, FileError::fileNotFound},
+    {ERROR_PATH_NOT_FOUND, FileError::folderNotFound},
+    {ERROR_INVALID_NAME, FileError::badPath},
+    {ERROR_BAD_PATHNAME, FileError::badPath},
+    {ERROR_DIRECTORY, FileError::badPath},
+    {ERROR_INVALID_DRIVE, FileError::badPath},
+    {ERROR_FILENAME_EXCED_RANGE, FileError::nameTooLong},
+    {ERROR_ACCESS_DENIED, FileError::accessDenied},
+    {ERROR_WRITE_PROTECT, FileError::readOnlyDisk},
+    {ERROR_SHARING_VIOLATION, FileError::inUse},
+    {ERROR_LOCK_VIOLATION, FileError::inUse},
+    {ERROR_DISK_FULL, FileError::diskFull},
+    {ERROR_HANDLE_DISK_FULL, FileError::diskFull},
+    {ERROR_HANDLE_EOF, FileError::endOfFile},
+    {ERROR_PIPE_BUSY, FileError::notRegularFile},
 };
 
 bool IsDirectory(const std::filesystem::path& path) {
@@ -51,29 +54,27 @@ std::string SystemReason(DWORD error) {
 }
 
 CFileException ExceptionFor(DWORD error, const std::filesystem::path& path) {
+  // A folder cannot be opened as a file: the system says only that access is denied.
   if (error == ERROR_ACCESS_DENIED && IsDirectory(path)) {
-    return CFileException(CFileException::isDirectory, path, GbkFromUtf8("这是一个文件夹，不是文件"));
+    return CFileException(FileError::isDirectory, path);
   }
-  for (const ErrorMeaning& meaning : kMeanings) {
-    if (meaning.error == error) {
-      return CFileException(meaning.cause, path, GbkFromUtf8(meaning.reasonUtf8));
-    }
+  for (const ErrorKind& known : kKinds) {
+    if (known.error == error) return CFileException(known.kind, path);
   }
-  return CFileException(CFileException::generic, path, SystemReason(error));
-}
-
-CFileException NotOpen(const std::filesystem::path& path) {
-  return CFileException(CFileException::generic, path, GbkFromUtf8("文件没有打开"));
+  return CFileException(FileError::other, path, SystemReason(error));
 }
 
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+// Whether `handle` is a file on a disk, not a device (NUL, CON, a serial port) or a pipe.
+bool IsDiskFile(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
+
 }  // namespace
 
-CFile::~CFile() { Close(); }
+CFile::~CFile() { CloseQuietly(); }
 
 bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileException* error) {
-  Close();
+  CloseQuietly();
   m_path = path;
   DWORD access = GENERIC_READ;
   if ((flags & modeReadWrite) != 0) {
@@ -88,14 +89,21 @@ bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileExcepti
     if (error != nullptr) *error = ExceptionFor(::GetLastError(), path);
     return false;
   }
+  LARGE_INTEGER size{};
+  if (!IsDiskFile(handle) || !::GetFileSizeEx(handle, &size)) {
+    ::CloseHandle(handle);
+    if (error != nullptr) *error = CFileException(FileError::notRegularFile, path);
+    return false;
+  }
   m_handle = reinterpret_cast<std::intptr_t>(handle);
+  m_length = static_cast<std::uint64_t>(size.QuadPart);
   return true;
 }
 
 bool CFile::IsOpen() const { return HandleOf(m_handle) != INVALID_HANDLE_VALUE; }
 
 unsigned CFile::Read(void* buffer, unsigned count) {
-  if (!IsOpen()) throw NotOpen(m_path);
+  if (!IsOpen()) throw CFileException(FileError::notOpen, m_path);
   if (count == 0) return 0;
   DWORD read = 0;
   if (!::ReadFile(HandleOf(m_handle), buffer, count, &read, nullptr)) {
@@ -107,23 +115,119 @@ unsigned CFile::Read(void* buffer, unsigned count) {
 void CFile::Write(const void* buffer, unsigned count) {
   // Nothing to write is no write at all, even to a file that did not open.
   if (count == 0) return;
-  if (!IsOpen()) throw NotOpen(m_path);
+  if (!IsOpen()) throw CFileException(FileError::notOpen, m_path);
   const auto* bytes = static_cast<const char*>(buffer);
+  const filefaults::WriteHook& hook = filefaults::CurrentWriteHook();
   while (count > 0) {
+    DWORD asked = count;
+    if (hook) {
+      LARGE_INTEGER offset{};
+      ::SetFilePointerEx(HandleOf(m_handle), LARGE_INTEGER{}, &offset, FILE_CURRENT);
+      const unsigned taken = hook(static_cast<std::uint64_t>(offset.QuadPart), count);
+      if (taken == 0) throw ExceptionFor(ERROR_DISK_FULL, m_path);
+      if (taken < asked) asked = taken;
+    }
     DWORD written = 0;
-    if (!::WriteFile(HandleOf(m_handle), bytes, count, &written, nullptr)) {
+    if (!::WriteFile(HandleOf(m_handle), bytes, asked, &written, nullptr)) {
       throw ExceptionFor(::GetLastError(), m_path);
     }
-    if (written == 0) {
-      throw CFileException(CFileException::generic, m_path, GbkFromUtf8("文件没有写完整"));
-    }
+    if (written == 0) throw CFileException(FileError::incompleteWrite, m_path);
     bytes += written;
     count -= written;
   }
 }
 
+void CFile::Flush() {
+  if (!IsOpen()) throw CFileException(FileError::notOpen, m_path);
+  if (!::FlushFileBuffers(HandleOf(m_handle))) throw ExceptionFor(::GetLastError(), m_path);
+}
+
 void CFile::Close() {
+  if (!IsOpen()) return;
+  HANDLE handle = HandleOf(m_handle);
+  m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+  if (!::CloseHandle(handle)) throw ExceptionFor(::GetLastError(), m_path);
+}
+
+void CFile::CloseQuietly() noexcept {
   if (!IsOpen()) return;
   ::CloseHandle(HandleOf(m_handle));
   m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+}
+
+// ---- Safe replacement ----------------------------------------------------------------
+
+std::filesystem::path CFile::ReplacementTarget(const std::filesystem::path& target) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    // A new file; its folder is checked on creating.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return target;
+    throw ExceptionFor(error, target);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw CFileException(FileError::isDirectory, target);
+  }
+  // The old file must be one this process may write (not read-only, not held by a
+  // program that shares no writing) and a file on a disk.
+  HANDLE handle = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw ExceptionFor(::GetLastError(), target);
+  const bool diskFile = IsDiskFile(handle);
+  ::CloseHandle(handle);
+  if (!diskFile) throw CFileException(FileError::notRegularFile, target);
+  return target;
+}
+
+void CFile::OpenTemporaryBeside(const std::filesystem::path& target) {
+  CloseQuietly();
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = L".";
+  // A name no other file has: CREATE_NEW refuses one that exists.
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0;; ++attempt) {
+    wchar_t name[32];
+    std::swprintf(name, std::size(name), L"~tarvik-%08x.tmp", static_cast<unsigned>(random()));
+    const std::filesystem::path path = folder / name;
+    HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100) continue;
+      throw ExceptionFor(error, target);
+    }
+    m_handle = reinterpret_cast<std::intptr_t>(handle);
+    m_path = path;
+    m_length = 0;
+    return;
+  }
+}
+
+void CFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (::GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (!::MoveFileExW(from.c_str(), to.c_str(), kMoveFlags)) {
+      throw ExceptionFor(::GetLastError(), to);
+    }
+    return;
+  }
+  // ReplaceFileW gives the new content the old file's attributes and permissions.
+  if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr)) {
+    return;
+  }
+  const DWORD error = ::GetLastError();
+  // The old file was taken away but the new one not put in its place: it is moved
+  // there now, so the name is never left without content.
+  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+      ::MoveFileExW(from.c_str(), to.c_str(), kMoveFlags)) {
+    return;
+  }
+  throw ExceptionFor(error, to);
+}
+
+void CFile::Remove(const std::filesystem::path& path) noexcept {
+  if (!path.empty()) ::DeleteFileW(path.c_str());
 }

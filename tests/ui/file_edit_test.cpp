@@ -344,14 +344,6 @@ TEST_F(FileEditTest, FilesAndFoldersWithoutPermissionAreReported) {
   }
 }
 
-TEST_F(FileEditTest, WriteToAFullDiskIsReportedNotTakenAsSuccess) {
-  // Linux's device that takes no byte, as a full disk does.
-  const fs::path full = "/dev/full";
-  if (!fs::exists(full)) GTEST_SKIP() << "no device that stands for a full disk";
-  RunFailure({"Save onto a full disk", ID_FILE_SAVE, kCharCodeTab,
-              [full](FileEditTest&) { return full; }, "磁盘空间不足"});
-}
-
 TEST_F(FileEditTest, CancellingAFileDialogChangesNothing) {
   for (unsigned command : {ID_FILE_OPEN, ID_FILE_SAVE}) {
     SCOPED_TRACE(command);

@@ -1,0 +1,320 @@
+// Save never loses the file it replaces: the new content is written beside it and takes
+// its place in one step, so a disk that fills up or fails anywhere in the file, a file
+// system too small for the new content, or the program killed in the middle leaves the
+// old file as it was (or, once the step is done, the new one), and the user is told.
+// Write faults come from the framework's file seam (filefaults::SetWriteHook), so these
+// cases run everywhere; the small file system and the kill are the real thing, where
+// the machine allows it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+extern char** environ;
+#endif
+
+#include "engine/engine.h"
+#include "framework/File.h"
+#include "framework/Hooks.h"
+#include "framework/testing/Driver.h"
+#include "res/resource.h"
+#include "tests/ui/file_scenario.h"
+#include "tests/ui/scenario.h"
+#include "tests/ui/test_texts.h"
+#include "ui/MainDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCaseTab = 1;
+
+// `count` letters and digits in lines, different at every offset that matters here.
+std::string Lines(std::size_t count, char first) {
+  std::string text;
+  text.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += (i % 64 == 63) ? '\n' : static_cast<char>(first + (i * 7 + i / 64) % 26);
+  }
+  return text;
+}
+
+class SafeSaveTest : public FileScenario {
+ public:
+  void TearDown() override {
+    filefaults::SetWriteHook({});
+    FileScenario::TearDown();
+  }
+
+  // What the user does to save a text: pastes it on the case page and saves that page's
+  // output (the text with its letters swapped) as `file`. The page keeps its text
+  // whatever became of the file.
+  void SaveCaseOf(const std::string& text, const fs::path& file) {
+    Choose(file);
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      main.ClickTab(IDC_TAB, kCaseTab);
+      Driver::SetClipboardText(text);
+      main.ChooseMenu(ID_EDIT_PASTE);
+      main.ChooseMenu(ID_FILE_SAVE);
+      EXPECT_TRUE(SameText(Driver(dlg.m_casePage).Text(IDC_INPUT), text));
+      EXPECT_TRUE(SameText(g_sharedText, text));
+    });
+  }
+
+  // The one message shown names the file and gives `reasonUtf8` as the reason.
+  void ExpectReported(const fs::path& file, const char* reasonUtf8) const {
+    ASSERT_EQ(m_messageBoxes.size(), 1u);
+    const std::string& text = m_messageBoxes.front().text;
+    EXPECT_NE(text.find(PathText(file)), std::string::npos) << Utf8FromGbk(text);
+    EXPECT_NE(text.find(Gbk(reasonUtf8)), std::string::npos) << Utf8FromGbk(text);
+  }
+
+  // The names in the test's folder: a temporary file left behind shows here.
+  std::vector<std::string> FolderNames(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// A disk that takes `limit` bytes of the file and no more, `piece` bytes at most per
+// write.
+filefaults::WriteHook DiskThatTakes(std::uint64_t limit, unsigned piece) {
+  return [limit, piece](std::uint64_t offset, unsigned count) -> unsigned {
+    if (offset >= limit) return 0;
+    return static_cast<unsigned>(std::min<std::uint64_t>({count, piece, limit - offset}));
+  };
+}
+
+constexpr unsigned kWhole = ~0u;
+
+TEST_F(SafeSaveTest, WriteFaultsAnywhereKeepTheOldFile) {
+  const std::string text = Lines(300 * 1024, 'a');
+  const std::size_t size = text.size();
+  const std::string old = Lines(18 * 1024, 'K');
+  struct Case {
+    const char* name;
+    std::uint64_t limit;  // bytes the disk takes
+    unsigned piece;       // bytes per write at most
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the disk is full from the first byte", 0, kWhole, false},
+      {"the disk fills in the middle", size / 2, kWhole, false},
+      {"the disk fills one byte before the end", size - 1, kWhole, false},
+      {"short writes, then the disk fills one byte before the end", size - 1, 4093, false},
+      {"every write is short, and all of it fits", size, 7777, true},
+      {"the disk has just the room", size, kWhole, true},
+  };
+  for (const bool overExisting : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (overExisting ? ", over a file" : ", a new file"));
+      m_messageBoxes.clear();
+      const fs::path file = m_folder / "saved.txt";
+      std::error_code ignored;
+      fs::remove(file, ignored);
+      if (overExisting) WriteBytes(file, old);
+
+      filefaults::SetWriteHook(DiskThatTakes(c.limit, c.piece));
+      SaveCaseOf(text, file);
+      filefaults::SetWriteHook({});
+
+      if (c.saved) {
+        EXPECT_TRUE(m_messageBoxes.empty());
+        EXPECT_TRUE(SameText(ReadBytes(file), SwapLetters(text)));
+      } else {
+        ExpectReported(file, "磁盘空间不足");
+        EXPECT_EQ(fs::exists(file), overExisting);
+        if (overExisting) {
+          EXPECT_TRUE(SameText(ReadBytes(file), old));
+        }
+      }
+      // Nothing is left beside it.
+      const bool fileThere = overExisting || c.saved;
+      EXPECT_EQ(FolderNames(m_folder),
+                fileThere ? std::vector<std::string>{"saved.txt"} : std::vector<std::string>{});
+    }
+  }
+}
+
+// What cannot take a text file's place is refused, and stays as it was.
+TEST_F(SafeSaveTest, WhatIsNoFileIsRefusedAndKept) {
+  const fs::path folder = m_folder / "文件夹.txt";
+  fs::create_directories(folder / "inside");
+  struct Case {
+    const char* name;
+    fs::path target;
+    const char* reasonUtf8;
+  };
+  std::vector<Case> cases = {{"a folder", folder, "这是一个文件夹，不是文件"}};
+#ifndef _WIN32
+  const fs::path pipe = m_folder / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  cases.push_back({"a named pipe", pipe, "这不是一个普通文件"});
+  if (fs::exists("/dev/full")) cases.push_back({"a device", "/dev/full", "这不是一个普通文件"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_messageBoxes.clear();
+    const fs::file_type before = fs::status(c.target).type();
+    SaveCaseOf("Ab", c.target);
+    ExpectReported(c.target, c.reasonUtf8);
+    EXPECT_EQ(fs::status(c.target).type(), before);
+  }
+  EXPECT_TRUE(fs::exists(folder / "inside"));
+}
+
+#ifndef _WIN32
+
+// The new content keeps what the old file was: its permissions, and a link stays a
+// link to the file that gets the content. A new file has the user's usual permissions.
+TEST_F(SafeSaveTest, SaveKeepsPermissionsAndLinks) {
+  const fs::path file = FileWith("old.txt", "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  SaveCaseOf("Ab", file);
+  EXPECT_EQ(ReadBytes(file), "aB");
+  EXPECT_EQ(fs::status(file).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const fs::path link = m_folder / "link.txt";
+  fs::create_symlink("old.txt", link);
+  SaveCaseOf("Cd", link);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(file), "cD");
+
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const fs::path fresh = m_folder / "new.txt";
+  SaveCaseOf("Ef", fresh);
+  EXPECT_EQ(ReadBytes(fresh), "eF");
+  EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+// A file the user may not write is not replaced, though its folder would let a new
+// file take its place. Root may write any file, so this runs for other users only.
+TEST_F(SafeSaveTest, AFileWithoutWritePermissionIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
+  const fs::path file = FileWith("read-only.txt", "keep");
+  fs::permissions(file, fs::perms::owner_read);
+  SaveCaseOf("Ab", file);
+  ExpectReported(file, "没有访问权限");
+  EXPECT_EQ(ReadBytes(file), "keep");
+  EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"read-only.txt"});
+}
+
+// A real file system too small for the new content: a 64 KiB tmpfs holding an 18 KB
+// file. Making one needs root; elsewhere the fault seam above covers the case.
+TEST_F(SafeSaveTest, SaveOnAFullSmallFileSystemKeepsTheOldFile) {
+  const fs::path small = m_folder / "small";
+  fs::create_directories(small);
+  if (::mount("tarvik-test", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here (not root?)";
+  }
+  const fs::path file = small / "saved.txt";
+  const std::string old = Lines(18 * 1024, 'K');
+  WriteBytes(file, old);
+  SaveCaseOf(Lines(100 * 1024, 'a'), file);
+  const std::string after = ReadBytes(file);
+  const std::vector<std::string> names = FolderNames(small);
+  ::umount2(small.c_str(), MNT_DETACH);
+  ExpectReported(file, "磁盘空间不足");
+  EXPECT_TRUE(SameText(after, old));
+  EXPECT_EQ(names, std::vector<std::string>{"saved.txt"});
+}
+
+// ---- Killed while saving -------------------------------------------------------------
+
+constexpr const char* kWriterVariable = "TARVIK_TEST_SAVE_UNTIL_KILLED";
+
+std::string Content(int which) { return Lines((3 + which * 2) * 1024 * 1024, which ? 'A' : 'a'); }
+
+// The writer the test below starts and kills: it saves two contents in turn into the
+// file named by the environment, for as long as it lives.
+TEST(SafeSaveWriter, SavesUntilKilled) {
+  const char* file = std::getenv(kWriterVariable);
+  if (file == nullptr) GTEST_SKIP() << "the writer of KillDuringSaveLeavesTheOldOrTheNewFile";
+  const std::string contents[] = {Content(0), Content(1)};
+  for (int i = 0;; i = 1 - i) WriteWholeFile(file, contents[i]);
+}
+
+// The time a file last changed, in nanoseconds.
+std::int64_t ChangeTime(const fs::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) return -1;
+  return static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+}
+
+TEST_F(SafeSaveTest, KillDuringSaveLeavesTheOldOrTheNewFile) {
+  const fs::path file = m_folder / "saved.txt";
+  const std::string old = Lines(4 * 1024 * 1024, '0');
+  const std::string contents[] = {Content(0), Content(1)};
+  std::mt19937 random(1234);
+  int sawNew = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    WriteBytes(file, old);
+    const std::int64_t written = ChangeTime(file);
+
+    const std::string variable = std::string(kWriterVariable) + "=" + file.string();
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(variable.c_str()));
+    environment.push_back(nullptr);
+    char filter[] = "--gtest_filter=SafeSaveWriter.SavesUntilKilled";
+    char self[] = "/proc/self/exe";
+    char* arguments[] = {self, filter, nullptr};
+    // The writer's own test report would only clutter this one's.
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t writer = 0;
+    const int spawned =
+        ::posix_spawn(&writer, "/proc/self/exe", &quiet, nullptr, arguments, environment.data());
+    ::posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    // Killed once it has replaced the file at least once, at a moment of chance in one
+    // of the saves that follow.
+    for (int wait = 0; wait < 2000 && ChangeTime(file) == written; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed";
+
+    const std::string after = ReadBytes(file);
+    const bool isNew = after == contents[0] || after == contents[1];
+    EXPECT_TRUE(isNew || after == old) << "a file of " << after.size() << " bytes";
+    if (isNew) ++sawNew;
+  }
+  // The writer got to replace the file: the kills hit it at work, not before it began.
+  EXPECT_GT(sawNew, 0);
+}
+
+#endif  // !_WIN32
+
+}  // namespace
