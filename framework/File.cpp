@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "framework/FormatString.h"
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
@@ -45,14 +46,6 @@ const ErrorText& TextOf(FileError error) {
   return kErrorTexts[std::size(kErrorTexts) - 1];
 }
 
-// The file's name as the user knows it, in code-page text. Paths are held as the
-// platform keeps them (UTF-8 bytes on Linux, UTF-16 on Windows); u8string() gives
-// UTF-8 on both.
-std::string FileNameText(const std::filesystem::path& file) {
-  const std::u8string utf8 = file.u8string();
-  return GbkFromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
-
 // Ends `reason` with one full stop: system texts come with their own (and often a line
 // break after it), the string table's without.
 void EndAsSentence(std::string& reason) {
@@ -65,23 +58,6 @@ void EndAsSentence(std::string& reason) {
   reason += fullStop;
 }
 
-// `pattern` with "%1" and "%2" replaced by `first` and `second`.
-std::string Filled(const std::string& pattern, const std::string& first,
-                   const std::string& second = {}) {
-  std::string text;
-  text.reserve(pattern.size() + first.size() + second.size());
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() &&
-        (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-      text += pattern[i + 1] == '1' ? first : second;
-      ++i;
-    } else {
-      text += pattern[i];
-    }
-  }
-  return text;
-}
-
 // Bytes asked of a file at a time: large enough that a file of megabytes takes a few
 // hundred reads, small enough that progress is told often.
 constexpr unsigned kReadBlock = 256 * 1024;
@@ -89,6 +65,13 @@ constexpr unsigned kReadBlock = 256 * 1024;
 }  // namespace
 
 CFileException::Cause CauseOf(FileError error) { return TextOf(error).cause; }
+
+// Paths are held as the platform keeps them (UTF-8 bytes on Linux, UTF-16 on Windows);
+// u8string() gives UTF-8 on both.
+std::string FileNameText(const std::filesystem::path& file) {
+  const std::u8string utf8 = file.u8string();
+  return GbkFromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
 
 CFileException::CFileException(FileError error, std::filesystem::path file,
                                std::string systemReason)
@@ -102,8 +85,8 @@ std::string CFileException::GetErrorMessage() const {
   std::string reason =
       m_reason.empty() ? LoadResourceString(TextOf(FileError::other).stringId) : m_reason;
   EndAsSentence(reason);
-  if (m_fileName.empty()) return Filled(LoadResourceString(IDS_FILE_ERROR_NO_NAME), reason);
-  return Filled(LoadResourceString(IDS_FILE_ERROR), FileNameText(m_fileName), reason);
+  if (m_fileName.empty()) return AfxFormatString1(IDS_FILE_ERROR_NO_NAME, reason);
+  return AfxFormatString2(IDS_FILE_ERROR, FileNameText(m_fileName), reason);
 }
 
 // ---- Reading -----------------------------------------------------------------------

@@ -55,6 +55,9 @@ class CFileException : public std::exception {
 // The cause a kind of file error belongs to.
 CFileException::Cause CauseOf(FileError error);
 
+// A file's name as the user knows it, in code-page text.
+std::string FileNameText(const std::filesystem::path& file);
+
 class CFile {
  public:
   enum OpenFlags : unsigned {

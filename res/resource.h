@@ -94,6 +94,13 @@
 #define IDS_INCOMPLETE_WRITE            214
 #define IDS_UNKNOWN_FILE_ERROR          215
 
+// Progress of a long Open
+#define IDD_PROGRESS                    216
+#define IDS_OPEN_PROGRESS               217
+#define IDS_PROGRESS_PERCENT            218
+#define IDC_PROGRESS_TEXT               1216
+#define IDC_PROGRESS_PERCENT            1217
+
 // The program's name: the framework's default message-box caption
 #define IDS_APP_TITLE                   0xE000
 

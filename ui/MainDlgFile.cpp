@@ -2,6 +2,7 @@
 // is showing. A file that cannot be opened, read, created or written raises a
 // CFileException out of the command; the framework shows its message (which file,
 // and why) in a message box.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/engine.h"
 #include "framework/File.h"
 #include "framework/FileDialog.h"
+#include "framework/FormatString.h"
+#include "framework/ProgressDlg.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "ui/MainDlg.h"
@@ -35,9 +38,16 @@ void CMainDlg::OnFileOpen() {
 }
 
 void CMainDlg::OpenTextFile(const std::filesystem::path& path) {
-  // The file is read whole before anything changes: when it cannot be read, the boxes
-  // and the shared text stay as they were.
-  std::optional<std::string> text = ReadTextFile(path);
+  // The file is read whole before anything changes: when it cannot be read, or the
+  // user cancels a long read, the boxes and the shared text stay as they were. A long
+  // read shows its progress and keeps the windows drawn meanwhile.
+  std::optional<std::string> text;
+  {
+    CProgressDlg progress(this, AfxFormatString1(IDS_OPEN_PROGRESS, FileNameText(path.filename())));
+    text = ReadTextFile(path, [&progress](std::uint64_t done, std::uint64_t total) {
+      return progress.SetProgress(done, total);
+    });
+  }
   if (!text) return;
 
   CTextPage* page = ShowingTextPage();

@@ -1,5 +1,6 @@
 #include "ui/RadixPage.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/engine.h"
@@ -40,13 +41,12 @@ bool CRadixPage::OnInitDialog() {
   return true;
 }
 
-// Runs on every change of the input, the program's own write-backs included: deleting
-// a refused byte writes the shorter input, which raises this change again from inside
-// the write, so a text with several bad bytes loses them one message at a time. Taking
-// each such change one call deeper would grow the stack by a call per refused byte, and
-// a long pasted text would overflow it; so a change that arrives while this runs is
-// only noted, and the running call checks the input again until it is clean. Then the
-// input is selected, as after each refusal.
+// Runs on every change of the input, the program's own write-backs included: removing
+// refused bytes writes the shorter input, which raises this change again from inside
+// the write. Taking each such change one call deeper would grow the stack with every
+// nested write-back; so a change that arrives while this runs is only noted, and the
+// running call checks the input again until it is clean. Then the input is selected,
+// as after each refusal.
 void CRadixPage::OnInputChange() {
   if (m_handlingInput) {
     m_inputChangedAgain = true;
@@ -67,15 +67,17 @@ void CRadixPage::OnInputChange() {
   }
 }
 
-// One look at the input: refuses its first byte that is not a digit (the message, the
-// byte deleted, the shorter input written back) or shows the number in the four
-// radices. Returns whether it refused a byte.
+// One look at the input: refuses the bytes that are not digits (one message, all of
+// them removed, the shorter input written back) or shows the number in the four
+// radices. Returns whether it refused anything. One message per change, not per byte:
+// a pasted text of thousands of refused bytes would otherwise hold the user in a
+// message box per byte; a typed key still brings its one message.
 bool CRadixPage::CheckAndConvertInput() {
   UpdateData(true);
   const int bad = FirstNonDigit(m_input);
   if (bad != -1) {
     MessageBox(LoadResourceString(IDS_NOT_A_NUMBER));
-    m_input.erase(static_cast<std::size_t>(bad), 1);
+    std::erase_if(m_input, [](char byte) { return byte < '0' || byte > '9'; });
     UpdateData(false);
     return true;
   }

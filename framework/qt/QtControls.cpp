@@ -10,6 +10,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/Dialog.h"
 #include "framework/qt/QtKeyboard.h"
@@ -77,6 +78,9 @@ void RouteClick(const Window& button) {
 
 LineEdit::LineEdit(const rc::ControlTemplate& t, QWidget* parent) : QLineEdit(parent), EditControl(this) {
   TakeTemplate(*this, t);
+  // Any length unless the program limits it: Qt's default of 32,767 characters would
+  // cut a long paste short without a word.
+  setMaxLength(std::numeric_limits<int>::max());
   setFrame((t.style & st::Border) != 0);
   if ((t.style & st::EsRight) != 0) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);

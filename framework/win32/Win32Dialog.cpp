@@ -73,6 +73,15 @@ void FilterDialogMessages() {
   (void)hook;
 }
 
+// An edit takes a text of any length unless the program limits it: the system's
+// default limit (32,767 characters) would cut a long paste short without a word.
+BOOL CALLBACK TakeAnyLength(HWND child, LPARAM) {
+  wchar_t className[16] = {};
+  ::GetClassNameW(child, className, 16);
+  if (::lstrcmpiW(className, L"Edit") == 0) ::SendMessageW(child, EM_LIMITTEXT, 0, 0);
+  return TRUE;
+}
+
 // What DoModal and Create hand to the dialog procedure for WM_INITDIALOG.
 struct DialogStart {
   CDialog* dialog = nullptr;
@@ -87,6 +96,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     state->dialog = true;
     state->modalHook = std::move(start.modalHook);
     CurrentMessage current(*state, message, wParam, lParam);
+    ::EnumChildWindows(hwnd, &TakeAnyLength, 0);
     const bool focusDefault = start.dialog->OnInitDialog();
     // The hook runs once the modal loop has started, unless OnInitDialog ended the run.
     WindowState* after = StateOf(hwnd);

@@ -239,22 +239,23 @@ TEST_F(BadInputTest, TenThousandDigitsSaturate) {
   EXPECT_TRUE(m_messageBoxes.empty());
 }
 
-// The page refuses a bad byte with a message and removes it, and its own removal
-// comes back as a change, handled inside the one before it: so a pasted text of bad
-// bytes costs one message per byte, and the box ends empty. The hook answers every
-// message at once.
-TEST_F(BadInputTest, PastedNonDigitsAreRefusedOneByOne) {
+// The page refuses the bad bytes a change brings with one message and removes them
+// all, however many a paste brings; the box keeps the digits among them. (Before, each
+// removal of one byte came back as a change of its own: one message per byte, an
+// hour and more of boxes for a long paste.) The hook answers every message at once.
+TEST_F(BadInputTest, PastedNonDigitsAreRefusedWithOneMessage) {
   struct Case {
     const char* name;
     std::string pasted;
-    std::string input;     // what the box holds at the end
-    std::size_t messages;  // one per refused byte
+    std::string input;  // what the box holds at the end
   };
   const Case cases[] = {
-      {"ten thousand letters", std::string(10000, 'x'), "", 10000},
-      {"a thousand signs and spaces", std::string(500, '-') + std::string(500, ' '), "", 1000},
-      {"GBK characters: two bytes each", Gbk("中文"), "", 4},
-      {"digits kept among refused bytes", "1a2b3c", "123", 3},
+      {"ten thousand letters", std::string(10000, 'x'), ""},
+      {"a hundred thousand letters, digits between", std::string(50000, 'y') + "42" +
+                                                         std::string(50000, 'z'), "42"},
+      {"a thousand signs and spaces", std::string(500, '-') + std::string(500, ' '), ""},
+      {"GBK characters: two bytes each", Gbk("中文"), ""},
+      {"digits kept among refused bytes", "1a2b3c", "123"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,8 +270,8 @@ TEST_F(BadInputTest, PastedNonDigitsAreRefusedOneByOne) {
       page.Type(IDC_NUMBER, "255");
       EXPECT_EQ(page.Text(IDC_HEX), "ff");
     });
-    ASSERT_EQ(m_messageBoxes.size(), c.messages);
-    for (const auto& box : m_messageBoxes) EXPECT_EQ(box.text, Gbk("请输入一个正整数!"));
+    ASSERT_EQ(m_messageBoxes.size(), 1u);
+    EXPECT_EQ(m_messageBoxes.front().text, Gbk("请输入一个正整数!"));
   }
 }
 

@@ -134,9 +134,9 @@ TEST_F(RadixPageTest, NonDigitIsReportedAndRemoved) {
   }
 }
 
-// A pasted text loses its bad bytes one message at a time: each removal writes the
-// shorter text back, which runs the check again on it.
-TEST_F(RadixPageTest, PastedTextLosesEveryBadByte) {
+// A pasted text loses all its bad bytes at once, with one message: the removal writes
+// the shorter text back, which runs the check again on it and converts it.
+TEST_F(RadixPageTest, PastedTextLosesEveryBadByteWithOneMessage) {
   OnRadixPage([&](CMainDlg&, Driver& page) {
     Driver::SetClipboardText("1a2b3");
     page.Press(IDC_NUMBER, Key::Paste);
@@ -144,7 +144,7 @@ TEST_F(RadixPageTest, PastedTextLosesEveryBadByte) {
     EXPECT_EQ(page.Selection(IDC_NUMBER), std::make_pair(0, 3));
     EXPECT_EQ(ShownOutputs(page), (Outputs{"1111011", "173", "7b", "323"}));
   });
-  ExpectMessages("请输入一个正整数!", 2);
+  ExpectMessages("请输入一个正整数!", 1);
 }
 
 TEST_F(RadixPageTest, InputsBeyond32BitsSaturate) {

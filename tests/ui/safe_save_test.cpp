@@ -110,7 +110,8 @@ filefaults::WriteHook DiskThatTakes(std::uint64_t limit, unsigned piece) {
 constexpr unsigned kWhole = ~0u;
 
 TEST_F(SafeSaveTest, WriteFaultsAnywhereKeepTheOldFile) {
-  const std::string text = Lines(300 * 1024, 'a');
+  // Small enough for Wine's edit control to take at once.
+  const std::string text = Lines(6 * 1024, 'a');
   const std::size_t size = text.size();
   const std::string old = Lines(18 * 1024, 'K');
   struct Case {
@@ -123,8 +124,8 @@ TEST_F(SafeSaveTest, WriteFaultsAnywhereKeepTheOldFile) {
       {"the disk is full from the first byte", 0, kWhole, false},
       {"the disk fills in the middle", size / 2, kWhole, false},
       {"the disk fills one byte before the end", size - 1, kWhole, false},
-      {"short writes, then the disk fills one byte before the end", size - 1, 4093, false},
-      {"every write is short, and all of it fits", size, 7777, true},
+      {"short writes, then the disk fills one byte before the end", size - 1, 1021, false},
+      {"every write is short, and all of it fits", size, 777, true},
       {"the disk has just the room", size, kWhole, true},
   };
   for (const bool overExisting : {true, false}) {
