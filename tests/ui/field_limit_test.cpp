@@ -14,12 +14,13 @@
 
 namespace {
 
+// Not under Wine: its edit control takes minutes to lay out a line of 40,000
+// characters.
+#ifndef _WIN32
+
 class FieldLimitTest : public UiScenario {};
 
 TEST_F(FieldLimitTest, FieldsTakeTextsBeyondTheToolkitsDefaultLimit) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Wine's edit control takes minutes to lay out a line of 40,000 characters";
-#else
   // 40,000 characters, one of them a GBK character: beyond 32,767.
   const std::string separator = std::string(19999, '-') + Gbk("分") + std::string(20000, '|');
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
@@ -47,7 +48,8 @@ TEST_F(FieldLimitTest, FieldsTakeTextsBeyondTheToolkitsDefaultLimit) {
     EXPECT_EQ(radix.Text(IDC_HEX), "ffffffff");
   });
   EXPECT_TRUE(m_messageBoxes.empty());
-#endif
 }
+
+#endif  // !_WIN32
 
 }  // namespace
