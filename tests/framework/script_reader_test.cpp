@@ -59,6 +59,7 @@ TEST(ScriptReader, DialogTemplates) {
       {IDD_SEPARATOR, 3, 0x80C800C0, 0, 48, 57, "设置", 10, "System", std::nullopt},
       {IDD_CHARCODE_PAGE, 12, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
       {IDD_RADIX_PAGE, 17, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
+      {IDD_PROGRESS, 3, 0x80C800C0, 0, 220, 62, "打开", 9, "宋体", std::nullopt},
   };
   EXPECT_EQ(Script().dialogs.size(), std::size(cases));
   for (const Case& c : cases) {
