@@ -1,6 +1,7 @@
 // CFileDialog on Qt's QFileDialog; a test answers it through its hook instead.
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "framework/FileDialog.h"
@@ -35,13 +36,32 @@ QString QtFilters(const std::string& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
+// Qt's own file dialog reads a typed name with quotes as a list of names
+// ('say "hi" there.txt' chooses "hi.txt"), so a name with a quote would choose another
+// file than the one typed. Such a name is refused with the program's message, and the
+// dialog stays open for another; Windows takes no quote in a file name either. (A
+// dialog of the desktop's own takes the name as typed and never gets here.)
+class FileDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name != nullptr && name->text().contains(u'"')) {
+      AfxMessageBox(LoadResourceString(IDS_FILE_NAME_QUOTE), MB_ICONWARNING);
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 int CFileDialog::DoModal() {
   if (const std::optional<int> answer = AnswerFromHook()) return *answer;
 
   // The titles the Windows dialogs have in a Chinese system.
-  QFileDialog dialog(qtbackend::ModalOwnerWidget(m_pParentWnd),
+  FileDialog dialog(qtbackend::ModalOwnerWidget(m_pParentWnd),
                      qtbackend::FromGbk(LoadResourceString(m_openFileDialog ? IDS_FILE_DIALOG_OPEN : IDS_FILE_DIALOG_SAVE_AS)));
   dialog.setAcceptMode(m_openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (m_openFileDialog) {
