@@ -58,10 +58,6 @@ void EndAsSentence(std::string& reason) {
   reason += fullStop;
 }
 
-// Bytes asked of a file at a time: large enough that a file of megabytes takes a few
-// hundred reads, small enough that progress is told often.
-constexpr unsigned kReadBlock = 256 * 1024;
-
 }  // namespace
 
 CFileException::Cause CauseOf(FileError error) { return TextOf(error).cause; }
@@ -92,7 +88,8 @@ std::string CFileException::GetErrorMessage() const {
 // ---- Reading -----------------------------------------------------------------------
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
-                                        const ReadProgress& progress) {
+                                        const ReadProgress& progress, unsigned blockSize) {
+  if (blockSize == 0) blockSize = kReadBlockSize;
   CFile file;
   CFileException error;
   if (!file.Open(path, CFile::modeRead, &error)) throw error;
@@ -102,8 +99,8 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
   const std::uint64_t size = file.GetLength();
   std::string text;
   // A file larger than a text can ever be is out of memory's reach from the start.
-  if (size > text.max_size() - kReadBlock) throw std::bad_alloc();
-  text.reserve(static_cast<std::size_t>(size) + kReadBlock);
+  if (size > text.max_size() - blockSize) throw std::bad_alloc();
+  text.reserve(static_cast<std::size_t>(size) + blockSize);
 
   // Each block is read straight onto the end of the text and its zero bytes are
   // squeezed out in place, so the text is built in one pass and a GBK character across
@@ -111,8 +108,8 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
   std::uint64_t done = 0;
   for (;;) {
     const std::size_t start = text.size();
-    text.resize(start + kReadBlock);
-    const unsigned got = file.Read(text.data() + start, kReadBlock);
+    text.resize(start + blockSize);
+    const unsigned got = file.Read(text.data() + start, blockSize);
     const auto blockBegin = text.begin() + static_cast<std::ptrdiff_t>(start);
     const auto kept = std::remove(blockBegin, blockBegin + got, '\0');
     text.resize(static_cast<std::size_t>(kept - text.begin()));

@@ -121,9 +121,14 @@ class CFile {
 // cannot hold. `progress` is called after each block with the bytes read so far and
 // the file's size; it returns false to stop reading, and then nothing is returned.
 // Throws CFileException when the file cannot be opened or read.
+// `blockSize` is how many bytes are asked of the file at a time.
 using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+// By default a block is large enough that a file of megabytes takes a few hundred
+// reads, and small enough that progress is told often.
+inline constexpr unsigned kReadBlockSize = 256 * 1024;
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
-                                        const ReadProgress& progress = {});
+                                        const ReadProgress& progress = {},
+                                        unsigned blockSize = kReadBlockSize);
 
 // Makes `bytes` the whole content of `path`, or changes nothing: the bytes go to a new
 // file beside it, are put on the disk, and that file then takes the old one's place in
