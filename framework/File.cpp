@@ -32,6 +32,7 @@ constexpr ErrorText kErrorTexts[] = {
     {FileError::inUse, CFileException::accessDenied, IDS_FILE_IN_USE},
     {FileError::isDirectory, CFileException::isDirectory, IDS_IS_DIRECTORY},
     {FileError::notRegularFile, CFileException::accessDenied, IDS_NOT_REGULAR_FILE},
+    {FileError::tooLarge, CFileException::generic, IDS_FILE_TOO_LARGE},
     {FileError::diskFull, CFileException::diskFull, IDS_DISK_FULL},
     {FileError::endOfFile, CFileException::endOfFile, IDS_END_OF_FILE},
     {FileError::notOpen, CFileException::generic, IDS_FILE_NOT_OPEN},
@@ -97,10 +98,14 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
   // The size when opened is only a guess at what the reads will bring (the file may
   // grow or shrink meanwhile), but it spares the text its regrowing.
   const std::uint64_t size = file.GetLength();
+  // A file larger than the memory can hold is refused before anything is read.
   std::string text;
-  // A file larger than a text can ever be is out of memory's reach from the start.
-  if (size > text.max_size() - blockSize) throw std::bad_alloc();
-  text.reserve(static_cast<std::size_t>(size) + blockSize);
+  if (size > text.max_size() - blockSize) throw CFileException(FileError::tooLarge, path);
+  try {
+    text.reserve(static_cast<std::size_t>(size) + blockSize);
+  } catch (const std::bad_alloc&) {
+    throw CFileException(FileError::tooLarge, path);
+  }
 
   // Each block is read straight onto the end of the text and its zero bytes are
   // squeezed out in place, so the text is built in one pass and a GBK character across

@@ -23,6 +23,7 @@ enum class FileError {
   inUse,            // "文件正被另一个程序使用"
   isDirectory,      // "这是一个文件夹，不是文件"
   notRegularFile,   // a device, a pipe, a socket: nothing a text file can be read from
+  tooLarge,         // more than the memory can hold as a text
   diskFull,         // "磁盘空间不足"
   endOfFile,        // "已到文件末尾"
   notOpen,          // "文件没有打开"

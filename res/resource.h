@@ -99,6 +99,7 @@
 #define IDS_OPEN_PROGRESS               217
 #define IDS_PROGRESS_PERCENT            218
 #define IDS_FILE_NAME_QUOTE             219
+#define IDS_FILE_TOO_LARGE              220
 #define IDC_PROGRESS_TEXT               1216
 #define IDC_PROGRESS_PERCENT            1217
 

@@ -4,9 +4,11 @@
 // cancelling it leaves the text, the other page and the shared text as they were.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -24,6 +26,16 @@
 #include "tests/ui/scenario.h"
 #include "tests/ui/test_texts.h"
 #include "ui/MainDlg.h"
+
+// AddressSanitizer ends the program on an allocation beyond its largest, where the
+// system's allocator refuses it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVIK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIK_UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -98,6 +110,24 @@ TEST_F(SafeOpenTest, WhatIsNoRegularFileIsRefusedAtOnce) {
 #ifdef _WIN32
   ::CloseHandle(server);
 #endif
+}
+
+// A file larger than the memory can hold (a file of holes, which takes no disk: 5 GiB
+// for a 32-bit program, 8 TiB for a 64-bit one) is refused before anything is read.
+TEST_F(SafeOpenTest, AFileTooLargeForTheMemoryIsRefused) {
+#ifdef TARVIK_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer's allocator ends the program instead of refusing";
+#endif
+  const fs::path file = FileWith("huge.txt", "");
+  std::error_code error;
+  const std::uintmax_t size = sizeof(void*) == 4 ? std::uintmax_t{5} << 30 : std::uintmax_t{8} << 40;
+  fs::resize_file(file, size, error);
+  if (error) GTEST_SKIP() << "this file system holds no file of " << size << " bytes: " << error.message();
+  OpenOverKeepMe(file, ExpectKeptKeepMe);
+  ASSERT_EQ(m_messageBoxes.size(), 1u);
+  const std::string& text = m_messageBoxes.front().text;
+  EXPECT_NE(text.find(PathText(file)), std::string::npos) << Utf8FromGbk(text);
+  EXPECT_NE(text.find(Gbk("文件太大")), std::string::npos) << Utf8FromGbk(text);
 }
 
 // ---- Progress and Cancel -------------------------------------------------------------
