@@ -106,7 +106,8 @@
 // The program's name: the framework's default message-box caption
 #define IDS_APP_TITLE                   0xE000
 
-// The framework's own texts: the edit boxes' context menu, the file dialogs' titles
+// The framework's own texts: the edit boxes' context menu, the file dialogs' titles,
+// the message boxes' buttons (on Windows the system's)
 #define IDS_EDIT_MENU_UNDO              110
 #define IDS_EDIT_MENU_CUT               111
 #define IDS_EDIT_MENU_COPY              112
@@ -115,6 +116,13 @@
 #define IDS_EDIT_MENU_SELECT_ALL        115
 #define IDS_FILE_DIALOG_OPEN            116
 #define IDS_FILE_DIALOG_SAVE_AS         117
+#define IDS_MSGBOX_OK                   118
+#define IDS_MSGBOX_CANCEL               119
+#define IDS_MSGBOX_YES                  134
+#define IDS_MSGBOX_NO                   135
+#define IDS_MSGBOX_ABORT                136
+#define IDS_MSGBOX_RETRY                137
+#define IDS_MSGBOX_IGNORE               138
 
 // The program's texts: tab labels, the link, the file filter, the refusals of the
 // number-base page and the ASCII table, the table's caption and column headings

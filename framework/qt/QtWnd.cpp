@@ -15,6 +15,7 @@
 #include "framework/Wnd.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
+#include "res/resource.h"
 
 using qtbackend::DialogWindow;
 using qtbackend::Window;
@@ -223,21 +224,29 @@ int backend::RunMessageBox(WindowHandle ownerWindow, const std::string& text, co
     default: break;
   }
   using B = QMessageBox::StandardButton;
+  // The buttons' labels are the string table's, as a Chinese Windows labels them.
   struct Choice {
     B button;
     int result;
+    unsigned label;
   };
+  const Choice ok{B::Ok, IDOK, IDS_MSGBOX_OK}, cancel{B::Cancel, IDCANCEL, IDS_MSGBOX_CANCEL};
+  const Choice yes{B::Yes, 6, IDS_MSGBOX_YES}, no{B::No, 7, IDS_MSGBOX_NO};
+  const Choice abort{B::Abort, 3, IDS_MSGBOX_ABORT}, retry{B::Retry, 4, IDS_MSGBOX_RETRY};
+  const Choice ignore{B::Ignore, 5, IDS_MSGBOX_IGNORE};
   std::vector<Choice> choices;
   switch (type & 0xF) {
-    case 1: choices = {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}; break;                       // MB_OKCANCEL
-    case 2: choices = {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}}; break;               // MB_ABORTRETRYIGNORE
-    case 3: choices = {{B::Yes, 6}, {B::No, 7}, {B::Cancel, IDCANCEL}}; break;             // MB_YESNOCANCEL
-    case 4: choices = {{B::Yes, 6}, {B::No, 7}}; break;                                    // MB_YESNO
-    case 5: choices = {{B::Retry, 4}, {B::Cancel, IDCANCEL}}; break;                       // MB_RETRYCANCEL
-    default: choices = {{B::Ok, IDOK}}; break;                                             // MB_OK
+    case 1: choices = {ok, cancel}; break;             // MB_OKCANCEL
+    case 2: choices = {abort, retry, ignore}; break;   // MB_ABORTRETRYIGNORE
+    case 3: choices = {yes, no, cancel}; break;        // MB_YESNOCANCEL
+    case 4: choices = {yes, no}; break;                // MB_YESNO
+    case 5: choices = {retry, cancel}; break;          // MB_RETRYCANCEL
+    default: choices = {ok}; break;                    // MB_OK
   }
   QMessageBox box(icon, qtbackend::FromGbk(caption), qtbackend::FromGbk(text), QMessageBox::NoButton, owner);
-  for (const Choice& c : choices) box.addButton(c.button);
+  for (const Choice& c : choices) {
+    box.addButton(c.button)->setText(qtbackend::FromGbk(LoadResourceString(c.label)));
+  }
   // Escape answers Cancel, or OK in a box that has only OK.
   if (choices.size() == 1) box.setEscapeButton(choices[0].button);
   box.exec();

@@ -230,7 +230,7 @@ TEST(ScriptReader, StringsIconsAndVersion) {
   const std::map<unsigned, std::string> strings = {
       {IDS_ABOUTBOX, "关于 Tarvik(&A)..."},
       {IDS_APP_TITLE, "Tarvik"},
-      // the edit boxes' context menu and the file dialogs' titles
+      // the edit boxes' context menu, the file dialogs' titles, the message boxes' buttons
       {IDS_EDIT_MENU_UNDO, "撤消(&U)"},
       {IDS_EDIT_MENU_CUT, "剪切(&T)"},
       {IDS_EDIT_MENU_COPY, "复制(&C)"},
@@ -239,6 +239,13 @@ TEST(ScriptReader, StringsIconsAndVersion) {
       {IDS_EDIT_MENU_SELECT_ALL, "全选(&A)"},
       {IDS_FILE_DIALOG_OPEN, "打开"},
       {IDS_FILE_DIALOG_SAVE_AS, "另存为"},
+      {IDS_MSGBOX_OK, "确定"},
+      {IDS_MSGBOX_CANCEL, "取消"},
+      {IDS_MSGBOX_YES, "是(&Y)"},
+      {IDS_MSGBOX_NO, "否(&N)"},
+      {IDS_MSGBOX_ABORT, "中止(&A)"},
+      {IDS_MSGBOX_RETRY, "重试(&R)"},
+      {IDS_MSGBOX_IGNORE, "忽略(&I)"},
       // the program's tabs, link, file filter, refusals and table
       {IDS_TAB_CHARCODE, "ASCII转换"},
       {IDS_TAB_CASE, "大小写转换"},

@@ -1,11 +1,16 @@
 // What only the Qt backend does, or does its own way: it lays the dialogs out itself,
 // from the templates' dialog units and the metrics of each dialog's font (on Windows
 // the dialog manager does that); its edits report Ctrl+A and Undo as Windows' edit
-// control does (on Windows that control decides); a fresh painting context has the
-// window's font; and a dialog has no system menu.
+// control does (on Windows that control decides); it draws the message boxes, whose
+// buttons it labels from the string table (Windows labels its own); a fresh painting
+// context has the window's font; and a dialog has no system menu.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "framework/Edit.h"
@@ -123,6 +128,46 @@ TEST(QtPaint, AFreshContextHasTheDialogsFont) {
     EXPECT_EQ(label.m_font.faceName, GbkFromUtf8("宋体"));
     EXPECT_EQ(label.m_font.height, -13);
   });
+}
+
+// Each kind of box has the buttons Windows gives it, labelled as a Chinese Windows
+// labels them, and each button gives its own result.
+TEST(QtMessageBox, ButtonsLabelledAsOnWindowsAndAnswered) {
+  using B = QMessageBox::StandardButton;
+  struct Case {
+    const char* what;
+    unsigned type;
+    std::vector<std::pair<B, const char*>> buttons;
+    B pressed;
+    int result;
+  };
+  const Case cases[] = {
+      {"MB_OK", MB_OK, {{B::Ok, "确定"}}, B::Ok, IDOK},
+      {"MB_OKCANCEL", 1, {{B::Ok, "确定"}, {B::Cancel, "取消"}}, B::Cancel, IDCANCEL},
+      {"MB_ABORTRETRYIGNORE", 2, {{B::Abort, "中止(&A)"}, {B::Retry, "重试(&R)"}, {B::Ignore, "忽略(&I)"}},
+       B::Ignore, 5},
+      {"MB_YESNOCANCEL", 3, {{B::Yes, "是(&Y)"}, {B::No, "否(&N)"}, {B::Cancel, "取消"}}, B::No, 7},
+      {"MB_YESNO with an icon", 4 | MB_ICONWARNING, {{B::Yes, "是(&Y)"}, {B::No, "否(&N)"}}, B::Yes, 6},
+      {"MB_RETRYCANCEL", 5, {{B::Retry, "重试(&R)"}, {B::Cancel, "取消"}}, B::Retry, 4},
+  };
+  hooks::SetMessageBoxHook({});  // the real box
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      EXPECT_EQ(box->buttons().size(), static_cast<qsizetype>(c.buttons.size()));
+      for (const auto& [button, label] : c.buttons) {
+        ASSERT_NE(box->button(button), nullptr) << label;
+        EXPECT_EQ(box->button(button)->text(), QString::fromUtf8(label));
+      }
+      box->button(c.pressed)->click();
+    });
+    EXPECT_EQ(CWnd().MessageBox(GbkFromUtf8("正文"), nullptr, c.type), c.result);
+    EXPECT_TRUE(seen);
+  }
 }
 
 // The program offers its About item in the system menu where the platform has one; a
