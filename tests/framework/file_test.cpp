@@ -1,6 +1,6 @@
 // CFile on either platform: the bytes go to the file and come back as they are, and a
-// failure names the file and says why. (The failures whose cause or moment is each
-// platform's own are the backends' tests.)
+// failure names the file and says why. (A name only Windows refuses is the Win32
+// backend's test.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +53,34 @@ TEST_F(FileTest, AMissingFileIsReportedAndNothingIsReadOrWritten) {
   char buffer[8] = {};
   EXPECT_THROW(file.Read(buffer, sizeof buffer), CFileException);
   EXPECT_THROW(file.Write(buffer, 1), CFileException);
+}
+
+// A missing folder and a folder where a file should be are refused when the file is
+// opened, with the same cause and reason on every platform.
+TEST_F(FileTest, AMissingFolderAndAFolderAreRefusedOnOpening) {
+  std::filesystem::create_directories(m_folder / "folder");
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    unsigned flags;
+    CFileException::Cause cause;
+    const char* reasonUtf8;
+  };
+  const Case cases[] = {
+      {"no such folder", m_folder / "missing" / "new.txt", CFile::modeCreate | CFile::modeWrite,
+       CFileException::badPath, "文件夹不存在"},
+      {"a folder, to read", m_folder / "folder", CFile::modeRead, CFileException::isDirectory,
+       "这是一个文件夹，不是文件"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(c.path, c.flags, &error));
+    EXPECT_EQ(error.m_cause, c.cause);
+    EXPECT_EQ(error.m_reason, GbkFromUtf8(c.reasonUtf8));
+    EXPECT_EQ(error.m_fileName, c.path);
+  }
 }
 
 }  // namespace

@@ -194,38 +194,17 @@ class FileTest : public ::testing::Test {
   std::filesystem::path m_folder;
 };
 
-// Windows' own causes: a missing folder is a bad path, a folder is refused when it is
-// opened, a name with "?" is refused; and writing nothing is no write, as in the
-// framework the program was made on.
-TEST_F(FileTest, FailuresSayWhy) {
-  std::filesystem::create_directories(m_folder / "folder");
-  struct Case {
-    const char* name;
-    std::filesystem::path path;
-    unsigned flags;
-    CFileException::Cause cause;
-    const char* reasonUtf8;
-  };
-  const Case cases[] = {
-      {"no such folder", m_folder / "missing" / "new.txt", CFile::modeCreate | CFile::modeWrite,
-       CFileException::badPath, "文件夹不存在"},
-      {"a folder", m_folder / "folder", CFile::modeRead, CFileException::isDirectory,
-       "这是一个文件夹，不是文件"},
-      {"a name Windows refuses", m_folder / "a?b.txt", CFile::modeCreate | CFile::modeWrite,
-       CFileException::badPath, "路径不正确"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CFile file;
-    CFileException error;
-    EXPECT_FALSE(file.Open(c.path, c.flags, &error));
-    EXPECT_EQ(error.m_cause, c.cause);
-    EXPECT_EQ(error.m_reason, GbkFromUtf8(c.reasonUtf8));
-    EXPECT_EQ(error.m_fileName, c.path);
-  }
-
+// What only Windows refuses: a name with "?"; and writing nothing is no write, as in
+// the framework the program was made on.
+TEST_F(FileTest, WhatOnlyWindowsRefuses) {
+  const std::filesystem::path path = m_folder / "a?b.txt";
   CFile file;
-  EXPECT_FALSE(file.Open(m_folder / "missing.txt", CFile::modeRead));
+  CFileException error;
+  EXPECT_FALSE(file.Open(path, CFile::modeCreate | CFile::modeWrite, &error));
+  EXPECT_EQ(error.m_cause, CFileException::badPath);
+  EXPECT_EQ(error.m_reason, GbkFromUtf8("路径不正确"));
+  EXPECT_EQ(error.m_fileName, path);
+
   char buffer[8];
   EXPECT_NO_THROW(file.Write(buffer, 0));
 }
