@@ -1,6 +1,8 @@
 // CEdit: an edit control (single-line or multi-line, as its template says).
 #pragma once
 
+#include <string>
+
 #include "framework/Wnd.h"
 
 class CEdit : public CWnd {
@@ -19,4 +21,11 @@ class CEdit : public CWnd {
   // EM_CANUNDO and EM_UNDO.
   bool CanUndo() const;
   bool Undo();
+  // The program's write of a part of the text: the same as SetWindowText of the text
+  // with bytes [from, to) (clamped to it, in either order) replaced by `text` - the
+  // caret at the start, nothing to undo, no EN_CHANGE from a multi-line edit, one at
+  // once from a single-line edit - but a multi-line edit lays out only the lines the
+  // part touches. A conversion that changed only a part of its result hands it over
+  // this way.
+  void ReplaceText(int from, int to, const std::string& text);
 };

@@ -148,6 +148,10 @@
 // Screen readers' texts (280-299)
 #define IDS_LINK_ACTION                 280
 
+// The multi-line text boxes' refusals of an edit they cannot take
+#define IDS_TEXT_BOX_LIMIT              300
+#define IDS_TEXT_BOX_TOO_LARGE          301
+
 // Controls that are never addressed by id
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)

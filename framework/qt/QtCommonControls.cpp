@@ -59,6 +59,10 @@ bool CEdit::Undo() {
   return edit != nullptr && edit->Undo();
 }
 
+void CEdit::ReplaceText(int from, int to, const std::string& text) {
+  if (auto* edit = As<qtbackend::EditControl>(this)) edit->ReplaceRange(from, to, text);
+}
+
 // ---- CImageList -------------------------------------------------------------------
 
 CImageList::~CImageList() { delete ListOf(m_hImageList); }

@@ -14,6 +14,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/qt/QtKeyboard.h"
+#include "framework/text/TextBoxModel.h"
 
 namespace qtbackend {
 namespace {
@@ -73,6 +74,12 @@ void RouteClick(const Window& button) {
 }
 
 }  // namespace
+
+// ---- edits ---------------------------------------------------------------------
+
+void EditControl::ReplaceRange(int from, int to, const std::string& gbk) {
+  SetText(textbox::WithRangeReplaced(Text(), from, to, gbk));
+}
 
 // ---- single-line edit -------------------------------------------------------------
 

@@ -35,6 +35,9 @@ class EditControl : public Window {
   virtual bool CanUndo() const = 0;
   virtual bool Undo() = 0;
   virtual void MoveCaretToEnd() = 0;
+  // The program's write of bytes [from, to): the same as SetText of the text with
+  // them replaced by `gbk`. The multi-line edit lays out only the part.
+  virtual void ReplaceRange(int from, int to, const std::string& gbk);
 };
 
 // A single-line edit. Setting its text raises EN_CHANGE inside the call; each change

@@ -35,6 +35,16 @@ std::size_t CommonSuffix(const char* aEnd, const char* bEnd, std::size_t n) {
 
 }  // namespace
 
+std::string WithRangeReplaced(std::string_view text, int from, int to, std::string_view part) {
+  const int size = static_cast<int>(std::min<std::size_t>(text.size(), kMaxSize));
+  const std::size_t start = static_cast<std::size_t>(std::clamp(std::min(from, to), 0, size));
+  const std::size_t end = static_cast<std::size_t>(std::clamp(std::max(from, to), 0, size));
+  std::string whole;
+  whole.reserve(text.size() - (end - start) + part.size());
+  whole.append(text.substr(0, start)).append(part).append(text.substr(end));
+  return whole;
+}
+
 Update& Update::operator|=(const Update& other) {
   if (other.firstLine < other.endLine) {
     if (firstLine < endLine) {
@@ -140,12 +150,19 @@ int Model::WordEndAfter(int pos) const {
 // ---- advances ---------------------------------------------------------------------
 
 void Model::ResetAdvances() {
-  for (int b = 0; b < 256; ++b) {
-    const bool single = b < 0x80 || b == 0x80 || b == 0xFF;
-    m_single[b] = !single || b == '\t' ? 0 : m_metrics != nullptr ? m_metrics->SingleAdvance(static_cast<unsigned char>(b)) : 1;
-  }
+  // Each advance is asked for when a text first holds its character: a font rarely
+  // has the control characters, 0x80 or 0xFF, and looking for one that does would
+  // hold up the box's first paint.
+  std::fill(std::begin(m_single), std::end(m_single), -1);
+  m_single[static_cast<unsigned char>('\t')] = 0;  // reaches the next tab stop
   m_tabStop = m_metrics != nullptr ? std::max(1, m_metrics->TabStop()) : 8;
   if (!m_double.empty()) std::fill(m_double.begin(), m_double.end(), -1);
+}
+
+int Model::Single(unsigned char byte) const {
+  int& advance = m_single[byte];
+  if (advance < 0) advance = m_metrics != nullptr ? std::max(0, m_metrics->SingleAdvance(byte)) : 1;
+  return advance;
 }
 
 int Model::Double(unsigned code) const {
@@ -160,7 +177,7 @@ int Model::Advance(int pos, int x, int* length) const {
   const unsigned char b = bytes[pos];
   *length = 1;
   if (b == '\t') return m_tabStop - x % m_tabStop;
-  if (!gbk::IsLeadByte(b)) return m_single[b];
+  if (!gbk::IsLeadByte(b)) return Single(b);
   // The text holds no broken character: a lead byte has its trail byte.
   *length = 2;
   return Double(static_cast<unsigned>(b) << 8 | bytes[pos + 1]);
@@ -228,7 +245,7 @@ Update Model::Rewrap(int from, int oldEnd, int newEnd) {
       continue;
     }
     int length = 1;
-    int advance = b < 0x80 && b != '\t' ? m_single[b] : Advance(pos, x, &length);
+    int advance = b < 0x80 && b != '\t' && m_single[b] >= 0 ? m_single[b] : Advance(pos, x, &length);
     if (width > 0 && x + advance > width && pos > lineStart) {
       widest = std::max(widest, x);
       lineStart = pos;

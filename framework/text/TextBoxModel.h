@@ -37,8 +37,8 @@
 namespace textbox {
 
 // What the view measures, in layout units of its own choice (the Qt view uses 1/64
-// pixel, the Win32 view pixels). Each advance is asked for once and kept, until the
-// view calls Model::MetricsChanged.
+// pixel, the Win32 view pixels). Each advance is asked for once, when a text first
+// holds its character, and kept until the view calls Model::MetricsChanged.
 class Metrics {
  public:
   virtual ~Metrics() = default;
@@ -93,6 +93,11 @@ enum class Motion {
   LineStart, LineEnd,    // Home, End of the visual line
   TextStart, TextEnd,    // Ctrl+Home, Ctrl+End
 };
+
+// The text that ReplaceRange makes of `text` (before its broken characters read back
+// as "?"): bytes [from, to), clamped to it and in either order, replaced by `part`. For
+// edits that take only a whole text.
+std::string WithRangeReplaced(std::string_view text, int from, int to, std::string_view part);
 
 class Model {
  public:
@@ -230,6 +235,7 @@ class Model {
 
   // Advances.
   int Advance(int pos, int x, int* length) const;
+  int Single(unsigned char byte) const;
   int Double(unsigned code) const;
   void ResetAdvances();
 
@@ -269,7 +275,7 @@ class Model {
   int m_widestLine = 0;
 
   Metrics* m_metrics = nullptr;
-  mutable int m_single[256] = {};
+  mutable int m_single[256] = {};     // by byte, -1 not yet asked for
   mutable std::vector<int> m_double;  // by code, -1 not yet asked for
   int m_tabStop = 8;
 

@@ -11,6 +11,7 @@
 #include "framework/ImageList.h"
 #include "framework/ListCtrl.h"
 #include "framework/TabCtrl.h"
+#include "framework/text/TextBoxModel.h"
 #include "framework/win32/WindowState.h"
 
 using namespace win32;
@@ -131,6 +132,11 @@ void CEdit::LimitText(int maxChars) {
 bool CEdit::CanUndo() const { return ::SendMessageW(Hwnd(m_hWnd), EM_CANUNDO, 0, 0) != 0; }
 
 bool CEdit::Undo() { return ::SendMessageW(Hwnd(m_hWnd), EM_UNDO, 0, 0) != 0; }
+
+// The system's edit takes a whole text.
+void CEdit::ReplaceText(int from, int to, const std::string& text) {
+  SetWindowText(textbox::WithRangeReplaced(GetWindowText(), from, to, text));
+}
 
 // ---- CButton -------------------------------------------------------------------
 
