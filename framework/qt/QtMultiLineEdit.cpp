@@ -152,14 +152,14 @@ void MultiLineEdit::SyncViewSize() {
 
 // ---- showing what the model changed -----------------------------------------------
 
-void MultiLineEdit::Show(const Update& update) {
+void MultiLineEdit::Show(const Update& update, Source source) {
   if (update.firstLine < update.endLine || update.textChanged) m_layouts.clear();
   // The caret's line shows the input method's text being composed.
   if (update.caretMoved && !m_preedit.isEmpty()) m_layouts.clear();
   UpdateScrollBars();
   if (update.caretMoved) KeepCaretBlinking();
   viewport()->update();
-  if (update.refused != textbox::Refusal::None) Refuse(update.refused);
+  if (update.refused != textbox::Refusal::None) Refuse(update.refused, source);
   TextBoxChanged(this);
   if (m_listener) m_listener(update);
   if (update.byUser) NotifyParent(Notification::EditChange);
@@ -185,8 +185,12 @@ void MultiLineEdit::UpdateScrollBars() {
   m_syncingScrollBars = false;
 }
 
-void MultiLineEdit::Refuse(textbox::Refusal refusal) {
-  // The text stays as it was; the user is told why nothing happened.
+void MultiLineEdit::Refuse(textbox::Refusal refusal, Source source) {
+  if (refusal == textbox::Refusal::Limit && source == Source::Key) {
+    QApplication::beep();
+    return;
+  }
+  // The text stays as it was; the user is told why nothing of it was taken.
   const unsigned id = refusal == textbox::Refusal::Limit ? IDS_TEXT_BOX_LIMIT : IDS_TEXT_BOX_TOO_LARGE;
   CWnd(handle()).MessageBox(LoadResourceString(id), nullptr, MB_OK | MB_ICONWARNING);
 }
@@ -363,7 +367,7 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
       }
-      return Show(m_model.Enter());
+      return Show(m_model.Enter(), Source::Key);
     case Qt::Key_Backspace: return Show(m_model.Backspace(control));
     case Qt::Key_Delete: return Show(m_model.Delete(control));
     case Qt::Key_Left: return move(control ? Motion::WordLeft : Motion::CharLeft);
@@ -386,7 +390,7 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  Show(m_model.Type(ToGbk(typed)));
+  Show(m_model.Type(ToGbk(typed)), Source::Key);
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {

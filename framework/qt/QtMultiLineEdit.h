@@ -115,11 +115,13 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   void SyncViewSize();
 
   // ---- showing what the model changed
-  // Repaints, keeps the scroll bars, refuses with a message, raises EN_CHANGE for the
-  // user's change, tells the listener.
-  void Show(const textbox::Update& update);
+  // Repaints, keeps the scroll bars, says why an edit was refused, raises EN_CHANGE
+  // for the user's change, tells the listener. A key refused at the limit only beeps,
+  // as Windows' edit does: nothing of it is lost that the user does not see.
+  enum class Source { Key, Other };
+  void Show(const textbox::Update& update, Source source = Source::Other);
   void UpdateScrollBars();
-  void Refuse(textbox::Refusal refusal);
+  void Refuse(textbox::Refusal refusal, Source source);
 
   // ---- laying out the lines that show
   LineLayout& Layout(int line) const;
