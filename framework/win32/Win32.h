@@ -31,6 +31,7 @@
 #undef LoadIcon
 #undef LoadString
 #undef MessageBox
+#undef ReplaceText
 #undef SetWindowText
 #undef TextOut
 
