@@ -47,6 +47,8 @@ const std::string& CWinApp::GetAppName() const {
 
 void CWinApp::OnHelp() {}
 
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) const { info = ParseCommandLineArguments(m_arguments); }
+
 CWinApp* AfxGetApp() { return g_app; }
 
 const std::string& AfxGetAppName() {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "framework/CommandLine.h"
 #include "framework/Wnd.h"
 
 enum class StandardCursor { Arrow, Hand };
@@ -25,7 +27,13 @@ class CWinApp : public CCmdTarget {
   // The framework's help command (ID_HELP, 57670): nothing to show.
   void OnHelp();
 
+  // What the command line asks for: the file to open, if any.
+  void ParseCommandLine(CCommandLineInfo& info) const;
+
   CWnd* m_pMainWnd = nullptr;
+  // The arguments after the program's name, as AfxWinMain received them (on Qt
+  // without the toolkit's own options such as -platform).
+  std::vector<std::string> m_arguments;
 
  private:
   mutable std::string m_appName;
@@ -42,5 +50,8 @@ bool Enable3dControls();
 // String `id` of the string table, or the empty text.
 std::string LoadResourceString(unsigned id);
 
-// Runs the application object: the backend's main() / WinMain calls this.
+// Runs the application object: the backend's main() / WinMain calls this. `argv`
+// holds the platform's own bytes (see ParseCommandLineArguments). A command line
+// that asks for help or the version, or that the program refuses, is answered
+// without opening a window.
 int AfxWinMain(int argc, char** argv);

@@ -84,6 +84,10 @@ class CWnd : public CCmdTarget {
   // this object's message map from now on.
   bool SubclassDlgItem(int id, CWnd* parent);
 
+  // Sends command `commandId` to this window's message map once the messages waiting
+  // now are handled (PostMessage of WM_COMMAND), as a menu command arrives.
+  void PostCommand(int commandId);
+
   // The default processing of the message being handled (for handlers that add to it).
   LResult Default();
 

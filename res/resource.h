@@ -75,6 +75,15 @@
 #define ID_HELP_UPDATE                  32779
 #define ID_HELP_ABOUT                   32780
 #define ID_FILE_EXIT                    32781
+// Not on the menu: the main window opens the file it was started with once it shows
+#define ID_FILE_OPEN_GIVEN              32790
+
+// What the command line prints: how to use the program, its version, and the
+// complaints about an argument it refuses ("%1" stands for the argument)
+#define IDS_COMMAND_LINE_HELP           240
+#define IDS_COMMAND_LINE_VERSION        241
+#define IDS_COMMAND_LINE_UNKNOWN_OPTION 242
+#define IDS_COMMAND_LINE_EXTRA_FILE     243
 
 // File errors: the message around a reason, and the reasons
 #define IDS_FILE_ERROR                  200

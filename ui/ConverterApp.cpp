@@ -26,7 +26,11 @@ bool CConverterApp::InitInstance() {
   AfxEnableControlContainer();
   Enable3dControls();
 
+  CCommandLineInfo commandLine;
+  ParseCommandLine(commandLine);
+
   CMainDlg dlg;
+  if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) dlg.m_fileToOpen = commandLine.m_strFileName;
   m_pMainWnd = &dlg;
   dlg.DoModal();
   // The window is gone with `dlg`; nothing may reach it through the application.

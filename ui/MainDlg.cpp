@@ -70,6 +70,7 @@ const MessageMapBase* CMainDlg::GetMessageMap() const {
           OnCommand(ID_HELP_ABOUT, &CMainDlg::OnAbout),
           WmInitMenuPopup(&CMainDlg::OnInitMenuPopup),
           BnClicked(IDC_EXIT, &CMainDlg::OnExit),
+          OnCommand(ID_FILE_OPEN_GIVEN, &CMainDlg::OnOpenGivenFile),
       },
       CDialog::GetMessageMap());
   return &map;
@@ -105,6 +106,10 @@ bool CMainDlg::OnInitDialog() {
 
   m_link.SetLinkUrl(kWebAddress);
   m_link.SetLinkText(LoadResourceString(IDS_LINK_TEXT));
+
+  // Opened as a command once the window shows, so that a file that cannot be read is
+  // reported over the window, as File -> 打开 reports it.
+  if (!m_fileToOpen.empty()) PostCommand(ID_FILE_OPEN_GIVEN);
   return true;
 }
 

@@ -36,6 +36,9 @@ class CMainDlg : public CDialog {
   // dropped on the window). A file that cannot be read raises CFileException and
   // leaves everything as it was.
   void OpenTextFile(const std::filesystem::path& path);
+  // A file to open as File -> 打开 would, once the window shows: the file named on the
+  // command line. Set before the window is made.
+  std::filesystem::path m_fileToOpen;
   // Enter outside a multi-line edit sends IDOK; it must not end the program and take
   // the user's text with it. Only Exit ends the run with IDOK.
   void OnOK() override {}
@@ -66,6 +69,9 @@ class CMainDlg : public CDialog {
   void OnFileNew();
   void OnFileOpen();
   void OnFileSave();
+
+  // Files from the desktop (MainDlgDesktop.cpp): the command line's file.
+  void OnOpenGivenFile();
 
   // Edit commands (MainDlgEdit.cpp).
   void OnEditUndo();

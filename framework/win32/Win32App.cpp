@@ -1,7 +1,12 @@
 // The application's resources and its start: icons, cursors and strings from the
-// executable's resources, and AfxWinMain, which the entry point calls.
+// executable's resources, the command line, commands posted to a window, and
+// AfxWinMain, which the entry point calls.
 #include "framework/win32/Win32.h"
 
+#include <string>
+#include <vector>
+
+#include "framework/CommandLine.h"
 #include "framework/WinApp.h"
 
 using namespace win32;
@@ -26,17 +31,50 @@ std::string LoadResourceString(unsigned id) {
   return GbkFromWide(std::wstring_view(text, static_cast<std::size_t>(length)));
 }
 
+// A program of the GUI subsystem has no console of its own: the text goes to the
+// console of the command prompt that started it, or to where its output was
+// redirected.
+void AfxWriteConsoleText(const std::string& text, bool toStandardError) {
+  const DWORD which = toStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  HANDLE out = ::GetStdHandle(which);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    out = ::GetStdHandle(which);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  }
+  const std::wstring wide = WideFromGbk(text);
+  DWORD written = 0;
+  if (::GetFileType(out) == FILE_TYPE_CHAR &&
+      ::WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
+    return;
+  }
+  const std::string utf8 = Utf8FromWide(wide);
+  ::WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+void CWnd::PostCommand(int commandId) {
+  ::PostMessageW(Hwnd(m_hWnd), WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+}
+
 // The common controls are registered, then the application runs. An application
 // whose InitInstance returns false (Tarvik's: its main window is a modal dialog) ends
 // there; another gets a message loop until WM_QUIT.
-int AfxWinMain(int, char**) {
+int AfxWinMain(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
+  if (const std::optional<int> status = AfxAnswerCommandLine(ParseCommandLineArguments(arguments))) {
+    return *status;
+  }
+
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
   ::InitCommonControlsEx(&controls);
 
   CWinApp* app = AfxGetApp();
-  if (app == nullptr || !app->InitInstance()) return 0;
+  if (app == nullptr) return 0;
+  app->m_arguments = arguments;
+  if (!app->InitInstance()) return 0;
   MSG message{};
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&message);

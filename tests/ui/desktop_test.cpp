@@ -1,0 +1,129 @@
+// Files from the desktop: the command line, and the file named on it, which opens as
+// File -> 打开 opens a chosen file, with the same messages when it cannot be read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/CommandLine.h"
+#include "framework/testing/Driver.h"
+#include "res/resource.h"
+#include "tests/ui/file_scenario.h"
+#include "ui/MainDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLineTest, EachArgumentIsReadAsAUserMeansIt) {
+  using Info = CCommandLineInfo;
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    Info::ShellCommand command;
+    const char* file;         // the file to open, as UTF-8
+    const char* badArgument;  // the argument refused
+  };
+  const Case cases[] = {
+      {"nothing: the window as always", {}, Info::FileNew, "", ""},
+      {"one file", {"notes.txt"}, Info::FileOpen, "notes.txt", ""},
+      {"a Chinese file name", {"中文/笔记.txt"}, Info::FileOpen, "中文/笔记.txt", ""},
+      {"--help", {"--help"}, Info::AppHelp, "", ""},
+      {"-h", {"-h"}, Info::AppHelp, "", ""},
+      {"--version", {"--version"}, Info::AppVersion, "", ""},
+      {"help after a file still helps", {"a.txt", "--help"}, Info::AppHelp, "", ""},
+      {"an unknown long option", {"--bogus"}, Info::UnknownOption, "", "--bogus"},
+      {"an unknown short option", {"-x", "a.txt"}, Info::UnknownOption, "", "-x"},
+      {"the first decisive argument wins", {"--bogus", "--help"}, Info::UnknownOption, "", "--bogus"},
+      {"two files", {"a.txt", "b.txt"}, Info::TooManyFiles, "", "b.txt"},
+      {"after --, a name that looks like an option", {"--", "--help"}, Info::FileOpen, "--help", ""},
+      {"after --, still one file only", {"--", "a.txt", "-b"}, Info::TooManyFiles, "", "-b"},
+      {"a lone - is a file name", {"-"}, Info::FileOpen, "-", ""},
+      {"an empty argument names nothing", {"", "a.txt", ""}, Info::FileOpen, "a.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Info info = ParseCommandLineArguments(c.arguments);
+    EXPECT_EQ(info.m_nShellCommand, c.command);
+    EXPECT_EQ(info.m_strFileName, fs::path(std::u8string(reinterpret_cast<const char8_t*>(c.file))));
+    EXPECT_EQ(info.m_strBadArgument, c.badArgument);
+  }
+}
+
+TEST(CommandLineTest, TheTextsItPrintsAreTheStringTables) {
+  // The version printed is the program's own.
+  EXPECT_EQ(LoadResourceString(IDS_COMMAND_LINE_VERSION), "Tarvik 2013.0.0.0\n");
+  const std::string help = LoadResourceString(IDS_COMMAND_LINE_HELP);
+  for (const char* option : {"--help", "--version", "[FILE]"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  for (unsigned complaint : {IDS_COMMAND_LINE_UNKNOWN_OPTION, IDS_COMMAND_LINE_EXTRA_FILE}) {
+    EXPECT_NE(LoadResourceString(complaint).find("%1"), std::string::npos) << complaint;
+  }
+}
+
+class GivenFileTest : public FileScenario {
+ protected:
+  // The main window started with `file` on the command line; `scenario` runs once the
+  // window's messages waiting at its start are handled.
+  void StartedWith(const fs::path& file, const std::function<void(CMainDlg& dlg, Driver& main)>& scenario) {
+    CMainDlg dlg;
+    dlg.m_fileToOpen = file;
+    m_app.m_pMainWnd = &dlg;
+    RunModal(dlg, [&] {
+      Driver::ProcessEvents();
+      Driver main(dlg);
+      scenario(dlg, main);
+    });
+    m_app.m_pMainWnd = nullptr;
+  }
+};
+
+TEST_F(GivenFileTest, TheFileOnTheCommandLineOpensOnTheShowingPage) {
+  StartedWith(FileWith("中文.txt", Gbk("中文") + std::string("A\0B", 3)), [&](CMainDlg& dlg, Driver&) {
+    Driver page(dlg.m_charCodePage);
+    // Every byte but the zero, converted, as Open gives it.
+    EXPECT_EQ(page.Text(IDC_INPUT), Gbk("中文") + "AB");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "d6d0,cec4,41,42,");
+    EXPECT_EQ(g_sharedText, Gbk("中文") + "AB");
+  });
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(GivenFileTest, AFileThatCannotBeReadGivesOpensMessageOnceAndChangesNothing) {
+  struct Case {
+    const char* name;
+    fs::path (*file)(GivenFileTest& test);
+  };
+  const Case cases[] = {
+      {"a file that does not exist", [](GivenFileTest& t) { return t.m_folder / "没有.txt"; }},
+      {"a folder", [](GivenFileTest& t) { return t.m_folder; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = c.file(*this);
+
+    // What File -> 打开 says when the same file is chosen.
+    m_messageBoxes.clear();
+    Choose(file);
+    OnMainWindow([&](CMainDlg&, Driver& main) { main.ChooseMenu(ID_FILE_OPEN); });
+    ASSERT_EQ(m_messageBoxes.size(), 1u);
+    const hooks::MessageBoxRequest byOpen = m_messageBoxes.front();
+
+    m_messageBoxes.clear();
+    StartedWith(file, [&](CMainDlg& dlg, Driver&) {
+      Driver page(dlg.m_charCodePage);
+      EXPECT_EQ(page.Text(IDC_INPUT), "");
+      EXPECT_EQ(g_sharedText, "");
+      // Once: nothing is left to retry it.
+      Driver::ProcessEvents();
+    });
+    ASSERT_EQ(m_messageBoxes.size(), 1u);
+    EXPECT_EQ(m_messageBoxes.front().text, byOpen.text);
+    EXPECT_EQ(m_messageBoxes.front().type, byOpen.type);
+    EXPECT_NE(m_messageBoxes.front().text.find(PathText(file)), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// Files that reach the main window from the desktop rather than through File -> 打开:
+// the one named on the command line. Each opens as a chosen file does, with the same
+// messages when it cannot be read.
+#include <utility>
+
+#include "ui/MainDlg.h"
+
+void CMainDlg::OnOpenGivenFile() {
+  // Once only, and forgotten before it is read: a failure is reported once.
+  const std::filesystem::path path = std::exchange(m_fileToOpen, {});
+  if (!path.empty()) OpenTextFile(path);
+}
