@@ -1,6 +1,7 @@
 // CDialog on Qt and dialog data exchange: a QDialog (or, for a page, a child widget)
 // built from the dialog's template, run by QDialog::exec or by a test's modal hook.
 #include <QDialog>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <memory>
@@ -38,6 +39,14 @@ int CDialog::DoModal() {
 
   DialogWindow* window = qtbackend::CreateDialogWindow(this, *tmpl, qtbackend::ModalOwnerWidget(m_pParentWnd), false);
   std::unique_ptr<QWidget> destroyAtEnd(window->widget());
+  // A dialog that no window owns (the main window) is a window of its own, as an
+  // unowned dialog is on Windows: of the normal type, in the task bar, and modal to
+  // nothing. The dialogs it opens are modal and transient for it.
+  const bool ownWindow = window->widget()->parentWidget() == nullptr;
+  if (ownWindow) {
+    QWidget* widget = window->widget();
+    widget->setWindowFlags((widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+  }
   m_hWnd = window->handle();
   qtbackend::ModalStack().push_back(window);
 
@@ -47,12 +56,21 @@ int CDialog::DoModal() {
     // Copied: the hook may set another one while it runs.
     const hooks::ModalHook hook = hooks::CurrentModalHook();
     if (hook) {
-      window->widget()->setWindowModality(Qt::ApplicationModal);
+      if (!ownWindow) window->widget()->setWindowModality(Qt::ApplicationModal);
       window->widget()->show();
       RunModalHook(hook);
     } else {
       window->m_inExec = true;
-      static_cast<QDialog*>(window->widget())->exec();
+      auto* dialog = static_cast<QDialog*>(window->widget());
+      if (ownWindow) {
+        // Qt's exec would make the window application-modal.
+        QEventLoop loop;
+        QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog->show();
+        loop.exec(QEventLoop::DialogExec);
+      } else {
+        dialog->exec();
+      }
       window->m_inExec = false;
     }
   }
