@@ -63,6 +63,9 @@ int CFileDialog::DoModal() {
   // The titles the Windows dialogs have in a Chinese system.
   FileDialog dialog(qtbackend::ModalOwnerWidget(m_pParentWnd),
                      qtbackend::FromGbk(LoadResourceString(m_openFileDialog ? IDS_FILE_DIALOG_OPEN : IDS_FILE_DIALOG_SAVE_AS)));
+  // Qt's own dialog, which speaks the program's language: a desktop's dialog (GTK's,
+  // the portal's) would speak the system's.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(m_openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (m_openFileDialog) {
     dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile

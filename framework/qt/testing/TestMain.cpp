@@ -9,6 +9,7 @@
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
+#include "framework/qt/QtApp.h"
 #include "framework/testing/UnansweredRequests.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   if (!platformGiven) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
+  // Qt's own texts as the program shows them.
+  qtbackend::UseChineseQtTexts(application);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UnansweredRequestsFail);
   return RUN_ALL_TESTS();
 }
