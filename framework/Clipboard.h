@@ -1,6 +1,8 @@
 // CClipboard: the clipboard, open for this object's lifetime and closed again in
-// every case. Text is plain text in code-page bytes: on Windows CF_TEXT, elsewhere
-// the platform's Unicode text converted at this boundary.
+// every case. Text is plain text in code-page bytes: on Windows CF_TEXT marked with
+// the Chinese locale going out, and the Unicode text (CF_UNICODETEXT, else CF_TEXT)
+// coming in; elsewhere the platform's Unicode text. Either way it is converted at this
+// boundary, with "?" for a character that GBK cannot hold.
 #pragma once
 
 #include <optional>
@@ -15,11 +17,19 @@ class CClipboard {
   CClipboard(const CClipboard&) = delete;
   CClipboard& operator=(const CClipboard&) = delete;
 
+  // Puts `text` on the clipboard in place of what it holds, in one step, as Copy does:
+  // every form of the text is made before the clipboard is opened and emptied, so no
+  // other program finds it empty in between, and a text that cannot be made leaves it
+  // as it was. False when the clipboard could not be opened or the text not made.
+  static bool ReplaceWithText(CWnd* owner, const std::string& text);
+
   bool IsOpen() const { return m_open; }
   bool Empty();
   // Puts `text` on the clipboard as plain text; false when it could not.
   bool SetText(const std::string& text);
-  // The clipboard's plain text, or nothing when it holds no text.
+  // The clipboard's plain text, or nothing when it holds no text. Every character
+  // but the zero character is kept, as a file that is opened keeps every byte but
+  // zero bytes (a Windows text ends at its zero, by its format).
   std::optional<std::string> GetText() const;
 
  private:

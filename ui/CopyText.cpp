@@ -4,10 +4,7 @@
 #include "framework/Clipboard.h"
 
 void CopyTextToClipboard(CWnd* owner, const std::string& text) {
-  // The clipboard is open for the lifetime of `clipboard` and closed again however
-  // this returns.
-  CClipboard clipboard(owner);
-  if (!clipboard.IsOpen()) return;
-  clipboard.Empty();
-  clipboard.SetText(text);
+  // In one step: the clipboard is never left empty, and when it cannot be opened it
+  // keeps what it held.
+  CClipboard::ReplaceWithText(owner, text);
 }

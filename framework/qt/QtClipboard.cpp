@@ -21,6 +21,12 @@ bool CClipboard::Empty() {
   return true;
 }
 
+// Qt hands the clipboard one set of data at once; there is nothing to empty first.
+bool CClipboard::ReplaceWithText(CWnd* owner, const std::string& text) {
+  CClipboard clipboard(owner);
+  return clipboard.SetText(text);
+}
+
 bool CClipboard::SetText(const std::string& text) {
   if (!m_open) return false;
   auto* data = new QMimeData;
@@ -33,5 +39,8 @@ std::optional<std::string> CClipboard::GetText() const {
   if (!m_open) return std::nullopt;
   const QMimeData* data = Board()->mimeData();
   if (data == nullptr || !data->hasText()) return std::nullopt;
-  return qtbackend::ToGbk(data->text());
+  // A zero character would end the text at the boundary; it is dropped instead.
+  QString text = data->text();
+  text.remove(QChar(u'\0'));
+  return qtbackend::ToGbk(text);
 }

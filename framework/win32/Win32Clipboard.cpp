@@ -1,9 +1,13 @@
-// The clipboard: plain text as CF_TEXT, the GBK bytes as they are, marked with the
-// Chinese (Simplified) locale so that Windows derives the Unicode text of other
-// programs with code page 936 on a system of any language.
+// The clipboard: plain text goes out as CF_TEXT, the GBK bytes as they are, marked
+// with the Chinese (Simplified) locale so that Windows derives the Unicode text of
+// other programs with code page 936 on a system of any language. It comes in as the
+// Unicode text, converted with code page 936 as typed text is: the CF_TEXT that
+// Windows would derive for a Unicode program's text uses the code page of that
+// text's locale, which on a system of another language cannot hold Chinese.
 #include "framework/win32/Win32.h"
 
 #include <cstring>
+#include <utility>
 
 #include "framework/Clipboard.h"
 #include "framework/Wnd.h"
@@ -47,6 +51,31 @@ CClipboard::~CClipboard() {
 
 bool CClipboard::Empty() { return m_open && ::EmptyClipboard() != FALSE; }
 
+bool CClipboard::ReplaceWithText(CWnd* owner, const std::string& text) {
+  // The text with its terminating zero, and its locale, made while the clipboard
+  // still holds what it held.
+  HGLOBAL bytes = BlockWith(text.c_str(), text.size() + 1);
+  HGLOBAL locale = BlockWith(&kTextLocale, sizeof kTextLocale);
+  const auto freeBlocks = [&] {
+    if (bytes != nullptr) ::GlobalFree(bytes);
+    if (locale != nullptr) ::GlobalFree(locale);
+  };
+  if (bytes == nullptr || locale == nullptr) {
+    freeBlocks();
+    return false;
+  }
+  CClipboard clipboard(owner);
+  if (!clipboard.IsOpen() || !clipboard.Empty()) {
+    freeBlocks();
+    return false;
+  }
+  // From here the clipboard owns each block it takes; Put frees one it refuses.
+  const bool put = Put(CF_TEXT, std::exchange(bytes, nullptr));
+  if (put) Put(CF_LOCALE, std::exchange(locale, nullptr));
+  freeBlocks();
+  return put;
+}
+
 bool CClipboard::SetText(const std::string& text) {
   if (!m_open) return false;
   // The text with its terminating zero.
@@ -55,15 +84,40 @@ bool CClipboard::SetText(const std::string& text) {
   return true;
 }
 
-std::optional<std::string> CClipboard::GetText() const {
-  if (!m_open || !::IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
+namespace {
+
+// The Unicode text up to its zero, or up to the end of a block that lacks one.
+std::optional<std::string> UnicodeText() {
+  HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT);
+  if (block == nullptr) return std::nullopt;
+  const auto* units = static_cast<const wchar_t*>(::GlobalLock(block));
+  if (units == nullptr) return std::nullopt;
+  const std::size_t size = ::GlobalSize(block) / sizeof(wchar_t);
+  std::string text = GbkFromWide(std::wstring_view(units, wcsnlen(units, size)));
+  ::GlobalUnlock(block);
+  return text;
+}
+
+// The code-page text up to its zero, or up to the end of a block that lacks one.
+std::optional<std::string> CodePageText() {
   HGLOBAL block = ::GetClipboardData(CF_TEXT);
   if (block == nullptr) return std::nullopt;
   const auto* bytes = static_cast<const char*>(::GlobalLock(block));
   if (bytes == nullptr) return std::nullopt;
-  // The text ends at its zero, or at the end of a block that lacks one.
-  const std::size_t size = ::GlobalSize(block);
-  std::string text(bytes, strnlen(bytes, size));
+  std::string text(bytes, strnlen(bytes, ::GlobalSize(block)));
   ::GlobalUnlock(block);
   return text;
+}
+
+}  // namespace
+
+std::optional<std::string> CClipboard::GetText() const {
+  if (!m_open) return std::nullopt;
+  // Windows offers the Unicode text for any text on the clipboard, derived from a
+  // CF_TEXT by its locale where a program put only that.
+  if (::IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+    if (std::optional<std::string> text = UnicodeText()) return text;
+  }
+  if (::IsClipboardFormatAvailable(CF_TEXT)) return CodePageText();
+  return std::nullopt;
 }
