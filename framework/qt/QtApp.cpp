@@ -44,6 +44,11 @@ void UseChineseQtTexts(QCoreApplication& application) {
   }
 }
 
+void SetUpApplication(QApplication& application) {
+  UseChineseQtTexts(application);
+  SendMenuKeysToTheMenuBar(application);
+}
+
 }  // namespace qtbackend
 
 void AfxWriteConsoleText(const std::string& text, bool toStandardError) {
@@ -88,7 +93,7 @@ int AfxWinMain(int argc, char** argv) {
   // The desktop entry's name (its AppStream id), so that task bars match the window to
   // its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvik.Tarvik"));
-  qtbackend::UseChineseQtTexts(application);
+  qtbackend::SetUpApplication(application);
   // The embedded resources are read now, so that a script that cannot be read stops
   // the program before any window opens.
   qtbackend::Script();

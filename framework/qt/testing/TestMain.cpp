@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
   if (!platformGiven) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
-  // Qt's own texts as the program shows them.
-  qtbackend::UseChineseQtTexts(application);
+  // Qt's own texts and the menu keys as the program has them.
+  qtbackend::SetUpApplication(application);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UnansweredRequestsFail);
   return RUN_ALL_TESTS();
 }

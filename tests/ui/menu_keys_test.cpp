@@ -1,0 +1,75 @@
+// The menu keys: Alt with the letter of a menu of the menu bar (文件(&F), 编辑(&E),
+// 关于(&A)) opens that menu from whichever control has the focus, the text boxes and
+// single-line edits included, and types nothing into the control.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/testing/Driver.h"
+#include "framework/testing/MenuKeys.h"
+#include "res/resource.h"
+#include "tests/ui/scenario.h"
+#include "ui/MainDlg.h"
+
+namespace {
+
+class MenuKeysTest : public UiScenario {};
+
+TEST_F(MenuKeysTest, AltAndAMenusLetterOpensItFromEveryKindOfControl) {
+  struct Place {
+    const char* name;
+    int tab;
+    CWnd* (*dialog)(CMainDlg& dlg);
+    int control;
+  };
+  static const auto main = [](CMainDlg& dlg) -> CWnd* { return &dlg; };
+  static const auto charCodes = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_charCodePage; };
+  static const auto letterCase = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_casePage; };
+  static const auto radix = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_radixPage; };
+  const Place places[] = {
+      {"the tab bar", 0, main, IDC_TAB},
+      {"the main window's button", 0, main, IDC_SET_SEPARATOR},
+      {"the character-code input box", 0, charCodes, IDC_INPUT},
+      {"the character-code output box", 0, charCodes, IDC_OUTPUT},
+      {"a radio button", 0, charCodes, IDC_RADIO_BINARY},
+      {"a page's button", 0, charCodes, IDC_COPY},
+      {"the case page's input box", 1, letterCase, IDC_INPUT},
+      {"the case page's output box", 1, letterCase, IDC_OUTPUT},
+      {"the number field", 2, radix, IDC_NUMBER},
+      {"the radix field", 2, radix, IDC_RADIX},
+      {"a read-only output field", 2, radix, IDC_HEX},
+  };
+  struct Menu {
+    char letter;
+    const char* title;
+  };
+  const Menu menus[] = {{'f', "文件(&F)"}, {'e', "编辑(&E)"}, {'a', "关于(&A)"}};
+
+  OnMainWindow([&](CMainDlg& dlg, Driver& window) {
+    for (const Place& place : places) {
+      SCOPED_TRACE(place.name);
+      window.ClickTab(IDC_TAB, place.tab);
+      CWnd& dialog = *place.dialog(dlg);
+      Driver controls(dialog);
+      const std::string before = controls.Text(place.control);
+      for (const Menu& menu : menus) {
+        SCOPED_TRACE(menu.title);
+        EXPECT_EQ(MenuOpenedByAltKey(dialog, place.control, menu.letter), Gbk(menu.title));
+      }
+      EXPECT_EQ(controls.Text(place.control), before) << "the keys typed into the control";
+    }
+  });
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(MenuKeysTest, AltWithALetterOfNoMenuTypesNothing) {
+  OnMainWindow([&](CMainDlg& dlg, Driver&) {
+    Driver page(dlg.m_charCodePage);
+    page.Type(IDC_INPUT, "A");
+    EXPECT_EQ(MenuOpenedByAltKey(dlg.m_charCodePage, IDC_INPUT, 'x'), "");
+    EXPECT_EQ(page.Text(IDC_INPUT), "A");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "41,");
+  });
+}
+
+}  // namespace
