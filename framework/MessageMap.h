@@ -14,6 +14,7 @@
 // does nothing (the backend then does its default processing).
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <variant>
 #include <vector>
@@ -48,6 +49,7 @@ inline constexpr unsigned KeyDown = 0x0100;        // WM_KEYDOWN
 inline constexpr unsigned InitMenuPopup = 0x0117;  // WM_INITMENUPOPUP
 inline constexpr unsigned MouseMove = 0x0200;      // WM_MOUSEMOVE
 inline constexpr unsigned LButtonDown = 0x0201;    // WM_LBUTTONDOWN
+inline constexpr unsigned DropFiles = 0x0233;      // WM_DROPFILES
 }  // namespace WindowMessage
 
 // One message on its way to a handler. The backend fills the fields that the
@@ -65,6 +67,7 @@ struct RoutedMessage {
   bool systemMenu = false;     // InitMenuPopup: whether it is the system menu
   unsigned key = 0;            // KeyDown: the virtual-key code; GetDlgCode: the key the
                                // dialog manager asks about (0 when it asks about none)
+  const std::vector<std::filesystem::path>* files = nullptr;  // DropFiles: the files, in order
   LResult result = 0;
 };
 
@@ -91,6 +94,8 @@ using QueryIconHandler = IconHandle (T::*)();
 template <class T>
 using InitMenuPopupHandler = void (T::*)(CMenu* popup, unsigned index, bool systemMenu);
 template <class T>
+using DropFilesHandler = void (T::*)(const std::vector<std::filesystem::path>& files);
+template <class T>
 using KeyHandler = void (T::*)(unsigned key);
 // Returns the DLGC_* bits: which keys the window takes before its dialog does.
 template <class T>
@@ -102,7 +107,8 @@ struct MessageEntry {
   unsigned code;
   int id;
   std::variant<PlainHandler<T>, NotifyHandler<T>, MouseHandler<T>, SysCommandHandler<T>,
-               QueryIconHandler<T>, InitMenuPopupHandler<T>, KeyHandler<T>, DlgCodeHandler<T>>
+               QueryIconHandler<T>, InitMenuPopupHandler<T>, KeyHandler<T>, DlgCodeHandler<T>,
+               DropFilesHandler<T>>
       handler;
 
   bool Matches(const RoutedMessage& m) const {
@@ -129,6 +135,10 @@ struct MessageEntry {
       void operator()(InitMenuPopupHandler<T> f) const { (t.*f)(m.popup, m.index, m.systemMenu); }
       void operator()(KeyHandler<T> f) const { (t.*f)(m.key); }
       void operator()(DlgCodeHandler<T> f) const { m.result = static_cast<LResult>((t.*f)(m.key)); }
+      void operator()(DropFilesHandler<T> f) const {
+        static const std::vector<std::filesystem::path> none;
+        (t.*f)(m.files != nullptr ? *m.files : none);
+      }
     };
     std::visit(Call{target, m}, handler);
   }
@@ -218,4 +228,8 @@ MessageEntry<T> WmSetFocus(PlainHandler<T> f) {
 template <class T>
 MessageEntry<T> WmKillFocus(PlainHandler<T> f) {
   return {RouteKind::Message, WindowMessage::KillFocus, 0, f};
+}
+template <class T>
+MessageEntry<T> WmDropFiles(DropFilesHandler<T> f) {
+  return {RouteKind::Message, WindowMessage::DropFiles, 0, f};
 }

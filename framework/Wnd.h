@@ -84,6 +84,11 @@ class CWnd : public CCmdTarget {
   // this object's message map from now on.
   bool SubclassDlgItem(int id, CWnd* parent);
 
+  // Whether files dragged from the desktop may be dropped on the window; dropped, they
+  // reach its message map as WM_DROPFILES (WmDropFiles), wherever over the window
+  // they are let go.
+  void DragAcceptFiles(bool accept = true);
+
   // Sends command `commandId` to this window's message map once the messages waiting
   // now are handled (PostMessage of WM_COMMAND), as a menu command arrives.
   void PostCommand(int commandId);

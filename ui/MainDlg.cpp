@@ -71,6 +71,7 @@ const MessageMapBase* CMainDlg::GetMessageMap() const {
           WmInitMenuPopup(&CMainDlg::OnInitMenuPopup),
           BnClicked(IDC_EXIT, &CMainDlg::OnExit),
           OnCommand(ID_FILE_OPEN_GIVEN, &CMainDlg::OnOpenGivenFile),
+          WmDropFiles(&CMainDlg::OnDropFiles),
       },
       CDialog::GetMessageMap());
   return &map;
@@ -107,6 +108,7 @@ bool CMainDlg::OnInitDialog() {
   m_link.SetLinkUrl(kWebAddress);
   m_link.SetLinkText(LoadResourceString(IDS_LINK_TEXT));
 
+  DragAcceptFiles(true);
   // Opened as a command once the window shows, so that a file that cannot be read is
   // reported over the window, as File -> 打开 reports it.
   if (!m_fileToOpen.empty()) PostCommand(ID_FILE_OPEN_GIVEN);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "framework/Dialog.h"
 #include "framework/ImageList.h"
@@ -70,8 +71,10 @@ class CMainDlg : public CDialog {
   void OnFileOpen();
   void OnFileSave();
 
-  // Files from the desktop (MainDlgDesktop.cpp): the command line's file.
+  // Files from the desktop (MainDlgDesktop.cpp): the command line's file and files
+  // dropped on the window.
   void OnOpenGivenFile();
+  void OnDropFiles(const std::vector<std::filesystem::path>& files);
 
   // Edit commands (MainDlgEdit.cpp).
   void OnEditUndo();

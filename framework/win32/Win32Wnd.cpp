@@ -144,6 +144,8 @@ bool RouteWindowMessage(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam,
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       break;
+    case WM_DROPFILES:
+      return RouteDroppedFiles(wnd, reinterpret_cast<HDROP>(wParam), result);
     default:
       return false;
   }

@@ -71,8 +71,11 @@ void ResumeRedraw(HWND control);
 
 // Hands the window messages that message maps can bind (WM_PAINT, WM_SYSCOMMAND,
 // WM_QUERYDRAGICON, WM_INITMENUPOPUP, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_KEYDOWN,
-// WM_GETDLGCODE, WM_SETFOCUS, WM_KILLFOCUS) to `wnd`'s map.
+// WM_GETDLGCODE, WM_SETFOCUS, WM_KILLFOCUS, WM_DROPFILES) to `wnd`'s map.
 // Returns whether a handler ran, with its result.
 bool RouteWindowMessage(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// WM_DROPFILES: the dropped files to the map's WmDropFiles entry; the drop is finished
+// (DragFinish) either way (Win32DropFiles.cpp).
+bool RouteDroppedFiles(CWnd& wnd, HDROP drop, LRESULT& result);
 
 }  // namespace win32

@@ -1,5 +1,6 @@
-// Files from the desktop: the command line, and the file named on it, which opens as
-// File -> 打开 opens a chosen file, with the same messages when it cannot be read.
+// Files from the desktop: the command line, the file named on it and files dropped on
+// the window, which open as File -> 打开 opens a chosen file, with the same messages
+// when they cannot be read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "framework/CommandLine.h"
 #include "framework/testing/Driver.h"
+#include "framework/testing/DropFiles.h"
 #include "res/resource.h"
 #include "tests/ui/file_scenario.h"
 #include "ui/MainDlg.h"
@@ -124,6 +126,70 @@ TEST_F(GivenFileTest, AFileThatCannotBeReadGivesOpensMessageOnceAndChangesNothin
     EXPECT_EQ(m_messageBoxes.front().type, byOpen.type);
     EXPECT_NE(m_messageBoxes.front().text.find(PathText(file)), std::string::npos);
   }
+}
+
+class DroppedFilesTest : public FileScenario {};
+
+TEST_F(DroppedFilesTest, AFileDroppedAnywhereOnTheWindowOpensOnTheShowingPage) {
+  const fs::path file = FileWith("拖放.txt", Gbk("中文") + std::string("A\0", 2));
+  struct Place {
+    const char* name;
+    int tab;
+    CWnd* (*dialog)(CMainDlg& dlg);
+    int control;
+  };
+  static const auto main = [](CMainDlg& dlg) -> CWnd* { return &dlg; };
+  static const auto charCodes = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_charCodePage; };
+  static const auto letterCase = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_casePage; };
+  const Place places[] = {
+      {"the input box", 0, charCodes, IDC_INPUT},
+      {"the output box", 0, charCodes, IDC_OUTPUT},
+      {"the tab bar", 0, main, IDC_TAB},
+      {"a button of the page", 0, charCodes, IDC_COPY},
+      {"the case page's input box", 1, letterCase, IDC_INPUT},
+  };
+  OnMainWindow([&](CMainDlg& dlg, Driver& window) {
+    for (const Place& place : places) {
+      SCOPED_TRACE(place.name);
+      window.ChooseMenu(ID_FILE_NEW);
+      window.ClickTab(IDC_TAB, place.tab);
+      DropFilesOn(*place.dialog(dlg), place.control, {file});
+      Driver page(place.tab == 0 ? static_cast<CWnd&>(dlg.m_charCodePage) : dlg.m_casePage);
+      // Every byte but the zero, as Open gives it; not the file's name as text.
+      EXPECT_EQ(page.Text(IDC_INPUT), Gbk("中文") + "A");
+      EXPECT_EQ(g_sharedText, Gbk("中文") + "A");
+    }
+  });
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+TEST_F(DroppedFilesTest, OfSeveralFilesTheFirstOpens) {
+  const fs::path first = FileWith("first.txt", "1st");
+  const fs::path second = FileWith("second.txt", "2nd");
+  OnMainWindow([&](CMainDlg& dlg, Driver&) {
+    DropFilesOn(dlg.m_charCodePage, IDC_INPUT, {first, second});
+    EXPECT_EQ(Driver(dlg.m_charCodePage).Text(IDC_INPUT), "1st");
+  });
+}
+
+TEST_F(DroppedFilesTest, ADroppedFileThatCannotBeReadGivesOpensMessageAndChangesNothing) {
+  const fs::path missing = m_folder / "没有.txt";
+  Choose(missing);
+  OnMainWindow([&](CMainDlg&, Driver& main) { main.ChooseMenu(ID_FILE_OPEN); });
+  ASSERT_EQ(m_messageBoxes.size(), 1u);
+  const hooks::MessageBoxRequest byOpen = m_messageBoxes.front();
+  m_messageBoxes.clear();
+
+  OnMainWindow([&](CMainDlg& dlg, Driver&) {
+    Driver page(dlg.m_charCodePage);
+    page.Type(IDC_INPUT, "kept");
+    DropFilesOn(dlg.m_charCodePage, IDC_INPUT, {missing});
+    EXPECT_EQ(page.Text(IDC_INPUT), "kept");
+    EXPECT_EQ(g_sharedText, "kept");
+  });
+  ASSERT_EQ(m_messageBoxes.size(), 1u);
+  EXPECT_EQ(m_messageBoxes.front().text, byOpen.text);
+  EXPECT_EQ(m_messageBoxes.front().type, byOpen.type);
 }
 
 }  // namespace
