@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/engine.h"
+#include "framework/Edit.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "ui/CopyText.h"
@@ -32,9 +33,9 @@ bool CTextPage::OnInitDialog() {
 void CTextPage::OnInputChange() {
   UpdateData(true);
   g_sharedText = m_input;
-  bool changed = false;
+  OutputChange change = OutputChange::None;
   try {
-    changed = ConvertInput();
+    change = ConvertInput();
   } catch (const ResultTooLong&) {
     DropOutput();
     AfxMessageBox(LoadResourceString(IDS_RESULT_TOO_LONG), MB_ICONWARNING);
@@ -47,30 +48,38 @@ void CTextPage::OnInputChange() {
   // Writing the members back (UpdateData(false)) would compare both boxes with them,
   // a copy of megabytes each: the input box holds m_input, just read, and the radio
   // buttons show the setting they were read as, so only the output box is written,
-  // when its text changed. The boxes are multi-line edits: writing them raises no
-  // change notification, so this never runs again from inside itself.
-  if (changed || m_outputBoxEdited) {
-    if (WindowHandle output = GetDlgItem(IDC_OUTPUT)) CWnd(output).SetWindowText(m_output);
-    m_outputBoxEdited = false;
+  // when its text changed, and where the box still shows the old output only the part
+  // that changed, so that it lays out only the lines around it. The boxes are
+  // multi-line edits: writing them raises no change notification, so this never runs
+  // again from inside itself.
+  WindowHandle output = GetDlgItem(IDC_OUTPUT);
+  if (output == nullptr) return;
+  if (m_outputBoxEdited || change == OutputChange::Whole) {
+    CWnd(output).SetWindowText(m_output);
+  } else if (change == OutputChange::Part) {
+    // Results stay below 1 GiB, so their offsets fit the edit's.
+    const auto from = static_cast<int>(m_replaced.from);
+    CEdit(output).ReplaceText(from, from + static_cast<int>(m_replaced.removed), m_piece);
   }
+  m_outputBoxEdited = false;
 }
 
-bool CTextPage::ConvertInput() {
+CTextPage::OutputChange CTextPage::ConvertInput() {
   std::string settings = ConversionSettings();
   if (m_outputCurrent && settings == m_convertedWith) {
     const TextChange change = ChangeBetween(m_converted, m_input);
-    const CodesChange replaced =
-        ConvertChange(m_converted, m_input, change, m_output.size(), m_piece);
-    m_output.replace(replaced.from, replaced.removed, m_piece);
+    m_replaced = ConvertChange(m_converted, m_input, change, m_output.size(), m_piece);
+    m_output.replace(m_replaced.from, m_replaced.removed, m_piece);
     m_converted.replace(change.at, change.removed, m_input, change.at, change.inserted);
-    return replaced.removed != 0 || !m_piece.empty();
+    const bool changed = m_replaced.removed != 0 || !m_piece.empty();
+    return changed ? OutputChange::Part : OutputChange::None;
   }
   m_outputCurrent = false;
   Convert(m_input, m_output);
   m_converted = m_input;
   m_convertedWith = std::move(settings);
   m_outputCurrent = true;
-  return true;
+  return OutputChange::Whole;
 }
 
 void CTextPage::DropOutput() {

@@ -51,10 +51,12 @@ class CTextPage : public CDialog {
   virtual int CurrentChoice() const = 0;
 
  private:
+  // What a conversion changed in m_output: nothing; the part m_replaced of the old
+  // output, which m_piece now holds; or the whole of it.
+  enum class OutputChange { None, Part, Whole };
   // m_output = the conversion of m_input: on a change of the input with the same
-  // settings only around the change, else the whole text. Returns whether m_output
-  // may have changed.
-  bool ConvertInput();
+  // settings only around the change, else the whole text.
+  OutputChange ConvertInput();
   // Empties the output, the box included, after a conversion that did not happen.
   void DropOutput();
 
@@ -65,6 +67,7 @@ class CTextPage : public CDialog {
   std::string m_convertedWith;
   bool m_outputCurrent = false;
   std::string m_piece;  // the reconverted bytes, its storage kept
+  CodesChange m_replaced;  // the range of the old output that m_piece replaced
   // The user typed into the output box since the program last wrote it.
   bool m_outputBoxEdited = false;
 };
