@@ -12,6 +12,7 @@
 #include "framework/ListCtrl.h"
 #include "framework/TabCtrl.h"
 #include "framework/text/TextBoxModel.h"
+#include "framework/win32/Win32TextBox.h"
 #include "framework/win32/WindowState.h"
 
 using namespace win32;
@@ -20,6 +21,7 @@ using namespace win32;
 
 void CEdit::SetSel(int start, int end, bool noScroll) {
   HWND hwnd = Hwnd(m_hWnd);
+  if (SetTextBoxSel(hwnd, start, end, noScroll)) return;
   const std::wstring text = WindowTextW(hwnd);
   const int startChar = start < 0 ? start : CharOffsetFromByteOffset(text, start);
   const int endChar = end < 0 ? end : CharOffsetFromByteOffset(text, end);
@@ -29,6 +31,7 @@ void CEdit::SetSel(int start, int end, bool noScroll) {
 
 void CEdit::GetSel(int& start, int& end) const {
   HWND hwnd = Hwnd(m_hWnd);
+  if (GetTextBoxSel(hwnd, start, end)) return;
   DWORD startChar = 0;
   DWORD endChar = 0;
   ::SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&startChar),
@@ -119,6 +122,7 @@ LRESULT CALLBACK ByteLimitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 // that many bytes exceeds; the bytes are counted on the way in.
 void CEdit::LimitText(int maxChars) {
   HWND hwnd = Hwnd(m_hWnd);
+  if (LimitTextBox(hwnd, maxChars)) return;
   ::SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
   if (maxChars <= 0) return;
   ::SetPropW(hwnd, kByteLimitProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(maxChars)));

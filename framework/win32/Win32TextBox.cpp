@@ -1,6 +1,35 @@
+// The Win32 view of the text-box model: the window, its painting through GDI, the
+// keyboard, the mouse, the scroll bar, the input method and the edit's menu. The text,
+// its lines, the caret, the selection, the scrolling and the editing rules are the
+// model's (framework/text/TextBoxModel.h); a box measures the characters in its font
+// (Win32GlyphAdvances), paints the lines that show, turns the user's input into the
+// model's operations and reports what they changed as an edit does.
+//
+// Positions are the model's byte offsets inside the backend. Messages that speak
+// characters (EM_SETSEL, EM_GETSEL, EM_LINEINDEX, WM_GETTEXT, ...) count UTF-16 units,
+// as for any Unicode window: every character of the box's text is one unit (the model
+// keeps GBK characters only), so a unit index is a character index.
 #include "framework/win32/Win32TextBox.h"
 
+#include <imm.h>
+
+#include <algorithm>
+#include <climits>
+#include <cwchar>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "framework/Clipboard.h"
+#include "framework/WinApp.h"
+#include "framework/text/Gbk.h"
+#include "framework/text/TextBoxModel.h"
 #include "framework/win32/Win32Accessible.h"
+#include "framework/win32/Win32GlyphAdvances.h"
+#include "res/resource.h"
 
 namespace win32 {
 
@@ -9,19 +38,887 @@ namespace {
 // The system's edit class, which our class is made from.
 struct SystemEdit {
   WNDPROC proc = nullptr;
-  int extraBytes = 0;  // the system edit's own window bytes; ours follow them
+  int extraBytes = 0;  // the system edit's own window bytes; the box's pointer follows
 };
 
 SystemEdit g_systemEdit;
 
+constexpr int kMargin = 2;  // pixels left and right of the text
+constexpr UINT_PTR kDragScrollTimer = 1;
+constexpr UINT kDragScrollInterval = 50;  // ms, while the mouse selects outside the box
+
+// The items of the edit's own menu, by the command each sends.
+enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
+
+bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
+
+// The clipboard's text as the box takes it: the Unicode text through code page 936,
+// a character GBK cannot hold as "?". Nothing when the clipboard holds no text.
+std::optional<std::string> ClipboardText(HWND owner) {
+  if (!::OpenClipboard(owner)) return std::nullopt;
+  std::optional<std::string> text;
+  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
+      text = GbkFromWide(std::wstring_view(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t))));
+      ::GlobalUnlock(block);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// A character from the keyboard, one UTF-16 unit at a time: the high half of a pair
+// waits for its low half.
+class TypedUnits {
+ public:
+  // The GBK bytes of what `unit` completes; empty while a pair is half typed.
+  std::string Take(wchar_t unit) {
+    if (IS_HIGH_SURROGATE(unit)) {
+      m_high = unit;
+      return {};
+    }
+    std::wstring whole;
+    if (m_high != 0 && IS_LOW_SURROGATE(unit)) whole += m_high;
+    m_high = 0;
+    whole += unit;
+    return GbkFromWide(whole);
+  }
+
+ private:
+  wchar_t m_high = 0;
+};
+
+// The model's measures: the font's advances in pixels.
+class FontMetrics final : public textbox::Metrics {
+ public:
+  explicit FontMetrics(GlyphAdvances& advances) : m_advances(&advances) {}
+  void Use(GlyphAdvances& advances) { m_advances = &advances; }
+  int SingleAdvance(unsigned char byte) override { return m_advances->Single(byte); }
+  int DoubleAdvance(unsigned code) override { return m_advances->Double(code); }
+  int TabStop() override { return m_advances->TabStop(); }
+
+ private:
+  GlyphAdvances* m_advances;
+};
+
+LRESULT CALLBACK TextBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace
+
+// ---- the box ------------------------------------------------------------------------
+
+class TextBox {
+ public:
+  TextBox(HWND hwnd, DWORD style);
+  TextBox(const TextBox&) = delete;
+  TextBox& operator=(const TextBox&) = delete;
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  const std::string& Text() const { return m_model.Text(); }
+  void SetText(std::string_view gbk) { Show(m_model.SetText(gbk)); }
+  void SetSel(int start, int end, bool noScroll) { Show(m_model.SetSel(start, end, noScroll)); }
+  std::pair<int, int> GetSel() const { return m_model.Selection(); }
+  void LimitText(int bytes) { m_model.SetLimit(bytes); }
+
+ private:
+  // One visual line as it shows: its characters' units, where each starts and where
+  // ExtTextOutW places each.
+  struct ShownLine {
+    std::wstring units;
+    std::vector<int> pos;  // the byte offset of each unit
+    std::vector<int> left;
+    std::vector<INT> advance;
+  };
+
+  // ---- the view
+  void UseFont(HFONT font);
+  void Resize();
+  ShownLine Shown(int line) const;
+  void Paint(HDC target);
+  void Show(const textbox::Update& update);
+  void UpdateScrollBars();
+  void PlaceCaret();
+  int LineHeight() const { return m_advances->LineHeight(); }
+  // The model's line and x under a point of the client area.
+  int LineAt(int y) const;
+  int XAt(int x) const { return x - kMargin + m_model.ScrollX(); }
+
+  // ---- the user's input
+  void OnKeyDown(WPARAM vk);
+  void OnChar(wchar_t unit);
+  void OnMouseDown(POINT point, bool extend);
+  void OnMouseMove(POINT point);
+  void OnDragScroll();
+  void OnScroll(int bar, int request);
+  void OnWheel(int delta);
+  void OnContextMenu(POINT screen);
+  void OnImeStart();
+  bool OnImeComposition(LPARAM parts);
+  void PlaceCompositionWindow();
+
+  // ---- changes by the user: each raises one EN_CHANGE
+  void Type(const std::string& bytes) { Show(m_model.Type(bytes)); }
+  void Copy() const;
+  void Cut();
+  void Paste();
+
+  bool ReadOnly() const { return (::GetWindowLongW(m_hwnd, GWL_STYLE) & ES_READONLY) != 0; }
+  bool InDialog() const;
+  void Notify(WORD code) const;
+
+  HWND m_hwnd;
+  bool m_wantReturn;
+  bool m_hideSelection;
+  HFONT m_font = nullptr;  // the font the dialog gave, for WM_GETFONT
+  GlyphAdvances* m_advances;
+  FontMetrics m_metrics;
+  textbox::Model m_model;
+  int m_wheel = 0;  // wheel movement not yet a whole notch
+  bool m_dragging = false;
+  POINT m_dragAt{};
+  bool m_modified = false;
+  bool m_hasCaret = false;
+  TypedUnits m_typed;
+};
+
+TextBox::TextBox(HWND hwnd, DWORD style)
+    : m_hwnd(hwnd),
+      m_wantReturn((style & ES_WANTRETURN) != 0),
+      m_hideSelection((style & ES_NOHIDESEL) == 0),
+      m_advances(&GlyphAdvances::For(nullptr)),
+      m_metrics(*m_advances),
+      m_model((style & WS_HSCROLL) == 0) {
+  m_model.SetMetrics(&m_metrics);
+  m_model.SetReadOnly((style & ES_READONLY) != 0);
+}
+
+// ---- the view -----------------------------------------------------------------------
+
+void TextBox::UseFont(HFONT font) {
+  m_font = font;
+  m_advances = &GlyphAdvances::For(font);
+  m_metrics.Use(*m_advances);
+  Show(m_model.MetricsChanged());
+  Resize();
+  if (m_hasCaret) {
+    ::DestroyCaret();
+    m_hasCaret = ::CreateCaret(m_hwnd, nullptr, 1, LineHeight()) != FALSE;
+    if (m_hasCaret) ::ShowCaret(m_hwnd);
+    PlaceCaret();
+  }
+}
+
+// The text area is the client area less the margins, in whole lines.
+void TextBox::Resize() {
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  const int width = std::max<int>(1, client.right - 2 * kMargin);
+  const int lines = std::max<int>(1, client.bottom / LineHeight());
+  Show(m_model.SetViewSize(width, lines));
+  UpdateScrollBars();
+}
+
+int TextBox::LineAt(int y) const {
+  const int height = LineHeight();
+  const int offset = y >= 0 ? y / height : -1 - (-y - 1) / height;
+  return m_model.TopLine() + offset;
+}
+
+TextBox::ShownLine TextBox::Shown(int line) const {
+  ShownLine shown;
+  m_model.ForEachCell(line, [&](const textbox::Cell& cell) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_model.Text().data()) + cell.pos;
+    wchar_t unit = L' ';  // a tab shows as the space up to its tab stop
+    if (cell.length == 2) {
+      unit = ShownUnit(static_cast<unsigned>(bytes[0]) << 8 | bytes[1]);
+    } else if (bytes[0] != '\t') {
+      unit = ShownUnit(bytes[0]);
+    }
+    shown.units += unit;
+    shown.pos.push_back(cell.pos);
+    shown.left.push_back(cell.x);
+    shown.advance.push_back(cell.advance);
+  });
+  return shown;
+}
+
+void TextBox::Paint(HDC target) {
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  // Drawn off the screen, then put there in one piece: no flicker while typing.
+  HDC dc = ::CreateCompatibleDC(target);
+  HBITMAP bitmap =
+      ::CreateCompatibleBitmap(target, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
+  HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = ::SelectObject(dc, m_advances->Font());
+
+  // The dialog chooses the colours, as for any edit; a read-only or disabled box asks
+  // as a static control does.
+  const bool enabled = ::IsWindowEnabled(m_hwnd) != FALSE;
+  const bool asStatic = ReadOnly() || !enabled;
+  const int background = asStatic ? COLOR_BTNFACE : COLOR_WINDOW;
+  ::SetTextColor(dc, ::GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  ::SetBkColor(dc, ::GetSysColor(background));
+  auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(m_hwnd),
+                                                       asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                                       reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd)));
+  if (brush == nullptr) brush = ::GetSysColorBrush(background);
+  ::FillRect(dc, &client, brush);
+  const COLORREF textColor = enabled ? ::GetTextColor(dc) : ::GetSysColor(COLOR_GRAYTEXT);
+  ::SetBkMode(dc, TRANSPARENT);
+
+  const auto [selFrom, selTo] = m_model.Selection();
+  const bool showSelection = selFrom != selTo && (::GetFocus() == m_hwnd || !m_hideSelection);
+  const int height = LineHeight();
+  const int top = m_model.TopLine();
+  const int last = std::min(m_model.LineCount() - 1, top + static_cast<int>(client.bottom) / height);
+  const int dx = kMargin - m_model.ScrollX();
+  for (int line = top; line <= last; ++line) {
+    const ShownLine shown = Shown(line);
+    const int y = (line - top) * height;
+    const int count = static_cast<int>(shown.units.size());
+    // The units before, inside and after the selection.
+    auto indexOf = [&](int pos) {
+      return static_cast<int>(std::lower_bound(shown.pos.begin(), shown.pos.end(), pos) - shown.pos.begin());
+    };
+    const int a = showSelection ? indexOf(selFrom) : count;
+    const int b = showSelection ? std::max(a, indexOf(selTo)) : count;
+    auto draw = [&](int from, int to, bool selected) {
+      if (from >= to) return;
+      const int left = dx + shown.left[static_cast<std::size_t>(from)];
+      if (selected) {
+        const int right = dx + shown.left[static_cast<std::size_t>(to - 1)] + shown.advance[static_cast<std::size_t>(to - 1)];
+        RECT band{left, y, right, y + height};
+        ::FillRect(dc, &band, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+      } else {
+        ::SetTextColor(dc, textColor);
+      }
+      ::ExtTextOutW(dc, left, y, 0, nullptr, shown.units.data() + from, static_cast<UINT>(to - from),
+                    shown.advance.data() + from);
+    };
+    draw(0, a, false);
+    draw(a, b, true);
+    draw(b, count, false);
+  }
+
+  ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  ::SelectObject(dc, oldFont);
+  ::SelectObject(dc, oldBitmap);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+}
+
+void TextBox::Notify(WORD code) const {
+  ::SendMessageW(::GetParent(m_hwnd), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(m_hwnd), code),
+                 reinterpret_cast<LPARAM>(m_hwnd));
+}
+
+// Shows what an operation of the model changed, and reports it as an edit does.
+void TextBox::Show(const textbox::Update& update) {
+  if (update.refused != textbox::Refusal::None) {
+    ::MessageBeep(MB_OK);
+    Notify(update.refused == textbox::Refusal::Limit ? EN_MAXTEXT : EN_ERRSPACE);
+  }
+  if (update.textChanged || update.linesChanged || update.scrolled) UpdateScrollBars();
+  if (update.textChanged || update.caretMoved || update.scrolled || update.linesChanged) {
+    ::InvalidateRect(m_hwnd, nullptr, FALSE);
+    PlaceCaret();
+  }
+  // Screen readers hear of every change of the text, the program's writes too, by
+  // whichever way they came.
+  if (update.textChanged) NotifyTextBoxEvents(m_hwnd, WM_SETTEXT, 0);
+  if (update.textChanged && update.byUser) {
+    m_modified = true;
+    Notify(EN_CHANGE);
+  }
+  if (update.scrolled) Notify(EN_VSCROLL);
+}
+
+void TextBox::UpdateScrollBars() {
+  const LONG style = ::GetWindowLongW(m_hwnd, GWL_STYLE);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  // The bars stay, disabled while everything shows: the wrap width never changes.
+  bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  if ((style & WS_VSCROLL) != 0) {
+    bar.nMax = std::max(0, m_model.LineCount() - 1);
+    bar.nPage = static_cast<UINT>(m_model.VisibleLines());
+    bar.nPos = m_model.TopLine();
+    ::SetScrollInfo(m_hwnd, SB_VERT, &bar, TRUE);
+  }
+  if ((style & WS_HSCROLL) != 0) {
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    bar.nMax = std::max(0, m_model.WidestLine());
+    bar.nPage = static_cast<UINT>(std::max<int>(1, client.right - 2 * kMargin));
+    bar.nPos = m_model.ScrollX();
+    ::SetScrollInfo(m_hwnd, SB_HORZ, &bar, TRUE);
+  }
+}
+
+void TextBox::PlaceCaret() {
+  if (!m_hasCaret) return;
+  const int line = m_model.CaretLine();
+  const int top = m_model.TopLine();
+  // Out of view, the caret waits above the box.
+  const bool shows = line >= top && line <= top + m_model.VisibleLines();
+  const int y = shows ? (line - top) * LineHeight() : -2 * LineHeight();
+  ::SetCaretPos(kMargin + m_model.CaretX() - m_model.ScrollX(), y);
+  PlaceCompositionWindow();
+}
+
+// ---- changes by the user ------------------------------------------------------------
+
+void TextBox::Copy() const {
+  const std::string selected = m_model.SelectedText();
+  if (selected.empty()) return;
+  CClipboard clipboard(nullptr);
+  if (clipboard.IsOpen() && clipboard.Empty()) clipboard.SetText(selected);
+}
+
+void TextBox::Cut() {
+  std::string cut;
+  const textbox::Update update = m_model.Cut(cut);
+  if (!cut.empty()) {
+    CClipboard clipboard(nullptr);
+    if (clipboard.IsOpen() && clipboard.Empty()) clipboard.SetText(cut);
+  }
+  Show(update);
+}
+
+void TextBox::Paste() {
+  if (ReadOnly()) return;
+  const std::optional<std::string> pasted = ClipboardText(m_hwnd);
+  if (pasted) Show(m_model.Paste(*pasted));
+}
+
+// ---- the user's input ---------------------------------------------------------------
+
+bool TextBox::InDialog() const {
+  HWND parent = ::GetParent(m_hwnd);
+  return parent != nullptr && ClassName(parent) == L"#32770";
+}
+
+void TextBox::OnKeyDown(WPARAM vk) {
+  const bool shift = KeyDown(VK_SHIFT);
+  const bool control = KeyDown(VK_CONTROL);
+  if (control && !KeyDown(VK_MENU)) {
+    switch (vk) {
+      case 'A': return Show(m_model.SelectAll());
+      case 'C': return Copy();
+      case 'X': return Cut();
+      case 'V': return Paste();
+      case 'Z': return Show(m_model.Undo());
+      default: break;
+    }
+  }
+  using textbox::Motion;
+  auto move = [&](Motion motion) { Show(m_model.Move(motion, shift)); };
+  switch (vk) {
+    case VK_LEFT: return move(control ? Motion::WordLeft : Motion::CharLeft);
+    case VK_RIGHT: return move(control ? Motion::WordRight : Motion::CharRight);
+    case VK_UP: return move(Motion::LineUp);
+    case VK_DOWN: return move(Motion::LineDown);
+    case VK_PRIOR: return move(Motion::PageUp);
+    case VK_NEXT: return move(Motion::PageDown);
+    case VK_HOME: return move(control ? Motion::TextStart : Motion::LineStart);
+    case VK_END: return move(control ? Motion::TextEnd : Motion::LineEnd);
+    case VK_DELETE:
+      if (shift) return Cut();
+      return Show(m_model.Delete(control));
+    case VK_INSERT:
+      if (control) return Copy();
+      if (shift) return Paste();
+      return;
+    case VK_TAB:
+      // Tab and Shift+Tab go to the dialog's next and previous control; Ctrl+Tab
+      // types a tab.
+      if (control) return Type("\t");
+      if (InDialog()) ::SendMessageW(::GetParent(m_hwnd), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+      return;
+    default:
+      return;
+  }
+}
+
+void TextBox::OnChar(wchar_t unit) {
+  switch (unit) {
+    case L'\b':
+      return Show(m_model.Backspace(false));
+    case 0x7F:  // Ctrl+Backspace
+      return Show(m_model.Backspace(true));
+    case L'\r':
+    case L'\n':  // Ctrl+Enter
+      if (m_wantReturn || unit == L'\n' || !InDialog()) Show(m_model.Enter());
+      return;
+    case 0x1B:
+      // Escape closes the dialog the box is in, as in any multi-line edit.
+      if (InDialog()) ::PostMessageW(::GetParent(m_hwnd), WM_CLOSE, 0, 0);
+      return;
+    default:
+      break;
+  }
+  // Tab and the shortcut keys came as keys; other control characters type nothing.
+  if (unit < 0x20) return;
+  const std::string typed = m_typed.Take(unit);
+  if (!typed.empty()) Type(typed);
+}
+
+void TextBox::OnMouseDown(POINT point, bool extend) {
+  if (::GetFocus() != m_hwnd) ::SetFocus(m_hwnd);
+  m_dragging = true;
+  m_dragAt = point;
+  ::SetCapture(m_hwnd);
+  Show(m_model.ClickAt(LineAt(point.y), XAt(point.x), extend));
+}
+
+void TextBox::OnMouseMove(POINT point) {
+  if (!m_dragging) return;
+  m_dragAt = point;
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  // Above or below the box the selection goes on, scrolling, while the button is held.
+  if (point.y < 0 || point.y >= client.bottom) {
+    ::SetTimer(m_hwnd, kDragScrollTimer, kDragScrollInterval, nullptr);
+  } else {
+    ::KillTimer(m_hwnd, kDragScrollTimer);
+  }
+  Show(m_model.DragTo(LineAt(point.y), XAt(point.x)));
+}
+
+void TextBox::OnDragScroll() {
+  if (!m_dragging) {
+    ::KillTimer(m_hwnd, kDragScrollTimer);
+    return;
+  }
+  Show(m_model.DragTo(LineAt(m_dragAt.y), XAt(m_dragAt.x)));
+}
+
+void TextBox::OnScroll(int bar, int request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(m_hwnd, bar, &info);
+  if (bar == SB_HORZ) {
+    const int step = std::max(1, m_advances->Single('x'));
+    int x = m_model.ScrollX();
+    switch (request) {
+      case SB_LINELEFT: x -= step; break;
+      case SB_LINERIGHT: x += step; break;
+      case SB_PAGELEFT: x -= static_cast<int>(info.nPage); break;
+      case SB_PAGERIGHT: x += static_cast<int>(info.nPage); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: x = info.nTrackPos; break;
+      default: return;
+    }
+    return Show(m_model.ScrollXTo(x));
+  }
+  const int top = m_model.TopLine();
+  const int page = m_model.VisibleLines();
+  switch (request) {
+    case SB_LINEUP: return Show(m_model.ScrollTo(top - 1));
+    case SB_LINEDOWN: return Show(m_model.ScrollTo(top + 1));
+    case SB_PAGEUP: return Show(m_model.ScrollTo(top - page));
+    case SB_PAGEDOWN: return Show(m_model.ScrollTo(top + page));
+    case SB_TOP: return Show(m_model.ScrollTo(0));
+    case SB_BOTTOM: return Show(m_model.ScrollTo(m_model.MaxTopLine()));
+    // The 32-bit position: a text of more than 65535 lines scrolls all the way.
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return Show(m_model.ScrollTo(info.nTrackPos));
+    default: return;
+  }
+}
+
+void TextBox::OnWheel(int delta) {
+  UINT perNotch = 3;
+  ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+  const int lines = perNotch == WHEEL_PAGESCROLL ? m_model.VisibleLines() : static_cast<int>(perNotch);
+  m_wheel += delta;
+  const int notches = m_wheel / WHEEL_DELTA;
+  m_wheel -= notches * WHEEL_DELTA;
+  if (notches != 0) Show(m_model.ScrollTo(m_model.TopLine() - notches * lines));
+}
+
+void TextBox::OnContextMenu(POINT screen) {
+  if (::GetFocus() != m_hwnd) ::SetFocus(m_hwnd);
+  if (screen.x == -1 && screen.y == -1) {
+    // From the keyboard: under the caret.
+    POINT caret{};
+    ::GetCaretPos(&caret);
+    caret.y += LineHeight();
+    ::ClientToScreen(m_hwnd, &caret);
+    screen = caret;
+  }
+  const bool readOnly = ReadOnly();
+  const auto [from, to] = m_model.Selection();
+  const bool selected = from != to;
+  HMENU menu = ::CreatePopupMenu();
+  if (menu == nullptr) return;
+  auto add = [&](UINT command, unsigned textId, bool enabled) {
+    ::AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command,
+                  WideFromGbk(LoadResourceString(textId)).c_str());
+  };
+  add(kUndo, IDS_EDIT_MENU_UNDO, !readOnly && m_model.CanUndo());
+  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(kCut, IDS_EDIT_MENU_CUT, !readOnly && selected);
+  add(kCopy, IDS_EDIT_MENU_COPY, selected);
+  add(kPaste, IDS_EDIT_MENU_PASTE, !readOnly && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
+  add(kDelete, IDS_EDIT_MENU_DELETE, !readOnly && selected);
+  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(kSelectAll, IDS_EDIT_MENU_SELECT_ALL, !m_model.Text().empty());
+  const auto chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, m_hwnd, nullptr));
+  ::DestroyMenu(menu);
+  switch (chosen) {
+    case kUndo: return Show(m_model.Undo());
+    case kCut: return Cut();
+    case kCopy: return Copy();
+    case kPaste: return Paste();
+    case kDelete: return Show(m_model.DeleteSelection());
+    case kSelectAll: return Show(m_model.SelectAll());
+    default: return;
+  }
+}
+
+// The input method composes in a window of its own at the caret, in the box's font.
+void TextBox::PlaceCompositionWindow() {
+  if (::GetFocus() != m_hwnd) return;
+  HIMC context = ::ImmGetContext(m_hwnd);
+  if (context == nullptr) return;
+  COMPOSITIONFORM form{};
+  form.dwStyle = CFS_POINT;
+  ::GetCaretPos(&form.ptCurrentPos);
+  ::ImmSetCompositionWindow(context, &form);
+  ::ImmReleaseContext(m_hwnd, context);
+}
+
+void TextBox::OnImeStart() {
+  HIMC context = ::ImmGetContext(m_hwnd);
+  if (context == nullptr) return;
+  LOGFONTW font{};
+  if (::GetObjectW(m_advances->Font(), sizeof font, &font) != 0) ::ImmSetCompositionFontW(context, &font);
+  ::ImmReleaseContext(m_hwnd, context);
+  PlaceCompositionWindow();
+}
+
+// The committed text arrives whole, turned into GBK, as one typed change; the text
+// being composed stays the input method's until then. Returns whether the message
+// was taken (its default processing would send the text again as characters).
+bool TextBox::OnImeComposition(LPARAM parts) {
+  if ((parts & GCS_RESULTSTR) == 0) {
+    PlaceCompositionWindow();
+    return false;
+  }
+  HIMC context = ::ImmGetContext(m_hwnd);
+  if (context == nullptr) return false;
+  const LONG size = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(std::max<LONG>(0, size)) / sizeof(wchar_t), L'\0');
+  if (!result.empty()) {
+    ::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(size));
+  }
+  ::ImmReleaseContext(m_hwnd, context);
+  if (!result.empty()) Type(GbkFromWide(result));
+  return true;
+}
+
+// ---- the messages -------------------------------------------------------------------
+
+LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      Resize();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = ::BeginPaint(m_hwnd, &paint);
+      Paint(dc);
+      ::EndPaint(m_hwnd, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the painting fills everything
+    case WM_SIZE:
+      Resize();
+      return 0;
+    case WM_SETFONT:
+      UseFont(reinterpret_cast<HFONT>(wParam));
+      if (LOWORD(lParam) != 0) ::InvalidateRect(m_hwnd, nullptr, FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(m_font);
+    case WM_ENABLE:
+    case WM_SYSCOLORCHANGE:
+      ::InvalidateRect(m_hwnd, nullptr, FALSE);
+      return 0;
+
+    // The text, in UTF-16 for whoever asks by message.
+    case WM_SETTEXT:
+      SetText(lParam != 0 ? GbkFromWide(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
+      m_modified = false;
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(gbk::CharCount(m_model.Text()));
+    case WM_GETTEXT: {
+      if (wParam == 0 || lParam == 0) return 0;
+      auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+      const std::string_view text = m_model.Text();
+      const std::size_t bytes = gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(wParam) - 1);
+      const std::wstring wide = WideFromGbk(text.substr(0, bytes));
+      const std::size_t copied = std::min<std::size_t>(wide.size(), static_cast<std::size_t>(wParam) - 1);
+      std::copy_n(wide.data(), copied, buffer);
+      buffer[copied] = L'\0';
+      return static_cast<LRESULT>(copied);
+    }
+
+    // The selection and the lines, in characters.
+    case EM_SETSEL: {
+      const std::string_view text = m_model.Text();
+      const auto start = static_cast<int>(wParam);
+      const auto end = static_cast<int>(lParam);
+      auto byteOf = [&](int index) {
+        return index < 0 ? -1 : static_cast<int>(gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(index)));
+      };
+      Show(m_model.SetSel(byteOf(start), byteOf(end), true));
+      return 0;
+    }
+    case EM_GETSEL: {
+      const std::string_view text = m_model.Text();
+      const auto [from, to] = m_model.Selection();
+      const auto start = static_cast<DWORD>(gbk::CharIndexOfByte(text, static_cast<std::size_t>(from)));
+      const auto end = static_cast<DWORD>(gbk::CharIndexOfByte(text, static_cast<std::size_t>(to)));
+      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
+      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
+      return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+    }
+    case EM_SCROLLCARET:
+      Show(m_model.ScrollCaretIntoView());
+      return TRUE;
+    case EM_GETLINECOUNT:
+      return m_model.LineCount();
+    case EM_GETFIRSTVISIBLELINE:
+      return m_model.TopLine();
+    case EM_LINEFROMCHAR: {
+      const auto index = static_cast<int>(wParam);
+      if (index < 0) return m_model.CaretLine();
+      return m_model.LineOf(static_cast<int>(gbk::ByteOffsetOfChar(m_model.Text(), static_cast<std::size_t>(index))));
+    }
+    case EM_LINEINDEX: {
+      const int line = static_cast<int>(wParam) < 0 ? m_model.CaretLine() : static_cast<int>(wParam);
+      if (line >= m_model.LineCount()) return -1;
+      return static_cast<LRESULT>(
+          gbk::CharIndexOfByte(m_model.Text(), static_cast<std::size_t>(m_model.LineStart(line))));
+    }
+    case EM_LINELENGTH: {
+      const std::string_view text = m_model.Text();
+      const auto index = static_cast<int>(wParam);
+      const int pos = index < 0 ? m_model.Caret() : static_cast<int>(gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(index)));
+      const int line = m_model.LineOf(pos);
+      const std::string_view content = text.substr(static_cast<std::size_t>(m_model.LineStart(line)),
+                                                   static_cast<std::size_t>(m_model.LineEnd(line) - m_model.LineStart(line)));
+      return static_cast<LRESULT>(gbk::CharCount(content));
+    }
+    case EM_POSFROMCHAR: {
+      const std::string_view text = m_model.Text();
+      if (wParam > gbk::CharCount(text)) return -1;
+      const int pos = static_cast<int>(gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(wParam)));
+      const int line = m_model.LineOf(pos);
+      const int x = kMargin + m_model.XOf(line, pos) - m_model.ScrollX();
+      const int y = (line - m_model.TopLine()) * LineHeight();
+      return MAKELRESULT(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+    }
+    case EM_CHARFROMPOS: {
+      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      const int line = std::clamp(LineAt(at.y), 0, m_model.LineCount() - 1);
+      const int pos = m_model.PositionAt(line, XAt(at.x));
+      const std::size_t index = gbk::CharIndexOfByte(m_model.Text(), static_cast<std::size_t>(pos));
+      return MAKELRESULT(static_cast<WORD>(std::min<std::size_t>(index, 0xFFFF)),
+                         static_cast<WORD>(std::min(line, 0xFFFF)));
+    }
+    case EM_LINESCROLL:
+      Show(m_model.ScrollTo(m_model.TopLine() + static_cast<int>(lParam)));
+      return TRUE;
+    case EM_SCROLL:
+      OnScroll(SB_VERT, static_cast<int>(wParam));
+      return TRUE;
+    case EM_GETRECT: {
+      RECT area{};
+      ::GetClientRect(m_hwnd, &area);
+      area.left += kMargin;
+      area.right = std::max(area.left, area.right - kMargin);
+      *reinterpret_cast<RECT*>(lParam) = area;
+      return 0;
+    }
+    case EM_LIMITTEXT:  // EM_SETLIMITTEXT too: bytes of the code-page text
+      m_model.SetLimit(static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)));
+      return 0;
+    case EM_GETLIMITTEXT:
+      return m_model.Limit() > 0 ? m_model.Limit() : INT_MAX;
+    case EM_GETMODIFY:
+      return m_modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      m_modified = wParam != 0;
+      return 0;
+    case EM_SETREADONLY: {
+      const LONG style = ::GetWindowLongW(m_hwnd, GWL_STYLE);
+      ::SetWindowLongW(m_hwnd, GWL_STYLE, wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY);
+      m_model.SetReadOnly(wParam != 0);
+      ::InvalidateRect(m_hwnd, nullptr, FALSE);
+      return TRUE;
+    }
+
+    // Editing.
+    case EM_CANUNDO:
+      return m_model.CanUndo() ? TRUE : FALSE;
+    case EM_UNDO:
+    case WM_UNDO: {
+      const textbox::Update update = m_model.Undo();
+      Show(update);
+      return update.textChanged ? TRUE : FALSE;
+    }
+    case EM_EMPTYUNDOBUFFER:
+      // What the model keeps for Undo goes with a program write of the same text.
+      return 0;
+    case EM_REPLACESEL:
+      if (lParam != 0) Show(m_model.Paste(GbkFromWide(reinterpret_cast<const wchar_t*>(lParam))));
+      return 0;
+    case WM_CUT: Cut(); return 0;
+    case WM_COPY: Copy(); return 0;
+    case WM_PASTE: Paste(); return 0;
+    case WM_CLEAR: Show(m_model.DeleteSelection()); return 0;
+
+    // The keyboard.
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+      // Without ES_WANTRETURN, Enter is the dialog's default button.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if (!m_wantReturn && key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN &&
+          !KeyDown(VK_CONTROL)) {
+        code &= ~DLGC_WANTALLKEYS;
+      }
+      return code;
+    }
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_CHAR:
+      OnChar(static_cast<wchar_t>(wParam));
+      return 0;
+    case WM_SETFOCUS:
+      m_hasCaret = ::CreateCaret(m_hwnd, nullptr, 1, LineHeight()) != FALSE;
+      PlaceCaret();
+      if (m_hasCaret) ::ShowCaret(m_hwnd);
+      ::InvalidateRect(m_hwnd, nullptr, FALSE);
+      NotifyTextBoxEvents(m_hwnd, WM_SETFOCUS, 0);
+      Notify(EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      if (m_hasCaret) ::DestroyCaret();
+      m_hasCaret = false;
+      ::InvalidateRect(m_hwnd, nullptr, FALSE);
+      Notify(EN_KILLFOCUS);
+      return 0;
+
+    // The input method.
+    case WM_IME_STARTCOMPOSITION:
+      OnImeStart();
+      break;
+    case WM_IME_COMPOSITION:
+      if (OnImeComposition(lParam)) return 0;
+      break;
+
+    // The mouse and the scroll bars.
+    case WM_LBUTTONDOWN:
+      OnMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_SHIFT) != 0);
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      m_dragging = false;
+      Show(m_model.SelectWordAt(std::clamp(LineAt(at.y), 0, m_model.LineCount() - 1), XAt(at.x)));
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_LBUTTONUP:
+      m_dragging = false;
+      ::KillTimer(m_hwnd, kDragScrollTimer);
+      if (::GetCapture() == m_hwnd) ::ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      m_dragging = false;
+      ::KillTimer(m_hwnd, kDragScrollTimer);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kDragScrollTimer) OnDragScroll();
+      return 0;
+    case WM_VSCROLL:
+      OnScroll(SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      OnScroll(SB_HORZ, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+// ---- the class ----------------------------------------------------------------------
+
+namespace {
+
+TextBox* BoxOf(HWND hwnd) {
+  if (hwnd == nullptr || g_systemEdit.proc == nullptr) return nullptr;
+  if (::GetClassLongPtrW(hwnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&TextBoxProc)) return nullptr;
+  return reinterpret_cast<TextBox*>(::GetWindowLongPtrW(hwnd, g_systemEdit.extraBytes));
+}
+
+void ReportNoSpace(HWND hwnd) {
+  ::MessageBeep(MB_ICONHAND);
+  ::SendMessageW(::GetParent(hwnd), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hwnd), EN_ERRSPACE),
+                 reinterpret_cast<LPARAM>(hwnd));
+}
+
 LRESULT CALLBACK TextBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  // The multi-line boxes are read by screen readers through an object of their own.
-  const bool box = (::GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+  auto* box = reinterpret_cast<TextBox*>(::GetWindowLongPtrW(hwnd, g_systemEdit.extraBytes));
+  if (message == WM_NCCREATE && box == nullptr) {
+    const auto& create = *reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    if ((create.style & ES_MULTILINE) != 0) {
+      box = new (std::nothrow) TextBox(hwnd, static_cast<DWORD>(create.style));
+      if (box == nullptr) return FALSE;
+      ::SetWindowLongPtrW(hwnd, g_systemEdit.extraBytes, reinterpret_cast<LONG_PTR>(box));
+    }
+  }
+  if (box == nullptr) return ::CallWindowProcW(g_systemEdit.proc, hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, g_systemEdit.extraBytes, 0);
+    delete box;
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  // Screen readers read the box through an object of its own.
   LRESULT answer = 0;
-  if (box && message == WM_GETOBJECT && AnswerTextBoxObject(hwnd, wParam, lParam, answer)) return answer;
-  const LRESULT result = ::CallWindowProcW(g_systemEdit.proc, hwnd, message, wParam, lParam);
-  if (box) NotifyTextBoxEvents(hwnd, message, wParam);
-  return result;
+  if (message == WM_GETOBJECT && AnswerTextBoxObject(hwnd, wParam, lParam, answer)) return answer;
+  // A text that cannot be held is refused and the box keeps what it had: nothing may
+  // leave a window procedure as an exception.
+  try {
+    answer = box->OnMessage(message, wParam, lParam);
+  } catch (const std::bad_alloc&) {
+    ReportNoSpace(hwnd);
+  } catch (const std::length_error&) {
+    ReportNoSpace(hwnd);
+  }
+  return answer;
 }
 
 }  // namespace
@@ -35,9 +932,9 @@ void RegisterTextBoxClass() {
     g_systemEdit.extraBytes = edit.cbWndExtra;
     edit.lpfnWndProc = &TextBoxProc;
     edit.hInstance = ResourceInstance();
-    edit.cbWndExtra += static_cast<int>(sizeof(void*));
+    edit.cbWndExtra += static_cast<int>(sizeof(TextBox*));
     // A class of the executable's own: the edits of other modules (the common
-    // dialogs') stay the system's.
+    // dialogs') stay the system's. Double clicks select words.
     edit.style = (edit.style & ~CS_GLOBALCLASS) | CS_DBLCLKS;
     edit.lpszClassName = L"Edit";
     return ::RegisterClassExW(&edit) != 0;
@@ -45,6 +942,39 @@ void RegisterTextBoxClass() {
   (void)registered;
 }
 
-bool IsTextBox(HWND) { return false; }
+bool IsTextBox(HWND hwnd) { return BoxOf(hwnd) != nullptr; }
+
+const std::string* TextBoxText(HWND hwnd) {
+  const TextBox* box = BoxOf(hwnd);
+  return box != nullptr ? &box->Text() : nullptr;
+}
+
+bool SetTextBoxText(HWND hwnd, std::string_view gbk) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->SetText(gbk);
+  return true;
+}
+
+bool SetTextBoxSel(HWND hwnd, int start, int end, bool noScroll) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->SetSel(start, end, noScroll);
+  return true;
+}
+
+bool GetTextBoxSel(HWND hwnd, int& start, int& end) {
+  const TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  std::tie(start, end) = box->GetSel();
+  return true;
+}
+
+bool LimitTextBox(HWND hwnd, int bytes) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->LimitText(bytes);
+  return true;
+}
 
 }  // namespace win32

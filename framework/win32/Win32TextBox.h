@@ -2,13 +2,22 @@
 //
 // The class is registered in the executable under the name "Edit", made from the
 // system's edit class (a superclass), so the dialog manager creates the edits of the
-// compiled templates from it: an edit with ES_MULTILINE becomes one of our boxes, any
-// other edit stays the system's, every one of its messages going to the system's edit
-// procedure unchanged. The resource script stays as it is, and a box is an "Edit" to
-// everything that asks (the dialog manager, the framework, the test driver).
+// compiled templates from it: an edit with ES_MULTILINE becomes one of our boxes, a
+// view of the text-box model (framework/text); any other edit stays the system's,
+// every one of its messages going to the system's edit procedure unchanged. The
+// resource script stays as it is, and a box is an "Edit" to everything that asks (the
+// dialog manager, the framework, the test driver), answering the edit messages that
+// the program and the framework send.
+//
+// The framework reaches a box's text and selection in the program's own GBK bytes
+// through the functions below, without the UTF-16 round trip that a window message
+// costs on a text of megabytes.
 #pragma once
 
 #include "framework/win32/Win32.h"
+
+#include <string>
+#include <string_view>
 
 namespace win32 {
 
@@ -17,5 +26,17 @@ void RegisterTextBoxClass();
 
 // Whether `hwnd` is one of our multi-line boxes.
 bool IsTextBox(HWND hwnd);
+
+// Each of these does nothing and returns false (or null) when `hwnd` is no box.
+// The box's text, as the program reads it back.
+const std::string* TextBoxText(HWND hwnd);
+// The program's write: no EN_CHANGE, the caret at the start, nothing to undo. A text
+// that cannot be held throws std::bad_alloc, as any allocation of the program's does.
+bool SetTextBoxText(HWND hwnd, std::string_view gbk);
+// The selection in byte offsets, as CEdit speaks it (-1 as end: to the end).
+bool SetTextBoxSel(HWND hwnd, int start, int end, bool noScroll);
+bool GetTextBoxSel(HWND hwnd, int& start, int& end);
+// The most bytes the user can make the text; 0 for no limit.
+bool LimitTextBox(HWND hwnd, int bytes);
 
 }  // namespace win32

@@ -9,6 +9,7 @@
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/win32/Win32Accessible.h"
+#include "framework/win32/Win32TextBox.h"
 #include "framework/win32/WindowState.h"
 
 namespace win32 {
@@ -210,10 +211,15 @@ int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(Hwnd(m_hWnd)); }
 
 WindowHandle CWnd::GetParent() const { return Handle(::GetParent(Hwnd(m_hWnd))); }
 
-std::string CWnd::GetWindowText() const { return GbkFromWide(WindowTextW(Hwnd(m_hWnd))); }
+// A multi-line box holds the program's bytes: no UTF-16 round trip.
+std::string CWnd::GetWindowText() const {
+  if (const std::string* text = TextBoxText(Hwnd(m_hWnd))) return *text;
+  return GbkFromWide(WindowTextW(Hwnd(m_hWnd)));
+}
 
 void CWnd::SetWindowText(const std::string& text) {
   HWND hwnd = Hwnd(m_hWnd);
+  if (SetTextBoxText(hwnd, text)) return;
   const std::wstring wide = WideFromGbk(text);
   WindowState* parent = StateOf(::GetParent(hwnd));
   if (parent == nullptr || !parent->dialog || parent->wnd == nullptr || ClassName(hwnd) != L"Edit") {

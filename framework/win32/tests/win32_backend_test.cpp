@@ -156,7 +156,8 @@ TEST(EditPositions, BytesOfTheCodePageText) {
       {"around a GBK character", L"a\u4E2Db", 1, 3, 1, 2, 3},
       {"to the end", L"a\u4E2Db", 0, -1, 0, 3, 4},
       {"past the end", L"ab", 1, 9, 1, 2, 2},
-      {"after a character outside GBK", L"a\U0001F600b", 2, 3, 3, 4, 3},
+      // The box holds the program's text: the character is its "?" from the start.
+      {"after a character outside GBK", L"a\U0001F600b", 2, 3, 2, 3, 3},
   };
   CodesPage page;
   SmallDialog host;

@@ -1,13 +1,21 @@
 // The Win32 multi-line text box on real windows: the dialogs' edits made from the
-// program's own class, and the advances of the GBK characters that its wrap, its
-// painting and its hit tests share.
+// program's own class; the edit messages it answers in UTF-16 characters; the mouse,
+// the wheel, the scroll bar and the keys that only a view has; the input method's
+// committed text; its painting; and the advances of the GBK characters that its wrap,
+// its painting and its hit tests share.
 #include "framework/win32/Win32.h"
+
+#include <imm.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/Dialog.h"
+#include "framework/Edit.h"
+#include "framework/MessageMap.h"
 #include "framework/Text.h"
 #include "framework/testing/Driver.h"
 #include "framework/win32/Win32GlyphAdvances.h"
@@ -21,15 +29,74 @@ class MainWindow : public CDialog {
   MainWindow() : CDialog(IDD_MAIN_DIALOG) {}
 };
 
+// The character-code page's template, counting the input's change notifications.
 class CodesPage : public CDialog {
  public:
   CodesPage() : CDialog(IDD_CHARCODE_PAGE) {}
+  int m_changes = 0;
+
+ protected:
+  const MessageMapBase* GetMessageMap() const override {
+    static const MessageMap<CodesPage> map{EnChange(IDC_INPUT, &CodesPage::OnInputChange)};
+    return &map;
+  }
+
+ private:
+  void OnInputChange() { ++m_changes; }
 };
 
 class RadixPage : public CDialog {
  public:
   RadixPage() : CDialog(IDD_RADIX_PAGE) {}
 };
+
+// Runs `scenario` with the character-code page showing in the main window.
+void OnCodesPage(const std::function<void(CodesPage& page, HWND input, Driver& driver)>& scenario) {
+  MainWindow main;
+  CodesPage page;
+  RunModal(main, [&] {
+    ASSERT_TRUE(page.Create(IDD_CHARCODE_PAGE, &main));
+    page.ShowWindow(SW_SHOW);
+    Driver driver(page);
+    Driver::ProcessEvents();
+    scenario(page, ::GetDlgItem(win32::Hwnd(page.m_hWnd), IDC_INPUT), driver);
+  });
+}
+
+// Lets the box's timers and paints run for a while, as the modal loop would.
+void PumpFor(DWORD milliseconds) {
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < milliseconds) {
+    Driver::ProcessEvents();
+    ::Sleep(10);
+  }
+}
+
+std::pair<int, int> SelectionOf(HWND box) {
+  int start = 0;
+  int end = 0;
+  CEdit(win32::Handle(box)).GetSel(start, end);
+  return {start, end};
+}
+
+// Where the character with this index shows, in the box's client coordinates.
+POINT PositionOf(HWND box, int charIndex) {
+  const LRESULT at = ::SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(charIndex), 0);
+  return POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+}
+
+LPARAM At(POINT point) { return MAKELPARAM(point.x, point.y); }
+
+int LineHeightOf(HWND box) {
+  return win32::GlyphAdvances::For(reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0))).LineHeight();
+}
+
+// Numbered lines "line 0\r\n" ... of the given count.
+std::string Lines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
 
 // A GBK code from its two bytes as the program's text holds them.
 unsigned CodeOf(const std::string& gbk) {
@@ -46,7 +113,7 @@ int ExtentOf(HFONT font, wchar_t unit) {
   return size.cx;
 }
 
-HFONT DialogFont(HWND control) { return reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)); }
+// ---- the class ----------------------------------------------------------------------
 
 TEST(TextBoxClass, TheTemplatesMultiLineEditsAreOursTheOthersTheSystems) {
   MainWindow main;
@@ -58,22 +125,271 @@ TEST(TextBoxClass, TheTemplatesMultiLineEditsAreOursTheOthersTheSystems) {
     for (int id : {IDC_INPUT, IDC_OUTPUT}) {
       HWND box = ::GetDlgItem(win32::Hwnd(codes.m_hWnd), id);
       EXPECT_EQ(win32::ClassName(box), L"Edit");
-      EXPECT_EQ(::GetClassLongPtrW(box, GCLP_HMODULE), reinterpret_cast<ULONG_PTR>(win32::ResourceInstance()));
+      EXPECT_TRUE(win32::IsTextBox(box));
+      EXPECT_NE(::SendMessageW(box, WM_GETFONT, 0, 0), 0) << "the dialog's font";
     }
     // A single-line edit is the system's, as before: it takes text and reports it.
     HWND number = ::GetDlgItem(win32::Hwnd(radix.m_hWnd), IDC_NUMBER);
+    EXPECT_FALSE(win32::IsTextBox(number));
     ::SetWindowTextW(number, L"123");
     EXPECT_EQ(win32::WindowTextW(number), L"123");
-    EXPECT_FALSE(win32::IsTextBox(number));
   });
 }
 
+// ---- the messages -------------------------------------------------------------------
+
+// Windows' messages count UTF-16 characters; every GBK character is one.
+TEST(TextBoxMessages, CharactersForWhoeverAsksByMessage) {
+  OnCodesPage([](CodesPage& page, HWND box, Driver& driver) {
+    ::SetWindowTextW(box, L"中文AB\r\nC");
+    EXPECT_EQ(page.m_changes, 0) << "a program's write";
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文AB\r\nC"));
+    EXPECT_EQ(::GetWindowTextLengthW(box), 7);
+    wchar_t cut[4] = {};
+    EXPECT_EQ(::GetWindowTextW(box, cut, 4), 3);
+    EXPECT_EQ(std::wstring(cut), L"中文A");
+
+    ::SendMessageW(box, EM_SETSEL, 1, 3);
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_EQ(SelectionOf(box), (std::pair<int, int>(2, 5))) << "in bytes";
+    EXPECT_EQ(::SendMessageW(box, EM_LINEFROMCHAR, 6, 0), 1);
+    EXPECT_EQ(::SendMessageW(box, EM_LINEINDEX, 1, 0), 6);
+    EXPECT_EQ(::SendMessageW(box, EM_GETLINECOUNT, 0, 0), 2);
+
+    // A replacement is the user's kind of change: one report, and undone by EM_UNDO.
+    ::SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"和"));
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中和B\r\nC"));
+    EXPECT_EQ(page.m_changes, 1);
+    EXPECT_EQ(::SendMessageW(box, EM_CANUNDO, 0, 0), TRUE);
+    EXPECT_EQ(::SendMessageW(box, EM_UNDO, 0, 0), TRUE);
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文AB\r\nC"));
+    EXPECT_EQ(page.m_changes, 2);
+
+    // Cut, copy and paste by message, through the clipboard.
+    ::SendMessageW(box, EM_SETSEL, 0, 2);
+    ::SendMessageW(box, WM_CUT, 0, 0);
+    EXPECT_EQ(Driver::ClipboardText(), GbkFromUtf8("中文"));
+    EXPECT_EQ(driver.Text(IDC_INPUT), "AB\r\nC");
+    ::SendMessageW(box, EM_SETSEL, 5, 5);
+    ::SendMessageW(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("AB\r\nC中文"));
+    ::SendMessageW(box, EM_SETSEL, 0, 1);
+    ::SendMessageW(box, WM_COPY, 0, 0);
+    EXPECT_EQ(Driver::ClipboardText(), "A");
+    EXPECT_EQ(page.m_changes, 4);
+  });
+}
+
+// The limit counts the bytes of the code-page text; what would pass it is refused
+// whole, never cut.
+TEST(TextBoxMessages, TextPastTheLimitIsRefusedWhole) {
+  OnCodesPage([](CodesPage& page, HWND box, Driver& driver) {
+    CEdit(win32::Handle(box)).LimitText(5);
+    driver.Type(IDC_INPUT, GbkFromUtf8("中文") + "x");
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文") + "x");
+    driver.Type(IDC_INPUT, "y");
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文") + "x");
+    Driver::SetClipboardText("12");
+    driver.Press(IDC_INPUT, Key::Home);
+    driver.Press(IDC_INPUT, Key::Paste);
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文") + "x");
+    EXPECT_EQ(page.m_changes, 3);
+    // The program's own write is not the user's: it is taken whole.
+    CWnd(win32::Handle(box)).SetWindowText("0123456789");
+    EXPECT_EQ(driver.Text(IDC_INPUT), "0123456789");
+  });
+}
+
+// ---- the mouse, the wheel and the scroll bar ----------------------------------------
+
+TEST(TextBoxMouse, ClickDragAndDoubleClick) {
+  OnCodesPage([](CodesPage&, HWND box, Driver&) {
+    CWnd(win32::Handle(box)).SetWindowText(GbkFromUtf8("hello world\r\n中文字"));
+    struct Case {
+      const char* name;
+      int charIndex;  // the character clicked
+      int dx;         // pixels right of its left edge
+      int caret;      // bytes
+    };
+    const int wide = ExtentOf(win32::GlyphAdvances::For(reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0))).Font(), L'中');
+    const Case cases[] = {
+        {"left half of a letter: before it", 1, 1, 1},
+        {"the second line's first character, right half: after it", 13, wide - 2, 15},
+        {"past the end of a line: its end", 10, 200, 11},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      POINT at = PositionOf(box, c.charIndex);
+      at.x += c.dx;
+      at.y += 1;
+      ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, At(at));
+      ::SendMessageW(box, WM_LBUTTONUP, 0, At(at));
+      EXPECT_EQ(SelectionOf(box), (std::pair<int, int>(c.caret, c.caret)));
+      EXPECT_EQ(::GetFocus(), box);
+    }
+    // A drag selects from where the button went down.
+    POINT from = PositionOf(box, 0);
+    POINT to = PositionOf(box, 5);
+    from.y += 1;
+    to.y += 1;
+    ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+    ::SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, At(to));
+    ::SendMessageW(box, WM_LBUTTONUP, 0, At(to));
+    EXPECT_EQ(SelectionOf(box), (std::pair<int, int>(0, 5)));
+    // A double click selects the word under it.
+    POINT word = PositionOf(box, 8);
+    word.y += 1;
+    ::SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, At(word));
+    ::SendMessageW(box, WM_LBUTTONUP, 0, At(word));
+    EXPECT_EQ(SelectionOf(box), (std::pair<int, int>(6, 11)));
+  });
+}
+
+TEST(TextBoxMouse, DraggingBelowTheBoxScrollsAndSelects) {
+  OnCodesPage([](CodesPage&, HWND box, Driver&) {
+    CWnd(win32::Handle(box)).SetWindowText(Lines(200));
+    RECT client{};
+    ::GetClientRect(box, &client);
+    ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 1));
+    ::SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, client.bottom + 20));
+    PumpFor(400);
+    const int first = static_cast<int>(::SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+    ::SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, client.bottom + 20));
+    EXPECT_GT(first, 0);
+    const auto [start, end] = SelectionOf(box);
+    EXPECT_EQ(start, 0);
+    EXPECT_GT(end, 0);
+    // The selection ends on the last line that shows; it stops growing with the button up.
+    const int caretLine = static_cast<int>(::SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+    EXPECT_GE(caretLine, first);
+    PumpFor(150);
+    EXPECT_EQ(::SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+  });
+}
+
+TEST(TextBoxScrolling, WheelScrollBarAndPageKeys) {
+  OnCodesPage([](CodesPage&, HWND box, Driver& driver) {
+    CWnd(win32::Handle(box)).SetWindowText(Lines(200));
+    RECT client{};
+    ::GetClientRect(box, &client);
+    const int visible = client.bottom / LineHeightOf(box);
+    UINT perNotch = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+    auto first = [&] { return static_cast<int>(::SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+    struct Case {
+      const char* name;
+      std::function<void()> act;
+      int first;
+    };
+    const Case cases[] = {
+        {"a notch of the wheel down", [&] { ::SendMessageW(box, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); },
+         static_cast<int>(perNotch)},
+        {"half a notch more: nothing yet", [&] { ::SendMessageW(box, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA / 2), 0); },
+         static_cast<int>(perNotch)},
+        {"the other half", [&] { ::SendMessageW(box, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA / 2), 0); },
+         2 * static_cast<int>(perNotch)},
+        {"the bar's line up", [&] { ::SendMessageW(box, WM_VSCROLL, SB_LINEUP, 0); }, 2 * static_cast<int>(perNotch) - 1},
+        {"the bar's top", [&] { ::SendMessageW(box, WM_VSCROLL, SB_TOP, 0); }, 0},
+        {"the bar's page down", [&] { ::SendMessageW(box, WM_VSCROLL, SB_PAGEDOWN, 0); }, visible},
+        {"the bar's bottom: the last page", [&] { ::SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0); }, 201 - visible},
+        {"the caret put at the start shows", [&] { CEdit(win32::Handle(box)).SetSel(0, 0); }, 0},
+        {"Down inside the page scrolls nothing", [&] { driver.Press(IDC_INPUT, Key::Down); }, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      c.act();
+      EXPECT_EQ(first(), c.first);
+    }
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(box, SB_VERT, &bar));
+    EXPECT_EQ(bar.nMax, 200);
+    EXPECT_EQ(static_cast<int>(bar.nPage), visible);
+  });
+}
+
+// ---- the keys -----------------------------------------------------------------------
+
+TEST(TextBoxKeys, TabGoesToTheNextControlAndTheArrowsKeepTheColumn) {
+  OnCodesPage([](CodesPage& page, HWND box, Driver& driver) {
+    CWnd(win32::Handle(box)).SetWindowText("abcdef\r\nab\r\nabcdef");
+    CEdit(win32::Handle(box)).SetSel(5, 5);
+    driver.Press(IDC_INPUT, Key::Down);
+    EXPECT_EQ(SelectionOf(box), (std::pair<int, int>(10, 10))) << "the end of the short line";
+    driver.Press(IDC_INPUT, Key::Down);
+    EXPECT_EQ(SelectionOf(box), (std::pair<int, int>(17, 17))) << "back in the wanted column";
+    driver.Press(IDC_INPUT, Key::Up);
+    driver.Press(IDC_INPUT, Key::Up);
+    EXPECT_EQ(SelectionOf(box), (std::pair<int, int>(5, 5)));
+    EXPECT_EQ(page.m_changes, 0);
+
+    driver.Press(IDC_INPUT, Key::Tab);
+    EXPECT_NE(::GetFocus(), box);
+    EXPECT_EQ(driver.Text(IDC_INPUT), "abcdef\r\nab\r\nabcdef") << "Tab types nothing";
+  });
+}
+
+// ---- the input method ---------------------------------------------------------------
+
+// The input method's committed text reaches the box as one change, in GBK.
+TEST(TextBoxInputMethod, TheCommittedTextIsTypedOnce) {
+  OnCodesPage([](CodesPage& page, HWND box, Driver& driver) {
+    ::SetFocus(box);
+    HIMC context = ::ImmGetContext(box);
+    ASSERT_NE(context, nullptr);
+    const std::wstring result = L"中文";
+    ASSERT_TRUE(::ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(result.c_str()),
+                                           static_cast<DWORD>(result.size() * sizeof(wchar_t)), nullptr, 0));
+    ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+    ::ImmReleaseContext(box, context);
+    Driver::ProcessEvents();
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文"));
+    EXPECT_EQ(page.m_changes, 1);
+  });
+}
+
+// ---- the painting -------------------------------------------------------------------
+
+// The text shows in the window's colours, the selection in the highlight's, and only
+// while the box has the focus.
+TEST(TextBoxPainting, TheSelectionShowsWhileTheBoxHasTheFocus) {
+  OnCodesPage([](CodesPage&, HWND box, Driver&) {
+    CWnd(win32::Handle(box)).SetWindowText(GbkFromUtf8("中文中文中文"));
+    CEdit(win32::Handle(box)).SetSel(0, 4);
+    RECT client{};
+    ::GetClientRect(box, &client);
+    HDC screen = ::GetDC(box);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ before = ::SelectObject(dc, bitmap);
+    auto colourAt = [&](int charIndex) {
+      ::SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      POINT at = PositionOf(box, charIndex);
+      // Between the strokes of the character: a pixel at its very top left.
+      return ::GetPixel(dc, at.x, at.y);
+    };
+    ::SetFocus(box);
+    EXPECT_EQ(colourAt(1), ::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(colourAt(3), ::GetSysColor(COLOR_WINDOW));
+    ::SetFocus(nullptr);
+    EXPECT_EQ(colourAt(1), ::GetSysColor(COLOR_WINDOW));
+    ::SelectObject(dc, before);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(box, screen);
+  });
+}
+
+// ---- the advances -------------------------------------------------------------------
+
 TEST(GlyphAdvances, EachCharacterAsGdiMeasuresItAlone) {
-  MainWindow main;
-  CodesPage codes;
-  RunModal(main, [&] {
-    ASSERT_TRUE(codes.Create(IDD_CHARCODE_PAGE, &main));
-    HFONT font = DialogFont(::GetDlgItem(win32::Hwnd(codes.m_hWnd), IDC_INPUT));
+  OnCodesPage([](CodesPage&, HWND box, Driver&) {
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0));
     win32::GlyphAdvances& advances = win32::GlyphAdvances::For(font);
     struct Case {
       const char* name;
