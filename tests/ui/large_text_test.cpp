@@ -16,14 +16,6 @@
 #include "tests/ui/test_texts.h"
 #include "ui/MainDlg.h"
 
-// The Win32 test driver does not report how an edit shows its text (Driver::View):
-// the checks of lines and scrolling run on the Qt backend.
-#if defined(_WIN32)
-#define TARVIK_EDIT_VIEW 0
-#else
-#define TARVIK_EDIT_VIEW 1
-#endif
-
 namespace {
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
@@ -86,7 +78,6 @@ TEST_F(LargeTextTest, EnterInsertsALineBreakWhereTheCaretIs) {
   });
 }
 
-#if TARVIK_EDIT_VIEW
 TEST_F(LargeTextTest, LongTextsShowOnManyLinesWithAScrollBar) {
   WithMegabyte([&](CMainDlg&, Driver&, Driver& page) {
     const Driver::EditView input = page.View(IDC_INPUT);
@@ -142,7 +133,6 @@ TEST_F(LargeTextTest, TheBoxScrollsToKeepTheCaretInView) {
     EXPECT_EQ(page.View(IDC_INPUT).firstVisible, 0);
   });
 }
-#endif
 
 TEST_F(LargeTextTest, SelectionSpeaksGbkBytes) {
   WithMegabyte([&](CMainDlg& dlg, Driver&, Driver& page) {

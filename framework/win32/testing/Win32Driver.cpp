@@ -267,6 +267,8 @@ void Driver::MoveCaretToEnd(int id) {
   ::SetFocus(control);
   const int end = ::GetWindowTextLengthW(control);
   ::SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(end), end);
+  // A click shows where it put the caret.
+  ::SendMessageW(control, EM_SCROLLCARET, 0, 0);
   ProcessEvents();
 }
 
