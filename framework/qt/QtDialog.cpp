@@ -67,6 +67,9 @@ int CDialog::DoModal() {
         QEventLoop loop;
         QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
         dialog->show();
+        // A window manager activates a new window; without one (a bare X server)
+        // nothing would, and the window would take no keys until clicked.
+        dialog->activateWindow();
         loop.exec(QEventLoop::DialogExec);
       } else {
         dialog->exec();
