@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_text.h"
 #include "engine/engine.h"
 #include "framework/Edit.h"
 #include "framework/Hooks.h"
@@ -47,40 +48,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCharCodeTab = 0;
 constexpr int kCaseTab = 1;
 constexpr std::size_t kKilobyte = 1024;
-
-// A text as a user might bring one: lines of about 70 bytes, Latin words with digits
-// and punctuation mixed with Chinese words (about a third of the bytes), each line
-// ended by "\r\n". The words follow each other as a fixed-seed generator picks them.
-std::string SampleText(std::size_t bytes) {
-  const std::string words[] = {
-      "Tarvik", "converts", "text", GbkFromUtf8("字符"), "and", "numbers", GbkFromUtf8("转换"),
-      "0x7f,", "ASCII", GbkFromUtf8("大小写"), "between", "notations;", GbkFromUtf8("进制"), "42",
-      GbkFromUtf8("把文字转换成代码，"), "letters", GbkFromUtf8("中文"), "(GBK)",
-  };
-  std::string text;
-  text.reserve(bytes + 32);
-  std::size_t line = 0;
-  std::uint64_t state = 2013;
-  while (text.size() < bytes) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    const std::string& w = words[(state >> 33) % std::size(words)];
-    text += w;
-    line += w.size();
-    if (line > 64) {
-      text += "\r\n";
-      line = 0;
-    } else {
-      text += ' ';
-      ++line;
-    }
-  }
-  text.resize(bytes);
-  // Not cut in the middle of a double-byte character.
-  std::size_t i = 0;
-  while (i < text.size()) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
-  if (i > text.size()) text.back() = 'x';
-  return text;
-}
 
 // The character boundary of `text` nearest after its middle.
 std::size_t MiddleBoundary(const std::string& text) {
@@ -196,7 +163,7 @@ int main(int argc, char** argv) {
   CWinApp app;
 
   const std::filesystem::path bigFile = std::filesystem::temp_directory_path() / "tarvik-ui-bench-10mb.txt";
-  const std::string big = SampleText(10 * kKilobyte * kKilobyte);
+  const std::string big = bench::SampleText(10 * kKilobyte * kKilobyte);
   {
     std::ofstream out(bigFile, std::ios::binary);
     out.write(big.data(), static_cast<std::streamsize>(big.size()));
@@ -253,7 +220,7 @@ int main(int argc, char** argv) {
     for (std::size_t size : sizes) {
       if (quick && size > kKilobyte * kKilobyte) break;
       const int keyRuns = size > kKilobyte * kKilobyte ? std::min(runs, 3) : runs;
-      const std::string text = SampleText(size);
+      const std::string text = bench::SampleText(size);
       Load(dlg, main, text);
       ok &= Check(codes.Text(IDC_INPUT) == text, "the input is not the loaded text");
       ok &= Check(codes.Text(IDC_OUTPUT) == CharsToCodes(text), "the output is not the text's codes");

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_text.h"
 #include "engine/engine.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
@@ -51,36 +52,6 @@ constexpr std::size_t kKilobyte = 1024;
 // The longest a keystroke of the system EDIT may be expected to take on a size that
 // is measured.
 constexpr double kSystemEditCap = 20000;  // ms
-
-// A text as a user might bring one: lines of about 70 bytes, Latin words with digits
-// and punctuation mixed with Chinese characters, each line ended by "\r\n" (the same
-// text as the Qt benchmark's).
-std::string SampleText(std::size_t bytes) {
-  const std::string words[] = {
-      "Tarvik", "converts", "text", GbkFromUtf8("字符"), "and", "numbers", GbkFromUtf8("转换"),
-      "0x7f,", "ASCII", GbkFromUtf8("大小写"), "between", "notations;", GbkFromUtf8("进制"), "42",
-  };
-  std::string text;
-  text.reserve(bytes + 16);
-  std::size_t line = 0;
-  for (std::size_t i = 0; text.size() < bytes; ++i) {
-    const std::string& w = words[(i * 7) % std::size(words)];
-    text += w;
-    line += w.size();
-    if (line > 64) {
-      text += "\r\n";
-      line = 0;
-    } else {
-      text += ' ';
-      ++line;
-    }
-  }
-  text.resize(bytes);
-  std::size_t i = 0;
-  while (i < text.size()) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
-  if (i > text.size()) text.back() = 'x';
-  return text;
-}
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -205,7 +176,7 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
         lastSize = size;
         continue;
       }
-      const std::string text = SampleText(size);
+      const std::string text = bench::SampleText(size);
       Load(main, text);
       ok &= Check(codes.Text(IDC_INPUT) == text, "the input is not the loaded text");
 
@@ -278,7 +249,7 @@ int main(int argc, char** argv) {
   CWinApp app;
 
   const std::filesystem::path bigFile = std::filesystem::temp_directory_path() / "tarvik-ui-bench-10mb.txt";
-  const std::string big = SampleText(10 * kKilobyte * kKilobyte);
+  const std::string big = bench::SampleText(10 * kKilobyte * kKilobyte);
   {
     std::ofstream out(bigFile, std::ios::binary);
     out.write(big.data(), static_cast<std::streamsize>(big.size()));
