@@ -1,6 +1,7 @@
 // The controls of a dialog template as Qt widgets.
 #include "framework/qt/QtControls.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
@@ -10,11 +11,16 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "framework/Dialog.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
 #include "framework/qt/QtKeyboard.h"
 #include "framework/text/TextBoxModel.h"
+#include "res/resource.h"
 
 namespace qtbackend {
 namespace {
@@ -57,17 +63,35 @@ QString WithoutMnemonics(const QString& raw) {
   return shown;
 }
 
-// EM_LIMITTEXT: the user may type no more than this many bytes.
+// EM_LIMITTEXT: the user may make the text no longer than this many bytes. A change
+// that would is refused whole, and `refused` is told, so that the edit can say so once
+// the event that brought the change is done with.
 class ByteLimit final : public QValidator {
  public:
-  ByteLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+  ByteLimit(int limit, std::function<void()> refused, QObject* parent)
+      : QValidator(parent), m_limit(limit), m_refused(std::move(refused)) {}
   State validate(QString& input, int&) const override {
-    return static_cast<int>(ToGbk(input).size()) <= m_limit ? Acceptable : Invalid;
+    if (static_cast<int>(ToGbk(input).size()) <= m_limit) return Acceptable;
+    m_refused();
+    return Invalid;
   }
 
  private:
   int m_limit;
+  std::function<void()> m_refused;
 };
+
+// Tells the user that an edit took nothing of their change because it would have gone
+// past the edit's limit: a typed character only beeps, as Windows' edit does; anything
+// larger (a paste by key, menu or mouse, a drop, the input method's text) is told in a
+// message box, so that the user knows why nothing came.
+void ReportLimitRefusal(const Window& edit, bool typedCharacter) {
+  if (typedCharacter) {
+    QApplication::beep();
+    return;
+  }
+  CWnd(edit.handle()).MessageBox(LoadResourceString(IDS_TEXT_BOX_LIMIT), nullptr, MB_OK | MB_ICONWARNING);
+}
 
 void RouteClick(const Window& button) {
   if (DialogWindow* dialog = button.Dialog()) dialog->RouteCommand(button.m_id, true);
@@ -146,8 +170,20 @@ void LineEdit::LimitText(int maxBytes) {
   delete m_limit;
   m_limit = nullptr;
   if (maxBytes <= 0) return;  // 0: the largest text the control holds
-  m_limit = new ByteLimit(maxBytes, this);
+  m_limit = new ByteLimit(maxBytes, [this] { m_refused = !m_settingText; }, this);
   setValidator(m_limit);
+}
+
+// A change past the limit came from this event: reported once the edit is done with
+// it. Only a key other than Paste types a single character.
+bool LineEdit::event(QEvent* event) {
+  const bool handled = QLineEdit::event(event);
+  if (m_refused) {
+    m_refused = false;
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    ReportLimitRefusal(*this, key != nullptr && !key->matches(QKeySequence::Paste));
+  }
+  return handled;
 }
 
 bool LineEdit::Undo() {

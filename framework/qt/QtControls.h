@@ -41,7 +41,7 @@ class EditControl : public Window {
 };
 
 // A single-line edit. Setting its text raises EN_CHANGE inside the call; each change
-// the user makes raises one.
+// the user makes raises one. A limit (LimitText) refuses a change past it whole.
 class LineEdit final : public QLineEdit, public EditControl {
  public:
   LineEdit(const rc::ControlTemplate& t, QWidget* parent);
@@ -58,9 +58,13 @@ class LineEdit final : public QLineEdit, public EditControl {
   bool Undo() override;
   void MoveCaretToEnd() override { end(false); }
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   bool m_settingText = false;
   QValidator* m_limit = nullptr;
+  bool m_refused = false;  // the limit refused a change the user made
 };
 
 // The multi-line edit is its own class (QtMultiLineEdit.h), so that it can be replaced

@@ -73,9 +73,6 @@ std::string Utf8FromWide(std::wstring_view wide);
 // (what the framework counts). Positions past the end clamp to the end.
 int ByteOffsetFromCharOffset(std::wstring_view text, int charOffset);
 int CharOffsetFromByteOffset(std::wstring_view text, int byteOffset);
-// The UTF-16 units of the longest start of `text` whose code-page text has at most
-// `byteCount` bytes.
-int UnitsWithinBytes(std::wstring_view text, int byteCount);
 
 // A window's text in UTF-16.
 std::wstring WindowTextW(HWND hwnd);

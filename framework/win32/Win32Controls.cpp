@@ -11,9 +11,11 @@
 #include "framework/ImageList.h"
 #include "framework/ListCtrl.h"
 #include "framework/TabCtrl.h"
+#include "framework/WinApp.h"
 #include "framework/text/TextBoxModel.h"
 #include "framework/win32/Win32TextBox.h"
 #include "framework/win32/WindowState.h"
+#include "res/resource.h"
 
 using namespace win32;
 
@@ -52,9 +54,9 @@ int GbkLength(std::wstring_view text) {
   return ByteOffsetFromCharOffset(text, static_cast<int>(text.size()));
 }
 
-// The longest start of `insert` that fits into the edit's limit of `limit` bytes in
-// place of its selection.
-std::wstring FittingStart(HWND edit, std::wstring_view insert, int limit) {
+// Whether all of `insert` fits into the edit's limit of `limit` bytes in place of its
+// selection.
+bool Fits(HWND edit, std::wstring_view insert, int limit) {
   const std::wstring text = WindowTextW(edit);
   DWORD start = 0;
   DWORD end = 0;
@@ -63,9 +65,7 @@ std::wstring FittingStart(HWND edit, std::wstring_view insert, int limit) {
   const std::size_t after = std::min<std::size_t>(end, whole.size());
   const int kept = GbkLength(whole.substr(0, std::min<std::size_t>(start, after))) +
                    GbkLength(whole.substr(after));
-  // A character whose bytes would not all fit is not taken.
-  const int units = UnitsWithinBytes(insert, limit - kept);
-  return std::wstring(insert.substr(0, static_cast<std::size_t>(units)));
+  return GbkLength(insert) <= limit - kept;
 }
 
 std::wstring ClipboardUnicodeText(HWND owner) {
@@ -82,8 +82,9 @@ std::wstring ClipboardUnicodeText(HWND owner) {
 }
 
 // An edit whose limit counts the bytes of the code-page text, as the ANSI edit
-// control that the program was made for counts them: typed characters and pasted text
-// that would go past it are refused, or cut to what fits.
+// control that the program was made for counts them. A typed character that would go
+// past it is refused with a beep, as the edit does; a paste is taken whole or refused
+// whole with a message, never cut without a word.
 LRESULT CALLBACK ByteLimitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto previous = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kByteLimitProcProperty));
   const auto limit = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(hwnd, kByteLimitProperty)));
@@ -93,7 +94,7 @@ LRESULT CALLBACK ByteLimitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       // Control characters are keys (Backspace, the shortcuts); the low half of a
       // pair follows its high half, which was measured for both.
       if (unit < 0x20 || unit == 0x7F || IS_LOW_SURROGATE(unit)) break;
-      if (FittingStart(hwnd, std::wstring_view(&unit, 1), limit).empty()) {
+      if (!Fits(hwnd, std::wstring_view(&unit, 1), limit)) {
         ::MessageBeep(MB_OK);
         return 0;
       }
@@ -101,8 +102,12 @@ LRESULT CALLBACK ByteLimitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_PASTE: {
       if ((::GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0) break;
-      const std::wstring fitting = FittingStart(hwnd, ClipboardUnicodeText(hwnd), limit);
-      ::SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(fitting.c_str()));
+      const std::wstring pasted = ClipboardUnicodeText(hwnd);
+      if (!Fits(hwnd, pasted, limit)) {
+        CWnd(Handle(hwnd)).MessageBox(LoadResourceString(IDS_TEXT_BOX_LIMIT), nullptr, MB_OK | MB_ICONWARNING);
+        return 0;
+      }
+      ::SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
       return 0;
     }
     case WM_NCDESTROY:

@@ -77,12 +77,6 @@ int ByteOffsetFromCharOffset(std::wstring_view text, int charOffset) {
   return static_cast<int>(gbk::ByteOffsetOfChar(GbkFromWide(text), chars));
 }
 
-int UnitsWithinBytes(std::wstring_view text, int byteCount) {
-  if (byteCount <= 0) return 0;
-  const std::size_t chars = gbk::CharsWithinBytes(GbkFromWide(text), static_cast<std::size_t>(byteCount));
-  return static_cast<int>(gbk::UnitIndexOfChar(text, chars));
-}
-
 int CharOffsetFromByteOffset(std::wstring_view text, int byteOffset) {
   if (byteOffset <= 0) return 0;
   const std::size_t chars = gbk::CharIndexOfByte(GbkFromWide(text), static_cast<std::size_t>(byteOffset));
