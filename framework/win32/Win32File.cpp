@@ -1,11 +1,13 @@
 // CFile on the Win32 file API: CreateFileW, ReadFile, WriteFile, and ReplaceFileW for a
-// safe save. A failure becomes a CFileException of the kind the system's error code
+// safe save (through GetFinalPathNameByHandleW, to the file a link leads to). A failure becomes a CFileException of the kind the system's error code
 // names (the texts are the framework's, framework/File.cpp), or with the system's own
 // text for the rest.
 #include "framework/win32/Win32.h"
 
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "framework/File.h"
 #include "framework/Text.h"
@@ -68,6 +70,24 @@ HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 // Whether `handle` is a file on a disk, not a device (NUL, CON, a serial port) or a pipe.
 bool IsDiskFile(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
+
+// The full name of the open file `handle`, after every link on the way to it; nothing
+// (and the system's error code) where the file system cannot tell it.
+std::optional<std::filesystem::path> FinalPath(HANDLE handle) {
+  constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()), kFlags);
+    if (length == 0) return std::nullopt;
+    // Too small: the length asked for counts the terminating zero.
+    if (length >= name.size()) {
+      name.resize(length);
+      continue;
+    }
+    name.resize(length);
+    return std::filesystem::path(name);
+  }
+}
 
 }  // namespace
 
@@ -169,14 +189,26 @@ std::filesystem::path CFile::ReplacementTarget(const std::filesystem::path& targ
     throw CFileException(FileError::isDirectory, target);
   }
   // The old file must be one this process may write (not read-only, not held by a
-  // program that shares no writing) and a file on a disk.
+  // program that shares no writing) and a file on a disk. Opening it follows a
+  // symbolic link to the file it leads to.
   HANDLE handle = ::CreateFileW(target.c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw ExceptionFor(::GetLastError(), target);
-  const bool diskFile = IsDiskFile(handle);
+  if (!IsDiskFile(handle)) {
+    ::CloseHandle(handle);
+    throw CFileException(FileError::notRegularFile, target);
+  }
+  // The link stays a link: the file it leads to gets the new content, and the new
+  // file is made beside that one. A link of the system under Wine shows as a plain
+  // file, so the name is asked of every file, not only of those marked as links.
+  const std::optional<std::filesystem::path> file = FinalPath(handle);
+  const DWORD error = ::GetLastError();
   ::CloseHandle(handle);
-  if (!diskFile) throw CFileException(FileError::notRegularFile, target);
+  if (file) return *file;
+  // Where the file system cannot name the file, a plain file is its own name; a
+  // link is not replaced by a file.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) throw ExceptionFor(error, target);
   return target;
 }
 

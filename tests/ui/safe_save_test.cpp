@@ -17,7 +17,9 @@
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -184,6 +186,88 @@ TEST_F(SafeSaveTest, WhatIsNoFileIsRefusedAndKept) {
     EXPECT_EQ(fs::status(c.target).type(), before);
   }
   EXPECT_TRUE(fs::exists(folder / "inside"));
+}
+
+// Makes `link` a symbolic link to `target` (relative to the link's folder, or absolute);
+// false where this system makes none here. Under Wine the link is one of the system
+// below, as a user of the program there has them: the program sees a plain file.
+bool MakeLink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+  // Windows needs a privilege or its developer mode for a link of an unprivileged user.
+  constexpr DWORD kUnprivileged = 0x2;
+  if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), kUnprivileged)) {
+    const DWORD attributes = ::GetFileAttributesW(link.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return true;
+    }
+  }
+  // Wine's CreateSymbolicLinkW says it made the link but makes nothing.
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  using UnixSpawn = LONG(CDECL*)(char* const*, int);
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  const auto spawn = reinterpret_cast<UnixSpawn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+  if (unixName == nullptr || spawn == nullptr) return false;
+  auto unixPath = [&](const fs::path& path) {
+    char* name = unixName(path.c_str());
+    std::string text = name != nullptr ? name : "";
+    if (name != nullptr) ::HeapFree(::GetProcessHeap(), 0, name);
+    return text;
+  };
+  std::string to = target.is_absolute() ? unixPath(target) : target.generic_string();
+  std::string from = unixPath(link);
+  std::string command = "ln";
+  std::string symbolic = "-s";
+  char* const argv[] = {command.data(), symbolic.data(), to.data(), from.data(), nullptr};
+  return !to.empty() && !from.empty() && spawn(argv, 1) == 0 && fs::exists(link);
+#else
+  fs::create_symlink(target, link);
+  return true;
+#endif
+}
+
+// Save through a symbolic link gives the new content to the file the link leads to
+// and leaves the link a link, wherever the link and its file are; the new file is
+// made beside the file, and nothing is left behind.
+TEST_F(SafeSaveTest, SaveThroughALinkReplacesTheFileItLeadsTo) {
+  const fs::path files = m_folder / "files";
+  const fs::path elsewhere = m_folder / "elsewhere";
+  fs::create_directories(files);
+  fs::create_directories(elsewhere);
+  const fs::path file = files / "old.txt";
+  struct Case {
+    const char* name;
+    fs::path link;
+    fs::path target;  // as the link holds it
+  };
+  const Case cases[] = {
+      {"a link beside its file", files / "link.txt", "old.txt"},
+      {"a link to a link", files / "chain.txt", "link.txt"},
+      {"a link in another folder, to the file's full name", elsewhere / "far.txt", file},
+  };
+  WriteBytes(file, "old");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!MakeLink(c.target, c.link)) GTEST_SKIP() << "this system makes no symbolic link here";
+    ASSERT_EQ(ReadBytes(c.link), "old");
+  }
+  const bool linksShow = fs::is_symlink(fs::symlink_status(cases[0].link));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_messageBoxes.clear();
+    const std::string text = "Saved through " + c.link.filename().string();
+    SaveCaseOf(text, c.link);
+    EXPECT_TRUE(m_messageBoxes.empty());
+    // A link replaced by a file would leave the file as it was.
+    EXPECT_EQ(ReadBytes(file), SwapLetters(text));
+    EXPECT_EQ(ReadBytes(c.link), SwapLetters(text));
+    if (linksShow) {
+      for (const Case& each : cases) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(each.link))) << each.name;
+    }
+    EXPECT_EQ(FolderNames(files), (std::vector<std::string>{"chain.txt", "link.txt", "old.txt"}));
+    EXPECT_EQ(FolderNames(elsewhere), std::vector<std::string>{"far.txt"});
+  }
 }
 
 #ifndef _WIN32
