@@ -1,12 +1,15 @@
 // The application's start on Qt: the command line, Qt's own texts in Chinese, the
-// desktop's name for the program, and commands posted to a window.
+// desktop's name for the program, the style's icons made when first drawn, and commands
+// posted to a window.
 #include "framework/qt/QtApp.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QTranslator>
 
 #include <algorithm>
@@ -27,6 +30,65 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
   return arguments;
 }
 
+// A standard icon of the style, asked of it only when the icon is first drawn or
+// measured. The style makes its icons from image files, and Qt's first read of an image
+// file loads every image-format plug-in it has, to ask each whether it reads the file:
+// a few milliseconds of the start-up for an icon that may never show.
+class StyleIconWhenDrawn : public QIconEngine {
+ public:
+  StyleIconWhenDrawn(QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  // `size` is in device pixels in both: asked of the style's icon at a ratio of 1.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return Icon().isNull(); }
+  QIconEngine* clone() const override { return new StyleIconWhenDrawn(*this); }
+
+ private:
+  const QIcon& Icon() {
+    if (!m_made) {
+      // The style the icon was asked of, or the application's if that one has gone.
+      QStyle* style = m_style != nullptr ? m_style.data() : QApplication::style();
+      m_icon = style->standardIcon(m_which);
+      m_made = true;
+    }
+    return m_icon;
+  }
+
+  QPointer<QStyle> m_style;
+  QStyle::StandardPixmap m_which;
+  QIcon m_icon;
+  bool m_made = false;
+};
+
+// The application's style, with the icons of the extension buttons of menu and tool bars
+// made when first drawn. Every menu bar makes one such button when it is built, and our
+// windows, wide enough for their menus, never show it; everything else is the style's.
+class StyleWithIconsWhenDrawn : public QProxyStyle {
+ public:
+  explicit StyleWithIconsWhenDrawn(QStyle* style) : QProxyStyle(style) {}
+
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+      return QIcon(new StyleIconWhenDrawn(baseStyle(), which));
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+};
+
 }  // namespace
 
 namespace qtbackend {
@@ -46,6 +108,8 @@ void UseChineseQtTexts(QCoreApplication& application) {
 
 void SetUpApplication(QApplication& application) {
   UseChineseQtTexts(application);
+  // Around the style Qt chose (its default, or the one -style names); the proxy owns it.
+  QApplication::setStyle(new StyleWithIconsWhenDrawn(QApplication::style()));
   SendMenuKeysToTheMenuBar(application);
 }
 
