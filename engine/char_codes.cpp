@@ -141,6 +141,8 @@ class SingleByteCodes {
   unsigned Digits(unsigned code) const { return digits_[code]; }
   // The slot of `code`: its digits, then the separator when it is short.
   const char* Slot(unsigned code) const { return slots_[code].data(); }
+  // The short separator in a slot of its own.
+  const char* SeparatorSlot() const { return separatorSlot_.data(); }
 
   // The code of `code` (below 0x80) and its separator.
   char* PutCode(char* out, unsigned code) const {
@@ -179,6 +181,38 @@ constexpr auto kDigitSteps = [] {
   for (unsigned power = Radix; Radix >= 2 && power < kSingleByteCodes; power *= Radix)
     steps[count++] = static_cast<std::uint8_t>(power - 1);
   return std::pair{steps, count};
+}();
+
+// Where the characters of a block of 16 bytes lie. The block starts on a character
+// boundary; bit k of `leads` is set where a lead byte stands at k, bit k of `trails`
+// where the byte after a lead does (bit 16 for the trail of a lead at 15, the byte after
+// the block). A byte of 0x80 or above that is no trail is a lead, so within a run of
+// such bytes that starts on a boundary leads and trails alternate, and a run of odd
+// length takes the byte after it as a trail too. One subtraction finds the alternation
+// in all runs at once: (runs << 1 | odd bits) - runs, xor the odd bits, has its bits set
+// at the leads and at the trails; the leads are those inside the runs.
+struct BlockLayout {
+  unsigned leads;
+  unsigned trails;
+};
+
+constexpr BlockLayout LayoutOf(unsigned high) {
+  constexpr unsigned kOddBits = 0xAAAAAAAAu;
+  const unsigned starts = (((high << 1) | kOddBits) - high) ^ kOddBits;
+  return {starts & high, starts ^ high};
+}
+
+static_assert(LayoutOf(0b0111).leads == 0b0101 && LayoutOf(0b0111).trails == 0b1010);
+static_assert(LayoutOf(0b0110).leads == 0b0010 && LayoutOf(0b0110).trails == 0b0100);
+static_assert(LayoutOf(0x8000).leads == 0x8000 && LayoutOf(0x8000).trails == 0x10000);
+
+// Eight bytes, 0xFF where the bit of the same place in the index is set.
+constexpr auto kBitBytes = [] {
+  std::array<std::uint64_t, 256> bytes{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (unsigned k = 0; k < 8; ++k)
+      if ((bits >> k & 1) != 0) bytes[bits] |= std::uint64_t{0xFF} << (8 * k);
+  return bytes;
 }();
 
 // ---- The conversion ------------------------------------------------------------------
@@ -280,6 +314,19 @@ class CodeWriter {
   }
 
 #if defined(TARVIK_HAS_SSE2_PATH)
+  // Which bytes of a block are single-byte codes, lead bytes and trail bytes: 0xFF in
+  // the bytes of that kind, 0 in the others.
+  struct Kinds {
+    __m128i single, lead, trail;
+  };
+  TARVIK_SSE2 static Kinds KindsOf(__m128i block, const BlockLayout& layout) {
+    const __m128i trail = _mm_set_epi64x(static_cast<long long>(kBitBytes[layout.trails >> 8 & 0xFF]),
+                                         static_cast<long long>(kBitBytes[layout.trails & 0xFF]));
+    const __m128i high = _mm_cmplt_epi8(block, _mm_setzero_si128());
+    return {_mm_andnot_si128(_mm_or_si128(high, trail), _mm_set1_epi8(-1)),
+            _mm_andnot_si128(trail, high), trail};
+  }
+
   // The digit counts of 16 bytes below 0x80, each also holding `base`.
   TARVIK_SSE2 static __m128i DigitCounts(__m128i block, int base) {
     __m128i counts = _mm_set1_epi8(static_cast<char>(base));
@@ -289,8 +336,9 @@ class CodeWriter {
     return counts;
   }
 
-  // Counts the runs of 16 bytes below 0x80 from `i` on, up to the first block that
-  // holds a lead byte; then the characters of that block one by one, and so on.
+  // Counts the codes and digits of the blocks of 16 bytes from `i` on: those of a block
+  // of bytes below 0x80 from their digit counts, those of a block holding lead bytes
+  // from its layout as well.
   TARVIK_SSE2 void CountRunsSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
                                  std::uint64_t& codes, std::uint64_t& digits) const {
     const int base = kRadix == 0 ? 0 : 1;
@@ -303,14 +351,14 @@ class CodeWriter {
         i += 16;
         continue;
       }
-      for (const std::size_t end = i + 16; i < end; ++i, ++codes) {
-        if (bytes[i] < 0x80) {
-          digits += singles_.Digits(bytes[i]);
-        } else {
-          digits += Pairs::kDigits;
-          ++i;
-        }
-      }
+      const BlockLayout layout = LayoutOf(static_cast<unsigned>(_mm_movemask_epi8(block)));
+      const Kinds kinds = KindsOf(block, layout);
+      const __m128i blockDigits =
+          _mm_or_si128(_mm_and_si128(kinds.single, DigitCounts(block, base)),
+                       _mm_and_si128(kinds.lead, _mm_set1_epi8(static_cast<char>(Pairs::kDigits))));
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(blockDigits, _mm_setzero_si128()));
+      codes += 16 - static_cast<unsigned>(__builtin_popcount(layout.trails & 0xFFFF));
+      i += 16 + (layout.trails >> 16);
     }
     alignas(16) std::uint64_t halves[2];
     _mm_store_si128(reinterpret_cast<__m128i*>(halves), sums);
@@ -350,7 +398,7 @@ class CodeWriter {
         const __m128i packed = _mm_or_si128(_mm_and_si128(four, lowCode),
                                             _mm_and_si128(_mm_srli_epi64(four, 8), highCode));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_srli_si128(packed, 8));
+        _mm_storeh_pd(reinterpret_cast<double*>(out + 6), _mm_castsi128_pd(packed));
         out += 12;
       }
     }
@@ -379,17 +427,62 @@ class CodeWriter {
     const bool hexadecimalPairs = kRadix == 16 && separator.size() <= 1;
     while (i + 16 <= to) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      if (_mm_movemask_epi8(block) != 0) {
-        for (const std::size_t end = i + 16; i < end;) out = PutCharacter(bytes, size, i, out);
-        continue;
-      }
+      // Signed, a byte of 0x80 or above is below 0x10 too: all 16 above 0x0F are 16
+      // bytes 0x10 to 0x7F.
       if (hexadecimalPairs &&
           _mm_movemask_epi8(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x0F))) == 0xFFFF) {
         out = PutHexadecimalRun(block, separator, out);
-      } else {
+        i += 16;
+      } else if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high == 0) {
         out = PutRun(bytes + i, block, out);
+        i += 16;
+      } else {
+        out = PutMixedRun(bytes, size, i, block, LayoutOf(high), out);
       }
-      i += 16;
+    }
+    return out;
+  }
+
+  // The codes of the characters that start in the 16 bytes from `i`, which hold lead
+  // bytes, each with its short separator; `i` moves past them, one byte further when
+  // the last is a lead. As in PutRun, every place of the block copies a slot of 16 bytes
+  // to its offset, a prefix sum of the lengths: a single byte its code and separator, a
+  // lead byte the pair's digits (made in a slot of their own first), a trail byte the
+  // separator. The pair of a lead at the block's end has its separator written after.
+  TARVIK_SSE2 char* PutMixedRun(const unsigned char* bytes, std::size_t size, std::size_t& i,
+                                __m128i block, const BlockLayout& layout, char* out) const {
+    const Kinds kinds = KindsOf(block, layout);
+    const int separatorSize = static_cast<int>(singles_.SeparatorSize());
+    const __m128i singleSizes = DigitCounts(block, (kRadix == 0 ? 0 : 1) + separatorSize);
+    const __m128i sizes = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(kinds.single, singleSizes),
+                     _mm_and_si128(kinds.lead, _mm_set1_epi8(static_cast<char>(Pairs::kDigits)))),
+        _mm_and_si128(kinds.trail, _mm_set1_epi8(static_cast<char>(separatorSize))));
+    __m128i ends = _mm_add_epi8(sizes, _mm_slli_si128(sizes, 1));
+    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 2));
+    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
+    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
+    alignas(16) std::uint8_t starts[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(starts), _mm_sub_epi8(ends, sizes));
+
+    const unsigned char* in = bytes + i;
+    const char* slots[17];
+    for (int k = 0; k < 16; ++k) slots[k] = singles_.Slot(in[k] & 0x7F);
+    std::array<char, kSlot> pairDigits[16];
+    for (unsigned leads = layout.leads; leads != 0; leads &= leads - 1) {
+      const int k = __builtin_ctz(leads);
+      // A lead byte at the very end pairs with the terminating zero.
+      const unsigned trail = k < 15 || i + 16 < size ? in[k + 1] : 0;
+      Pairs::Put(pairDigits[k].data(), unsigned{in[k]} << 8 | trail);
+      slots[k] = pairDigits[k].data();
+      slots[k + 1] = singles_.SeparatorSlot();
+    }
+    for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], slots[k], kSlot);
+    out += static_cast<unsigned>(_mm_extract_epi16(ends, 7)) >> 8;
+    i += 16;
+    if ((layout.trails >> 16) != 0) {
+      ++i;
+      out = singles_.PutSeparator(out);
     }
     return out;
   }

@@ -296,6 +296,80 @@ TEST(CharsToCodesForms, AllMatchCodesOneByOne) {
   }
 }
 
+// Runs of lead bytes that start and end at every place of the 16-byte blocks: n bytes
+// 0xB0 after p single bytes, then the end of the text or single bytes again. So the
+// run's last lead byte stands at every place of a block, its last included, and pairs
+// with the next block's first byte, with a single byte or, at the end, with nothing;
+// odd and even runs shift the pairing of what follows differently.
+std::vector<std::string> LeadRunTexts() {
+  std::vector<std::string> texts;
+  for (int before = 0; before < 34; ++before)
+    for (int run = 1; run < 36; ++run) {
+      const std::string text = std::string(before, 'x') + std::string(run, '\xB0');
+      texts.push_back(text);
+      texts.push_back(text + "A" + std::string(20, '\x05') + "\x7F");
+    }
+  return texts;
+}
+
+// Chinese and ASCII mixed as in real text: double-byte characters (their trail bytes
+// from 0x40 up, letters included) among words, digits, control bytes and line breaks,
+// of every length up to a few hundred bytes, and one of 60 KB, whose codes the
+// by-value form makes in several pieces.
+std::vector<std::string> ChineseAndAsciiTexts() {
+  Random random;
+  std::vector<std::string> texts;
+  for (int t = 0; t < 150; ++t) {
+    const std::uint32_t size = t < 149 ? random.Next(300) : 60000;
+    std::string text;
+    while (text.size() < size) {
+      if (random.Next(5) < 2) {
+        text += static_cast<char>(0x81 + random.Next(0x7E));
+        text += static_cast<char>(0x40 + random.Next(0xBF));
+      } else {
+        text += static_cast<char>(1 + random.Next(0x7F));
+      }
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The SSE2 paths give byte for byte what the table code alone gives, in every form and
+// every radix, on runs of lead bytes at the block edges and at the end of the text and
+// on mixed texts; CodesSize too.
+TEST(CharsToCodesPaths, Sse2PathsMatchTheTableCode) {
+  std::vector<std::string> texts = MixedTexts();
+  for (std::vector<std::string> more : {LeadRunTexts(), ChineseAndAsciiTexts()})
+    texts.insert(texts.end(), more.begin(), more.end());
+  ScopedSettings settings;
+  for (const std::uint8_t radix : {kBinary, kOctal, kDecimal, kHexadecimal, std::uint8_t{4}}) {
+    for (const char* separator : {"", ",", "ab", "12345678", "123456789"}) {
+      g_codeRadix = radix;
+      g_separator = separator;
+      TextBuffer keptBuffer;
+      std::string keptString;
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        const std::string& text = texts[t];
+        std::string table;
+        std::size_t tableSize = 0;
+        {
+          TableCodeOnly tableOnly;
+          table = CharsToCodes(text);
+          tableSize = CodesSize(text);
+        }
+        CharsToCodes(text, keptBuffer);
+        CharsToCodes(text, keptString);
+        // One assertion for all, so that a fault reports one text, not thousands.
+        ASSERT_TRUE(CharsToCodes(text) == table && keptBuffer.View() == table &&
+                    keptString == table && CodesSize(text) == tableSize &&
+                    tableSize == table.size())
+            << "radix setting " << int{radix} << ", separator \"" << separator << "\", text " << t;
+      }
+    }
+  }
+}
+
 // A separator of kilobytes goes through the by-value form's piece by piece copy one code
 // at a time.
 TEST(CharsToCodesForms, SeparatorLongerThanAPiece) {
@@ -430,6 +504,16 @@ TEST(ReconvertCodesProperty, EditSequencesMatchWholeConversions) {
         newText.replace(at, removed, inserted);
         const CodesChange replaced =
             ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), piece);
+        {
+          // The table code alone replaces the same range by the same codes.
+          TableCodeOnly tableOnly;
+          std::string tablePiece;
+          const CodesChange tableReplaced = ReconvertCodes(
+              text, newText, ChangeBetween(text, newText), codes.size(), tablePiece);
+          ASSERT_TRUE(tableReplaced.from == replaced.from &&
+                      tableReplaced.removed == replaced.removed && tablePiece == piece)
+              << "radix setting " << int{radix} << ", separator \"" << separator << "\", edit " << edit;
+        }
         codes.replace(replaced.from, replaced.removed, piece);
         text = newText;
         ASSERT_EQ(codes, CharsToCodes(text))

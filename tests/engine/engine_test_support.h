@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/simd.h"
 
 // The values of g_codeRadix, by the radio button that sets them.
 inline constexpr std::uint8_t kBinary = 0;
@@ -34,6 +35,17 @@ class ScopedSettings {
   std::string separator_ = g_separator;
   std::uint8_t codeRadix_ = g_codeRadix;
   std::uint8_t caseMode_ = g_caseMode;
+};
+
+// While one of these lives, the conversions run on the table code alone, without their
+// SSE2 paths: the reference the SSE2 paths are compared with, and the code that runs on
+// a processor without SSE2.
+class TableCodeOnly {
+ public:
+  TableCodeOnly() { engine_simd::g_sse2PathsAllowed = false; }
+  TableCodeOnly(const TableCodeOnly&) = delete;
+  TableCodeOnly& operator=(const TableCodeOnly&) = delete;
+  ~TableCodeOnly() { engine_simd::g_sse2PathsAllowed = true; }
 };
 
 // The engine's tests are tables: an array of rows, each with a `name` saying what it
