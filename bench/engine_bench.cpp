@@ -1,5 +1,5 @@
-// The conversions that run on every keystroke, on texts of 1 MiB. Bytes processed are
-// bytes of input.
+// The conversions that run on every keystroke, on texts of 1 MiB: ASCII, Chinese, and the
+// two mixed. Bytes processed are bytes of input.
 
 #include <benchmark/benchmark.h>
 
@@ -56,15 +56,49 @@ std::string GbkText() {
   return text;
 }
 
-const std::string& Text(bool gbk) {
+// Chinese and Latin words mixed as in real text, about a third of the bytes Chinese:
+// words of one to four double-byte characters among words of letters, digits and
+// punctuation, lines of about 70 bytes.
+std::string MixedText() {
+  Random random;
+  std::string text;
+  text.reserve(kTextSize + 16);
+  std::size_t line = 0;
+  while (text.size() < kTextSize) {
+    const std::size_t start = text.size();
+    if (random.Next(5) < 2) {
+      for (std::uint32_t k = 1 + random.Next(4); k > 0; --k) {
+        text += static_cast<char>(0xB0 + random.Next(0xF8 - 0xB0));
+        text += static_cast<char>(0xA1 + random.Next(0xFF - 0xA1));
+      }
+    } else {
+      static const char kLatin[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,.;()";
+      for (std::uint32_t k = 2 + random.Next(8); k > 0; --k) text += kLatin[random.Next(sizeof kLatin - 1)];
+    }
+    line += text.size() - start;
+    text += line > 64 ? "\r\n" : " ";
+    if (line > 64) line = 0;
+  }
+  // Not cut in the middle of a double-byte character.
+  std::size_t i = 0;
+  while (i < kTextSize) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+  text.resize(kTextSize);
+  if (i > kTextSize) text.back() = 'x';
+  return text;
+}
+
+enum class Sample { kAscii, kGbk, kMixed };
+
+const std::string& Text(Sample sample) {
   static const std::string ascii = AsciiText();
   static const std::string gbkText = GbkText();
-  return gbk ? gbkText : ascii;
+  static const std::string mixed = MixedText();
+  return sample == Sample::kAscii ? ascii : sample == Sample::kGbk ? gbkText : mixed;
 }
 
 void BM_CharsToCodes(benchmark::State& state, std::uint8_t codeRadix, const char* separator,
-                     bool gbk) {
-  const std::string& input = Text(gbk);
+                     Sample sample) {
+  const std::string& input = Text(sample);
   g_codeRadix = codeRadix;
   g_separator = separator;
   for (auto _ : state) benchmark::DoNotOptimize(CharsToCodes(input));
@@ -73,8 +107,8 @@ void BM_CharsToCodes(benchmark::State& state, std::uint8_t codeRadix, const char
 
 // The page's form: into a result kept from one conversion to the next.
 void BM_CharsToCodesKept(benchmark::State& state, std::uint8_t codeRadix, const char* separator,
-                         bool gbk) {
-  const std::string& input = Text(gbk);
+                         Sample sample) {
+  const std::string& input = Text(sample);
   g_codeRadix = codeRadix;
   g_separator = separator;
   TextBuffer codes;
@@ -87,7 +121,7 @@ void BM_CharsToCodesKept(benchmark::State& state, std::uint8_t codeRadix, const 
 
 template <std::string (*Convert)(std::string)>
 void BM_LetterCase(benchmark::State& state) {
-  const std::string& input = Text(false);
+  const std::string& input = Text(Sample::kMixed);
   // The page passes its own text by value: the copy is part of the conversion.
   for (auto _ : state) benchmark::DoNotOptimize(Convert(input));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
@@ -103,21 +137,26 @@ const bool kRegistered = [] {
     const char* text;
   } separators[] = {{"comma", ","}, {"dash3", " - "}};
 
-  for (const bool gbk : {false, true})
+  const struct {
+    const char* name;
+    Sample sample;
+  } samples[] = {{"ascii", Sample::kAscii}, {"gbk", Sample::kGbk}, {"mixed", Sample::kMixed}};
+
+  for (const auto& sample : samples)
     for (const auto& separator : separators)
       for (const auto& radix : radices) {
-        const std::string name = std::string("CharsToCodes/") + (gbk ? "gbk/" : "ascii/") +
-                                 radix.name + "/" + separator.name;
+        const std::string name = std::string("CharsToCodes/") + sample.name + "/" + radix.name +
+                                 "/" + separator.name;
         benchmark::RegisterBenchmark(name.c_str(), BM_CharsToCodes, radix.setting,
-                                     separator.text, gbk);
+                                     separator.text, sample.sample);
         benchmark::RegisterBenchmark((name + "/kept").c_str(), BM_CharsToCodesKept,
-                                     radix.setting, separator.text, gbk);
+                                     radix.setting, separator.text, sample.sample);
       }
   return true;
 }();
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_LetterCase, LowerLetters)->Name("LowerLetters/ascii");
-BENCHMARK_TEMPLATE(BM_LetterCase, UpperLetters)->Name("UpperLetters/ascii");
-BENCHMARK_TEMPLATE(BM_LetterCase, SwapLetters)->Name("SwapLetters/ascii");
+BENCHMARK_TEMPLATE(BM_LetterCase, LowerLetters)->Name("LowerLetters/mixed");
+BENCHMARK_TEMPLATE(BM_LetterCase, UpperLetters)->Name("UpperLetters/mixed");
+BENCHMARK_TEMPLATE(BM_LetterCase, SwapLetters)->Name("SwapLetters/mixed");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -119,12 +120,13 @@ static_assert(kSlack <= TextBuffer::kSlack);
 // The longest single-byte code (7 binary digits) and a short separator fit in one slot.
 constexpr std::size_t kMaxShortSeparator = kSlot - 8;
 constexpr unsigned kSingleByteCodes = 0x80;
+constexpr unsigned kSeparatorSlot = kSingleByteCodes;
 
 class SingleByteCodes {
  public:
   SingleByteCodes(int radix, std::string_view separator)
       : separator_(separator), shortSeparator_(separator.size() <= kMaxShortSeparator) {
-    if (shortSeparator_) std::copy(separator.begin(), separator.end(), separatorSlot_.begin());
+    if (shortSeparator_) std::copy(separator.begin(), separator.end(), slots_[kSeparatorSlot].begin());
     for (unsigned code = 0; code < kSingleByteCodes; ++code) {
       auto& slot = slots_[code];
       char* end = WriteRadixDigits(slot.data(), slot.data() + slot.size(), code, radix);
@@ -139,10 +141,9 @@ class SingleByteCodes {
   std::size_t SeparatorSize() const { return separator_.size(); }
   // The number of digits of `code` (below 0x80).
   unsigned Digits(unsigned code) const { return digits_[code]; }
-  // The slot of `code`: its digits, then the separator when it is short.
+  // The slot of `code`: its digits, then the separator when it is short; the slot
+  // kSeparatorSlot holds the short separator alone.
   const char* Slot(unsigned code) const { return slots_[code].data(); }
-  // The short separator in a slot of its own.
-  const char* SeparatorSlot() const { return separatorSlot_.data(); }
 
   // The code of `code` (below 0x80) and its separator.
   char* PutCode(char* out, unsigned code) const {
@@ -153,7 +154,7 @@ class SingleByteCodes {
 
   char* PutSeparator(char* out) const {
     if (!shortSeparator_) return PutLongSeparator(out);
-    std::memcpy(out, separatorSlot_.data(), kSlot);
+    std::memcpy(out, slots_[kSeparatorSlot].data(), kSlot);
     return out + separator_.size();
   }
 
@@ -165,8 +166,7 @@ class SingleByteCodes {
 
   std::string_view separator_;
   bool shortSeparator_;
-  std::array<char, kSlot> separatorSlot_{};
-  std::array<std::array<char, kSlot>, kSingleByteCodes> slots_{};
+  std::array<std::array<char, kSlot>, kSingleByteCodes + 1> slots_{};
   std::array<std::uint8_t, kSingleByteCodes> digits_{};
   std::array<std::uint8_t, kSingleByteCodes> sizes_{};
 };
@@ -327,6 +327,22 @@ class CodeWriter {
             _mm_andnot_si128(trail, high), trail};
   }
 
+  // The 16 bytes of a register, to be read one by one: taken into four 32-bit words
+  // rather than stored and loaded again, which compilers turn into a store of the whole
+  // register for every byte read.
+  class Lanes {
+   public:
+    TARVIK_SSE2 explicit Lanes(__m128i v)
+        : words_{static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)),
+                 static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 4))),
+                 static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8))),
+                 static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 12)))} {}
+    unsigned operator[](int k) const { return words_[k >> 2] >> (8 * (k & 3)) & 0xFF; }
+
+   private:
+    std::uint32_t words_[4];
+  };
+
   // The digit counts of 16 bytes below 0x80, each also holding `base`.
   TARVIK_SSE2 static __m128i DigitCounts(__m128i block, int base) {
     __m128i counts = _mm_set1_epi8(static_cast<char>(base));
@@ -357,7 +373,7 @@ class CodeWriter {
           _mm_or_si128(_mm_and_si128(kinds.single, DigitCounts(block, base)),
                        _mm_and_si128(kinds.lead, _mm_set1_epi8(static_cast<char>(Pairs::kDigits))));
       sums = _mm_add_epi64(sums, _mm_sad_epu8(blockDigits, _mm_setzero_si128()));
-      codes += 16 - static_cast<unsigned>(__builtin_popcount(layout.trails & 0xFFFF));
+      codes += 16 - static_cast<unsigned>(std::popcount(layout.trails & 0xFFFFu));
       i += 16 + (layout.trails >> 16);
     }
     alignas(16) std::uint64_t halves[2];
@@ -415,11 +431,13 @@ class CodeWriter {
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 2));
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
-    alignas(16) std::uint8_t starts[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(starts), _mm_sub_epi8(ends, sizes));
+    const Lanes starts(_mm_sub_epi8(ends, sizes));
     for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], singles_.Slot(bytes[k]), kSlot);
     return out + (static_cast<unsigned>(_mm_extract_epi16(ends, 7)) >> 8);
   }
+
+  // From this many lead bytes on, a block goes through the character loop.
+  static constexpr int kMostlyPairs = 6;
 
   TARVIK_SSE2 char* WriteRunsSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
                                   std::size_t size, char* out) const {
@@ -436,8 +454,13 @@ class CodeWriter {
       } else if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high == 0) {
         out = PutRun(bytes + i, block, out);
         i += 16;
+      } else if (const BlockLayout layout = LayoutOf(high);
+                 std::popcount(layout.leads) < kMostlyPairs) {
+        out = PutMixedRun(bytes, size, i, block, layout, out);
       } else {
-        out = PutMixedRun(bytes, size, i, block, LayoutOf(high), out);
+        // A block of mostly double-byte characters, as in Chinese text: there the
+        // character loop predicts its branches well and does less.
+        for (const std::size_t end = i + 16; i < end;) out = PutCharacter(bytes, size, i, out);
       }
     }
     return out;
@@ -445,10 +468,12 @@ class CodeWriter {
 
   // The codes of the characters that start in the 16 bytes from `i`, which hold lead
   // bytes, each with its short separator; `i` moves past them, one byte further when
-  // the last is a lead. As in PutRun, every place of the block copies a slot of 16 bytes
-  // to its offset, a prefix sum of the lengths: a single byte its code and separator, a
-  // lead byte the pair's digits (made in a slot of their own first), a trail byte the
-  // separator. The pair of a lead at the block's end has its separator written after.
+  // the last is a lead. As in PutRun, the offset of every code is a prefix sum of the
+  // lengths, and every place of the block copies a slot of 16 bytes to its offset: a
+  // single byte its code and separator, a trail byte the separator, a lead byte any
+  // slot, whose bytes the next places overwrite. Then the digits of each pair are
+  // written over its place, exactly as many as it has, so that nothing after them
+  // changes. The separator after a lead at the block's end is written last.
   TARVIK_SSE2 char* PutMixedRun(const unsigned char* bytes, std::size_t size, std::size_t& i,
                                 __m128i block, const BlockLayout& layout, char* out) const {
     const Kinds kinds = KindsOf(block, layout);
@@ -462,22 +487,21 @@ class CodeWriter {
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 2));
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
-    alignas(16) std::uint8_t starts[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(starts), _mm_sub_epi8(ends, sizes));
+    const Lanes starts(_mm_sub_epi8(ends, sizes));
 
+    // The slot of every place: its byte's for a single byte, the separator's for a trail
+    // byte, that of the byte's low 7 bits for a lead byte.
+    const Lanes slots(
+        _mm_or_si128(_mm_andnot_si128(kinds.trail, _mm_and_si128(block, _mm_set1_epi8(0x7F))),
+                     _mm_and_si128(kinds.trail, _mm_set1_epi8(static_cast<char>(kSeparatorSlot)))));
+    for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], singles_.Slot(slots[k]), kSlot);
     const unsigned char* in = bytes + i;
-    const char* slots[17];
-    for (int k = 0; k < 16; ++k) slots[k] = singles_.Slot(in[k] & 0x7F);
-    std::array<char, kSlot> pairDigits[16];
     for (unsigned leads = layout.leads; leads != 0; leads &= leads - 1) {
-      const int k = __builtin_ctz(leads);
+      const int k = std::countr_zero(leads);
       // A lead byte at the very end pairs with the terminating zero.
       const unsigned trail = k < 15 || i + 16 < size ? in[k + 1] : 0;
-      Pairs::Put(pairDigits[k].data(), unsigned{in[k]} << 8 | trail);
-      slots[k] = pairDigits[k].data();
-      slots[k + 1] = singles_.SeparatorSlot();
+      Pairs::Put(out + starts[k], unsigned{in[k]} << 8 | trail);
     }
-    for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], slots[k], kSlot);
     out += static_cast<unsigned>(_mm_extract_epi16(ends, 7)) >> 8;
     i += 16;
     if ((layout.trails >> 16) != 0) {

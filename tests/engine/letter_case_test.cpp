@@ -83,4 +83,23 @@ TEST(LetterCaseKeptResult, MatchesConversionsByValue) {
   }
 }
 
+// The SSE2 path gives what the table code alone gives, on every byte at every place of
+// the 16-byte blocks and in the bytes after the last whole block.
+TEST(LetterCasePaths, Sse2PathMatchesTheTableCode) {
+  std::string text;
+  for (int b = 1; b < 256; ++b) text += static_cast<char>(b);
+  for (std::uint8_t mode = 0; mode < 3; ++mode) {
+    for (std::size_t offset = 0; offset < 16; ++offset) {
+      std::string input = text.substr(offset);
+      std::string table = input;
+      {
+        TableCodeOnly tableOnly;
+        ChangeLetterCase(mode, table.data(), table.size());
+      }
+      ChangeLetterCase(mode, input.data(), input.size());
+      EXPECT_EQ(input, table) << "mode " << int{mode} << ", offset " << offset;
+    }
+  }
+}
+
 }  // namespace

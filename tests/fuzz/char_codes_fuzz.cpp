@@ -9,7 +9,7 @@
 // Properties:
 // - every form of the conversion (by value, into a kept std::string, into a kept
 //   TextBuffer) gives exactly the codes written out independently below, and CodesSize
-//   gives their size;
+//   gives their size; the table code alone, without the SSE2 paths, gives them too;
 // - with a separator free of code digits, the output splits back, code by separator,
 //   into exactly the codes of the text, each a lead byte of 0x80 or above paired with
 //   the byte after it (0 at the end), written with no leading zeros and lower-case
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/simd.h"
 #include "engine/text_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -113,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(g_keptString == expected);
   CharsToCodes(text, g_keptBuffer);
   FUZZ_CHECK(g_keptBuffer.View() == expected);
+  engine_simd::g_sse2PathsAllowed = false;
+  const bool tableCodeAgrees = CharsToCodes(text) == expected && CodesSize(text) == expected.size();
+  engine_simd::g_sse2PathsAllowed = true;
+  FUZZ_CHECK(tableCodeAgrees);
 
   // Read the output back: digits, then exactly the separator, until the end. With the
   // empty separator the codes run together, and a separator holding digits runs into

@@ -6,12 +6,14 @@
 // insert (zero bytes dropped). The first edit inserts into the empty text.
 // Property: after every edit, the old codes with the reconverted range put in are
 // exactly the codes of the whole new text: whether the edit splits or joins a
-// double-byte character, or shifts the pairing of lead and trail bytes after it.
+// double-byte character, or shifts the pairing of lead and trail bytes after it; and the
+// table code alone, without the SSE2 paths, reconverts the same range to the same codes.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/simd.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     newText.replace(at, removed, inserted);
     const CodesChange replaced =
         ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), piece);
+    engine_simd::g_sse2PathsAllowed = false;
+    std::string tablePiece;
+    const CodesChange tableReplaced =
+        ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), tablePiece);
+    engine_simd::g_sse2PathsAllowed = true;
+    FUZZ_CHECK(tableReplaced.from == replaced.from && tableReplaced.removed == replaced.removed &&
+               tablePiece == piece);
     FUZZ_CHECK(replaced.from <= codes.size() && replaced.removed <= codes.size() - replaced.from);
     codes.replace(replaced.from, replaced.removed, piece);
     text = std::move(newText);

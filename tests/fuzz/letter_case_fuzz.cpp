@@ -6,13 +6,15 @@
 // - the conversions agree with each other: Lower(Upper(x)) == Lower(x),
 //   Upper(Lower(x)) == Upper(x), Swap(Swap(x)) == x, Lower(Swap(x)) == Lower(x),
 //   Upper(Swap(x)) == Upper(x), and each of Lower and Upper is idempotent;
-// - the page's form into a kept result and the form in place give the same bytes.
+// - the page's form into a kept result and the form in place give the same bytes, and
+//   so does the table code alone, without the SSE2 paths.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/simd.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -78,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string inPlace = text;
     ChangeLetterCase(mode, inPlace.data(), inPlace.size());
     FUZZ_CHECK(inPlace == *byMode[mode]);
+    engine_simd::g_sse2PathsAllowed = false;
+    std::string tableOnly = text;
+    ChangeLetterCase(mode, tableOnly.data(), tableOnly.size());
+    engine_simd::g_sse2PathsAllowed = true;
+    FUZZ_CHECK(tableOnly == *byMode[mode]);
   }
 
   FUZZ_CHECK(LowerLetters(upper) == lower);
