@@ -4,13 +4,14 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextLayout>
+#include <QTextCharFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,7 @@ void MultiLineEdit::SyncViewSize() {
 void MultiLineEdit::Show(const Update& update, Source source) {
   if (update.firstLine < update.endLine || update.textChanged) m_layouts.clear();
   // The caret's line shows the input method's text being composed.
-  if (update.caretMoved && !m_preedit.isEmpty()) m_layouts.clear();
+  if (update.caretMoved && !m_composition.text.isEmpty()) m_layouts.clear();
   UpdateScrollBars();
   if (update.caretMoved) KeepCaretBlinking();
   viewport()->update();
@@ -199,14 +200,23 @@ void MultiLineEdit::Refuse(textbox::Refusal refusal, Source source) {
 
 void MultiLineEdit::SetText(const std::string& gbk) {
   SyncViewSize();
-  m_preedit.clear();
+  EndComposition();
   Show(m_model.SetText(gbk));
 }
 
 void MultiLineEdit::ReplaceRange(int from, int to, const std::string& gbk) {
   SyncViewSize();
-  m_preedit.clear();
+  EndComposition();
   Show(m_model.ReplaceRange(from, to, gbk));
+}
+
+// The program's write replaces what was being composed: the input method is told to
+// start afresh, so that it does not go on composing text that no longer shows.
+void MultiLineEdit::EndComposition() {
+  if (m_composition.text.isEmpty()) return;
+  m_composition = Composition{};
+  m_layouts.clear();
+  QGuiApplication::inputMethod()->reset();
 }
 
 void MultiLineEdit::SetSel(int start, int end, bool noScroll) {
@@ -256,12 +266,27 @@ MultiLineEdit::LineLayout& MultiLineEdit::Layout(int line) const {
   option.setTabStopDistance(static_cast<qreal>(m_metrics.TabStopDistance()) / kFixed);
   l.layout->setTextOption(option);
   l.layout->setCacheEnabled(true);
-  if (!m_preedit.isEmpty() && line == m_model.CaretLine()) {
-    l.layout->setPreeditArea(CharIndexIn(l, m_model.Caret()), m_preedit);
+  const bool composing = !m_composition.text.isEmpty() && line == m_model.CaretLine();
+  if (composing) {
+    // The composition goes in at the caret, in the formats the input method gave it;
+    // in a box that wraps, its line wraps too, onto rows of its own below.
+    l.compositionAt = CharIndexIn(l, m_model.Caret());
+    l.compositionLength = static_cast<int>(m_composition.text.size());
+    l.layout->setPreeditArea(l.compositionAt, m_composition.text);
+    QList<QTextLayout::FormatRange> formats = m_composition.formats;
+    for (QTextLayout::FormatRange& range : formats) range.start += l.compositionAt;
+    l.layout->setFormats(formats);
+    if (m_wrap) option.setWrapMode(QTextOption::WrapAnywhere);
+    l.layout->setTextOption(option);
   }
   l.layout->beginLayout();
-  QTextLine textLine = l.layout->createLine();
-  if (textLine.isValid()) textLine.setPosition(QPointF(0, 0));
+  for (int row = 0;; ++row) {
+    QTextLine textLine = l.layout->createLine();
+    if (!textLine.isValid()) break;
+    if (composing && m_wrap) textLine.setLineWidth(TextAreaWidth());
+    textLine.setPosition(QPointF(0, row * m_lineHeight));
+    if (!composing) break;
+  }
   l.layout->endLayout();
   return m_layouts.emplace(line, std::move(l)).first->second;
 }
@@ -269,6 +294,18 @@ MultiLineEdit::LineLayout& MultiLineEdit::Layout(int line) const {
 int MultiLineEdit::CharIndexIn(const LineLayout& l, int pos) const {
   const auto it = std::lower_bound(l.byteOfChar.begin(), l.byteOfChar.end(), pos);
   return static_cast<int>(it - l.byteOfChar.begin());
+}
+
+int MultiLineEdit::LayoutIndex(const LineLayout& l, int pos, bool end) const {
+  const int index = CharIndexIn(l, pos);
+  if (l.compositionAt < 0) return index;
+  const bool after = end ? index > l.compositionAt : index >= l.compositionAt;
+  return after ? index + l.compositionLength : index;
+}
+
+int MultiLineEdit::CompositionRows() const {
+  if (m_composition.text.isEmpty()) return 0;
+  return std::max(0, Layout(m_model.CaretLine()).layout->lineCount() - 1);
 }
 
 int MultiLineEdit::LineAt(int y) const {
@@ -279,8 +316,18 @@ int MultiLineEdit::LineAt(int y) const {
 int MultiLineEdit::XInLine(int x) const { return (x - kMargin) * kFixed + m_model.ScrollX(); }
 
 QRect MultiLineEdit::CaretRect() const {
-  const int x = (m_model.CaretX() - m_model.ScrollX()) / kFixed + kMargin;
-  const int y = (m_model.CaretLine() - m_model.TopLine()) * m_lineHeight;
+  int x = (m_model.CaretX() - m_model.ScrollX()) / kFixed + kMargin;
+  int y = (m_model.CaretLine() - m_model.TopLine()) * m_lineHeight;
+  if (!m_composition.text.isEmpty()) {
+    // The composition's own caret, on whichever of its rows it is.
+    const LineLayout& l = Layout(m_model.CaretLine());
+    const int index = l.compositionAt + m_composition.caret;
+    const QTextLine row = l.layout->lineForTextPosition(index);
+    if (row.isValid()) {
+      x = static_cast<int>(row.cursorToX(index)) + kMargin - m_model.ScrollX() / kFixed;
+      y += static_cast<int>(row.y());
+    }
+  }
   return QRect(x - 1, y, 3, m_lineHeight);
 }
 
@@ -401,8 +448,24 @@ void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   }
   Update update;
   if (!event->commitString().isEmpty()) update = m_model.Type(ToGbk(event->commitString()));
-  m_preedit = event->preeditString();
+  Composition composition;
+  composition.text = event->preeditString();
+  const int length = static_cast<int>(composition.text.size());
+  composition.caret = length;
+  for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor) {
+      composition.caret = std::clamp(attribute.start, 0, length);
+      composition.caretShown = attribute.length != 0;
+    } else if (attribute.type == QInputMethodEvent::TextFormat) {
+      const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+      const int from = std::clamp(attribute.start, 0, length);
+      const int to = std::clamp(attribute.start + attribute.length, from, length);
+      if (format.isValid() && from < to) composition.formats.append({from, to - from, format});
+    }
+  }
+  m_composition = std::move(composition);
   m_layouts.clear();
+  KeepCaretBlinking();
   Show(update);
   event->accept();
 }
@@ -433,6 +496,8 @@ void MultiLineEdit::mousePressEvent(QMouseEvent* event) {
     event->ignore();
     return;
   }
+  // A click ends the composition as the input method has it, before the caret moves.
+  if (!m_composition.text.isEmpty()) QGuiApplication::inputMethod()->commit();
   const QPoint at = event->position().toPoint();
   const int line = std::clamp(LineAt(at.y()), 0, m_model.LineCount() - 1);
   Show(m_model.ClickAt(line, XInLine(at.x()), (event->modifiers() & Qt::ShiftModifier) != 0));
@@ -500,8 +565,11 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
   const int caretLine = m_model.CaretLine();
   const int dx = kMargin - m_model.ScrollX() / kFixed;
   const QRect dirty = event->rect();
-  for (int line = std::max(top, top + dirty.top() / m_lineHeight); line < m_model.LineCount(); ++line) {
-    const int y = (line - top) * m_lineHeight;
+  // The lines below a composition that wraps show that many rows lower.
+  const int compositionRows = CompositionRows();
+  const int firstDirty = compositionRows > 0 ? top : top + dirty.top() / m_lineHeight;
+  for (int line = std::max(top, firstDirty); line < m_model.LineCount(); ++line) {
+    const int y = (line - top + (line > caretLine ? compositionRows : 0)) * m_lineHeight;
     if (y > dirty.bottom()) break;
     LineLayout& l = Layout(line);
     const int start = l.byteOfChar.front();
@@ -509,8 +577,8 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
     QList<QTextLayout::FormatRange> selections;
     if (showSelection && selFrom < end && selTo > start) {
       QTextLayout::FormatRange range;
-      range.start = CharIndexIn(l, std::max(selFrom, start));
-      range.length = CharIndexIn(l, std::min(selTo, end)) - range.start;
+      range.start = LayoutIndex(l, std::max(selFrom, start), false);
+      range.length = LayoutIndex(l, std::min(selTo, end), true) - range.start;
       range.format.setBackground(pal.brush(group, QPalette::Highlight));
       range.format.setForeground(pal.brush(group, QPalette::HighlightedText));
       selections.append(range);
@@ -518,9 +586,11 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
     const QPointF at(dx, y);
     l.layout->draw(&painter, at, selections);
     if (showCaret && line == caretLine) {
-      int index = CharIndexIn(l, m_model.Caret());
-      if (!m_preedit.isEmpty()) index += static_cast<int>(m_preedit.size());
-      l.layout->drawCursor(&painter, at, index, 1);
+      if (l.compositionAt < 0) {
+        l.layout->drawCursor(&painter, at, CharIndexIn(l, m_model.Caret()), 1);
+      } else if (m_composition.caretShown) {
+        l.layout->drawCursor(&painter, at, l.compositionAt + m_composition.caret, 1);
+      }
     }
   }
 }

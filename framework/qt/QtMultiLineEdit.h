@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QFont>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -26,8 +27,6 @@
 
 #include "framework/qt/QtControls.h"
 #include "framework/text/TextBoxModel.h"
-
-class QTextLayout;
 
 namespace qtbackend {
 
@@ -104,6 +103,8 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   struct LineLayout {
     std::unique_ptr<QTextLayout> layout;
     std::vector<int> byteOfChar;  // UTF-16 index -> byte offset, one past the end too
+    int compositionAt = -1;       // where the composition sits in the line, if it does
+    int compositionLength = 0;
   };
 
   // ---- the model's measures and size
@@ -129,6 +130,13 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   int LineAt(int y) const;    // viewport y -> visual line (may be outside the text)
   int XInLine(int x) const;   // viewport x -> x in the line, in 1/64 pixel
   QRect CaretRect() const;
+  // While composing: the rows below the caret's line that the composition's line
+  // takes (it wraps there, so that nothing of it or after it runs off the box).
+  int CompositionRows() const;
+  // A character index of the caret's line in its layout, where the composition sits
+  // among the line's own characters (`end` of a range stops before it).
+  int LayoutIndex(const LineLayout& l, int pos, bool end) const;
+  void EndComposition();
   void KeepCaretBlinking();
 
   // ---- the user's commands
@@ -146,7 +154,17 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   int m_lineHeight = 1;
 
   bool m_caretOn = true;
-  QString m_preedit;
+
+  // The input method's text being composed, shown at the caret and not yet the box's:
+  // its own caret (a UTF-16 index into it, hidden when the input method says so) and
+  // the formats it asks for (its underlines), in the preedit's indices.
+  struct Composition {
+    QString text;
+    int caret = 0;
+    bool caretShown = true;
+    QList<QTextLayout::FormatRange> formats;
+  };
+  Composition m_composition;
 
   QBasicTimer m_blink;
   QBasicTimer m_dragScroll;

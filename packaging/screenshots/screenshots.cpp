@@ -7,14 +7,21 @@
 //   case.png         tab 1 with the same text, upper and lower case swapped
 //   radix.png        tab 2 with 255 typed
 //   ascii-table.png  the ASCII table, opened by the character-code page's button
+//   textbox-qt.png      a long text typed on tab 0, wrapping in both boxes, part of it
+//                       selected
+//   composition-qt.png  the same text with pinyin being composed at the caret, as an
+//                       input method sends it
 //
 // Each picture is taken only after the window shows the expected result, so a picture
 // never shows a program that does not work.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPixmap>
 #include <QString>
+#include <QTextCharFormat>
 #include <QWidget>
 
 #include <cstdlib>
@@ -23,6 +30,7 @@
 
 #include "engine/engine.h"
 #include "framework/Dialog.h"
+#include "framework/Edit.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
 #include "framework/WinApp.h"
@@ -104,6 +112,54 @@ TEST_F(Screenshots, EachTabAndTheAsciiTable) {
     ASSERT_EQ(radix.Text(IDC_HEX), "ff");
     ASSERT_EQ(radix.Text(IDC_CUSTOM), "1103");
     Save(dlg, "radix");
+  });
+  m_app.m_pMainWnd = nullptr;
+}
+
+// What an input method sends while the user composes: the pinyin typed so far,
+// underlined, with its own caret at its end.
+void Compose(QWidget* box, const QString& preedit) {
+  QTextCharFormat underlined;
+  underlined.setFontUnderline(true);
+  const QList<QInputMethodEvent::Attribute> attributes{
+      {QInputMethodEvent::TextFormat, 0, static_cast<int>(preedit.size()), underlined},
+      {QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1, QVariant()},
+  };
+  QInputMethodEvent event(preedit, attributes);
+  QCoreApplication::sendEvent(box, &event);
+}
+
+TEST_F(Screenshots, ALongTextWithASelectionAndAComposition) {
+  const std::string sample = GbkFromUtf8(
+      "Tarvik 把文本的每个字符变成它的编码：二进制、八进制、十进制或十六进制，"
+      "一个中文字符是一个 16 位的 GBK 编码，一个英文字母是一个字节。"
+      "长的文本在框里自动换行，不会被截断；选中的部分以高亮显示，"
+      "输入法正在拼写的文字显示在光标处，加下划线，选好以后才成为文本。"
+      "复制按钮把转换后的编码放到剪贴板上，文件菜单把它保存到磁盘上。");
+  const std::string selected = GbkFromUtf8("二进制、八进制、十进制或十六进制");
+  const std::string before = GbkFromUtf8("一个");
+  CMainDlg dlg;
+  m_app.m_pMainWnd = &dlg;
+  RunModal(dlg, [&] {
+    Driver charCodes(dlg.m_charCodePage);
+    charCodes.Type(IDC_INPUT, sample);
+    ASSERT_EQ(charCodes.Text(IDC_OUTPUT).substr(0, 21), "54,61,72,76,69,6b,20,");
+    ASSERT_GT(charCodes.View(IDC_OUTPUT).lines, charCodes.View(IDC_OUTPUT).visibleLines);
+    ASSERT_GT(charCodes.View(IDC_INPUT).lines, 1);
+
+    const auto from = static_cast<int>(sample.find(selected));
+    CEdit input(dlg.m_charCodePage.GetDlgItem(IDC_INPUT));
+    input.SetSel(from, from + static_cast<int>(selected.size()));
+    ASSERT_TRUE(charCodes.HasFocus(IDC_INPUT));
+    Save(dlg, "textbox-qt");
+
+    // The caret before the second sentence's first word, composing "中文".
+    const auto at = static_cast<int>(sample.find(before, sample.find(selected)));
+    input.SetSel(at, at);
+    QWidget* box = reinterpret_cast<QWidget*>(dlg.m_charCodePage.GetDlgItem(IDC_INPUT));
+    Compose(box, QStringLiteral("zhong'wen"));
+    ASSERT_EQ(charCodes.Text(IDC_INPUT), sample) << "nothing is typed while composing";
+    Save(dlg, "composition-qt");
   });
   m_app.m_pMainWnd = nullptr;
 }
