@@ -1,28 +1,25 @@
 // The README's pictures of Tarvik: the real main window and ASCII table, run in-process
-// on Qt's offscreen platform and driven by the test driver as a user would drive them,
-// then painted into PNG files of the folder that TARVIK_SCREENSHOT_DIR names
-// (scripts/screenshots sets it to docs/screenshots).
+// and driven by the test driver as a user would drive them, then saved into the folder
+// that TARVIK_SCREENSHOT_DIR names (scripts/screenshots sets it to docs/screenshots):
+// on Qt's offscreen platform, painted by Qt; on Windows (under Wine), as the screen
+// shows the window. The pictures of the text boxes are taken on both backends; the
+// others on Qt.
 //
 //   charcode.png     tab 0 with "Hello, 中文" typed, in hexadecimal
 //   case.png         tab 1 with the same text, upper and lower case swapped
 //   radix.png        tab 2 with 255 typed
 //   ascii-table.png  the ASCII table, opened by the character-code page's button
-//   textbox-qt.png      a long text typed on tab 0, wrapping in both boxes, part of it
-//                       selected
-//   composition-qt.png  the same text with pinyin being composed at the caret, as an
-//                       input method sends it
+//   textbox-qt.png, textbox-windows.png
+//                    a long text typed on tab 0, wrapping in both boxes, part of it
+//                    selected
+//   composition-qt.png
+//                    the same text with pinyin being composed at the caret, as an input
+//                    method sends it (on Windows only a real input method shows one:
+//                    scripts/test-ime takes that picture)
 //
 // Each picture is taken only after the window shows the expected result, so a picture
 // never shows a program that does not work.
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QImage>
-#include <QInputMethodEvent>
-#include <QPixmap>
-#include <QString>
-#include <QTextCharFormat>
-#include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,15 +32,11 @@
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
+#include "packaging/screenshots/Pictures.h"
 #include "res/resource.h"
 #include "ui/MainDlg.h"
 
 namespace {
-
-// The Qt backend's window handle is the window's QWidget.
-QWidget* WidgetOf(const CWnd& window) {
-  return reinterpret_cast<QWidget*>(window.GetSafeHwnd());
-}
 
 class Screenshots : public ::testing::Test {
  protected:
@@ -60,15 +53,10 @@ class Screenshots : public ::testing::Test {
   }
   void TearDown() override { hooks::SetModalHook({}); }
 
-  // Paints the top-level window of `window` as it shows now into NAME.png.
-  void Save(const CWnd& window, const char* name) {
+  // Saves the top-level window of `window` as it shows now into NAME's picture.
+  void Save(const CWnd& window, const std::string& name) {
     Driver::ProcessEvents();
-    QWidget* widget = WidgetOf(window);
-    ASSERT_NE(widget, nullptr);
-    const QImage image = widget->window()->grab().toImage();
-    ASSERT_FALSE(image.isNull()) << name;
-    const std::filesystem::path path = m_dir / (std::string(name) + ".png");
-    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG")) << path;
+    ASSERT_TRUE(pictures::Save(window, m_dir / name)) << name;
   }
 
   // The application object, as the program has one: the main window's icons come from it.
@@ -116,19 +104,6 @@ TEST_F(Screenshots, EachTabAndTheAsciiTable) {
   m_app.m_pMainWnd = nullptr;
 }
 
-// What an input method sends while the user composes: the pinyin typed so far,
-// underlined, with its own caret at its end.
-void Compose(QWidget* box, const QString& preedit) {
-  QTextCharFormat underlined;
-  underlined.setFontUnderline(true);
-  const QList<QInputMethodEvent::Attribute> attributes{
-      {QInputMethodEvent::TextFormat, 0, static_cast<int>(preedit.size()), underlined},
-      {QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1, QVariant()},
-  };
-  QInputMethodEvent event(preedit, attributes);
-  QCoreApplication::sendEvent(box, &event);
-}
-
 TEST_F(Screenshots, ALongTextWithASelectionAndAComposition) {
   const std::string sample = GbkFromUtf8(
       "Tarvik 把文本的每个字符变成它的编码：二进制、八进制、十进制或十六进制，"
@@ -151,15 +126,15 @@ TEST_F(Screenshots, ALongTextWithASelectionAndAComposition) {
     CEdit input(dlg.m_charCodePage.GetDlgItem(IDC_INPUT));
     input.SetSel(from, from + static_cast<int>(selected.size()));
     ASSERT_TRUE(charCodes.HasFocus(IDC_INPUT));
-    Save(dlg, "textbox-qt");
+    Save(dlg, std::string("textbox-") + pictures::kBackend);
 
     // The caret before the second sentence's first word, composing "中文".
     const auto at = static_cast<int>(sample.find(before, sample.find(selected)));
     input.SetSel(at, at);
-    QWidget* box = reinterpret_cast<QWidget*>(dlg.m_charCodePage.GetDlgItem(IDC_INPUT));
-    Compose(box, QStringLiteral("zhong'wen"));
-    ASSERT_EQ(charCodes.Text(IDC_INPUT), sample) << "nothing is typed while composing";
-    Save(dlg, "composition-qt");
+    if (pictures::Compose(input, "zhong'wen")) {
+      ASSERT_EQ(charCodes.Text(IDC_INPUT), sample) << "nothing is typed while composing";
+      Save(dlg, std::string("composition-") + pictures::kBackend);
+    }
   });
   m_app.m_pMainWnd = nullptr;
 }

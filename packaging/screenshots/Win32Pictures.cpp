@@ -1,0 +1,62 @@
+// The screenshot tool on Windows: a window as the screen shows it, saved as a 24-bit
+// BMP file.
+#include "packaging/screenshots/Pictures.h"
+
+#include "framework/win32/Win32.h"
+
+#include <fstream>
+#include <vector>
+
+#include "framework/Wnd.h"
+
+namespace pictures {
+
+const char* const kBackend = "windows";
+
+bool Save(const CWnd& window, const std::filesystem::path& stem) {
+  HWND top = ::GetAncestor(win32::Hwnd(window.GetSafeHwnd()), GA_ROOT);
+  RECT frame{};
+  if (top == nullptr || !::GetWindowRect(top, &frame)) return false;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  if (width <= 0 || height <= 0) return false;
+
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ before = ::SelectObject(dc, bitmap);
+  const bool copied = ::BitBlt(dc, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY) != FALSE;
+  ::SelectObject(dc, before);
+
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;  // bottom-up, as a BMP file keeps its rows
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::vector<char> pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+  const bool read = copied && ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+                                          reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) == height;
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  if (!read) return false;
+
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+  std::filesystem::path path = stem;
+  path += ".bmp";
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  return static_cast<bool>(out.flush());
+}
+
+bool Compose(const CWnd&, std::string_view) { return false; }
+
+}  // namespace pictures
