@@ -216,7 +216,7 @@ void MultiLineEdit::EndComposition() {
   if (m_composition.text.isEmpty()) return;
   m_composition = Composition{};
   m_layouts.clear();
-  QGuiApplication::inputMethod()->reset();
+  if (hasFocus()) QGuiApplication::inputMethod()->reset();
 }
 
 void MultiLineEdit::SetSel(int start, int end, bool noScroll) {
@@ -566,7 +566,7 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
   const int dx = kMargin - m_model.ScrollX() / kFixed;
   const QRect dirty = event->rect();
   // The lines below a composition that wraps show that many rows lower.
-  const int compositionRows = CompositionRows();
+  const int compositionRows = caretLine >= top ? CompositionRows() : 0;
   const int firstDirty = compositionRows > 0 ? top : top + dirty.top() / m_lineHeight;
   for (int line = std::max(top, firstDirty); line < m_model.LineCount(); ++line) {
     const int y = (line - top + (line > caretLine ? compositionRows : 0)) * m_lineHeight;
