@@ -131,6 +131,14 @@ class TextBox {
     std::vector<INT> advance;
   };
 
+  // What a scroll bar was last set to show.
+  struct ScrollBarState {
+    int max = -1;  // none set yet
+    int page = 0;
+    int pos = 0;
+    bool operator==(const ScrollBarState&) const = default;
+  };
+
   // ---- the view
   void UseFont(HFONT font);
   void Resize();
@@ -138,6 +146,7 @@ class TextBox {
   void Paint(HDC target);
   void Show(const textbox::Update& update);
   void UpdateScrollBars();
+  void SetScrollBar(int which, ScrollBarState& shown, const ScrollBarState& wanted);
   void PlaceCaret();
   int LineHeight() const { return m_advances->LineHeight(); }
   // The model's line and x under a point of the client area.
@@ -180,6 +189,8 @@ class TextBox {
   bool m_modified = false;
   bool m_hasCaret = false;
   TypedUnits m_typed;
+  ScrollBarState m_vertBar;
+  ScrollBarState m_horzBar;
 };
 
 TextBox::TextBox(HWND hwnd, DWORD style)
@@ -336,25 +347,32 @@ void TextBox::Show(const textbox::Update& update) {
   if (update.scrolled) Notify(EN_VSCROLL);
 }
 
-void TextBox::UpdateScrollBars() {
-  const LONG style = ::GetWindowLongW(m_hwnd, GWL_STYLE);
+// A bar is set only when what it shows changed: setting one redraws it at once, which
+// costs several milliseconds under Wine, more than the rest of a keystroke.
+void TextBox::SetScrollBar(int which, ScrollBarState& shown, const ScrollBarState& wanted) {
+  if (shown == wanted) return;
   SCROLLINFO bar{};
   bar.cbSize = sizeof bar;
   // The bars stay, disabled while everything shows: the wrap width never changes.
   bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  bar.nMax = wanted.max;
+  bar.nPage = static_cast<UINT>(wanted.page);
+  bar.nPos = wanted.pos;
+  ::SetScrollInfo(m_hwnd, which, &bar, TRUE);
+  shown = wanted;
+}
+
+void TextBox::UpdateScrollBars() {
+  const LONG style = ::GetWindowLongW(m_hwnd, GWL_STYLE);
   if ((style & WS_VSCROLL) != 0) {
-    bar.nMax = std::max(0, m_model.LineCount() - 1);
-    bar.nPage = static_cast<UINT>(m_model.VisibleLines());
-    bar.nPos = m_model.TopLine();
-    ::SetScrollInfo(m_hwnd, SB_VERT, &bar, TRUE);
+    SetScrollBar(SB_VERT, m_vertBar,
+                 {std::max(0, m_model.LineCount() - 1), m_model.VisibleLines(), m_model.TopLine()});
   }
   if ((style & WS_HSCROLL) != 0) {
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
-    bar.nMax = std::max(0, m_model.WidestLine());
-    bar.nPage = static_cast<UINT>(std::max<int>(1, client.right - 2 * kMargin));
-    bar.nPos = m_model.ScrollX();
-    ::SetScrollInfo(m_hwnd, SB_HORZ, &bar, TRUE);
+    SetScrollBar(SB_HORZ, m_horzBar,
+                 {std::max(0, m_model.WidestLine()), std::max<int>(1, client.right - 2 * kMargin), m_model.ScrollX()});
   }
 }
 
