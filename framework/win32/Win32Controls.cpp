@@ -142,8 +142,9 @@ bool CEdit::CanUndo() const { return ::SendMessageW(Hwnd(m_hWnd), EM_CANUNDO, 0,
 
 bool CEdit::Undo() { return ::SendMessageW(Hwnd(m_hWnd), EM_UNDO, 0, 0) != 0; }
 
-// The system's edit takes a whole text.
+// A multi-line box takes the part itself; the system's edit takes a whole text.
 void CEdit::ReplaceText(int from, int to, const std::string& text) {
+  if (ReplaceTextBoxRange(Hwnd(m_hWnd), from, to, text)) return;
   SetWindowText(textbox::WithRangeReplaced(GetWindowText(), from, to, text));
 }
 

@@ -116,7 +116,15 @@ class TextBox {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   const std::string& Text() const { return m_model.Text(); }
-  void SetText(std::string_view gbk) { Show(m_model.SetText(gbk)); }
+  // The program's writes: no change reported, and the text counts as not modified.
+  void SetText(std::string_view gbk) {
+    Show(m_model.SetText(gbk));
+    m_modified = false;
+  }
+  void ReplaceRange(int from, int to, std::string_view gbk) {
+    Show(m_model.ReplaceRange(from, to, gbk));
+    m_modified = false;
+  }
   void SetSel(int start, int end, bool noScroll) { Show(m_model.SetSel(start, end, noScroll)); }
   std::pair<int, int> GetSel() const { return m_model.Selection(); }
   void LimitText(int bytes) { m_model.SetLimit(bytes); }
@@ -143,8 +151,11 @@ class TextBox {
   void UseFont(HFONT font);
   void Resize();
   ShownLine Shown(int line) const;
-  void Paint(HDC target);
+  // Paints the rows of `area` (client coordinates) through an off-screen bitmap.
+  void Paint(HDC target, const RECT& area);
   void Show(const textbox::Update& update);
+  // Marks the rows of lines [first, end) for painting, as far as they show.
+  void InvalidateLines(int first, int end);
   void UpdateScrollBars();
   void SetScrollBar(int which, ScrollBarState& shown, const ScrollBarState& wanted);
   void PlaceCaret();
@@ -191,6 +202,7 @@ class TextBox {
   TypedUnits m_typed;
   ScrollBarState m_vertBar;
   ScrollBarState m_horzBar;
+  std::pair<int, int> m_shownSelection{0, 0};  // the selection the painting was told of
 };
 
 TextBox::TextBox(HWND hwnd, DWORD style)
@@ -254,13 +266,20 @@ TextBox::ShownLine TextBox::Shown(int line) const {
   return shown;
 }
 
-void TextBox::Paint(HDC target) {
+void TextBox::Paint(HDC target, const RECT& area) {
   RECT client{};
   ::GetClientRect(m_hwnd, &client);
+  // Only the rows asked for, in whole lines; the bitmap holds them from `rowsTop` on.
+  const int height = LineHeight();
+  const int top = m_model.TopLine();
+  const int firstRow = std::max<int>(0, area.top) / height;
+  const int endRow = std::min<int>(client.bottom, area.bottom);
+  const int rowsTop = firstRow * height;
+  if (endRow <= rowsTop || client.right <= 0) return;
+  const int rowsHeight = endRow - rowsTop;
   // Drawn off the screen, then put there in one piece: no flicker while typing.
   HDC dc = ::CreateCompatibleDC(target);
-  HBITMAP bitmap =
-      ::CreateCompatibleBitmap(target, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
+  HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.right, rowsHeight);
   HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
   HGDIOBJ oldFont = ::SelectObject(dc, m_advances->Font());
 
@@ -275,19 +294,18 @@ void TextBox::Paint(HDC target) {
                                                        asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
                                                        reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd)));
   if (brush == nullptr) brush = ::GetSysColorBrush(background);
-  ::FillRect(dc, &client, brush);
+  const RECT rows{0, 0, client.right, rowsHeight};
+  ::FillRect(dc, &rows, brush);
   const COLORREF textColor = enabled ? ::GetTextColor(dc) : ::GetSysColor(COLOR_GRAYTEXT);
   ::SetBkMode(dc, TRANSPARENT);
 
   const auto [selFrom, selTo] = m_model.Selection();
   const bool showSelection = selFrom != selTo && (::GetFocus() == m_hwnd || !m_hideSelection);
-  const int height = LineHeight();
-  const int top = m_model.TopLine();
-  const int last = std::min(m_model.LineCount() - 1, top + static_cast<int>(client.bottom) / height);
+  const int last = std::min(m_model.LineCount() - 1, top + (endRow - 1) / height);
   const int dx = kMargin - m_model.ScrollX();
-  for (int line = top; line <= last; ++line) {
+  for (int line = top + firstRow; line <= last; ++line) {
     const ShownLine shown = Shown(line);
-    const int y = (line - top) * height;
+    const int y = (line - top) * height - rowsTop;
     const int count = static_cast<int>(shown.units.size());
     // The units before, inside and after the selection.
     auto indexOf = [&](int pos) {
@@ -314,7 +332,7 @@ void TextBox::Paint(HDC target) {
     draw(b, count, false);
   }
 
-  ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  ::BitBlt(target, 0, rowsTop, client.right, rowsHeight, dc, 0, 0, SRCCOPY);
   ::SelectObject(dc, oldFont);
   ::SelectObject(dc, oldBitmap);
   ::DeleteObject(bitmap);
@@ -326,17 +344,52 @@ void TextBox::Notify(WORD code) const {
                  reinterpret_cast<LPARAM>(m_hwnd));
 }
 
-// Shows what an operation of the model changed, and reports it as an edit does.
+void TextBox::InvalidateLines(int first, int end) {
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  const int height = LineHeight();
+  const int top = m_model.TopLine();
+  // The line at the bottom that shows in part counts too.
+  const int shownEnd = top + static_cast<int>(client.bottom) / height + 1;
+  first = std::max(first, top);
+  end = std::min(end, shownEnd);
+  if (first >= end) return;
+  RECT rows{0, (first - top) * height, client.right, (end - top) * height};
+  ::InvalidateRect(m_hwnd, &rows, FALSE);
+}
+
+// Shows what an operation of the model changed, and reports it as an edit does. Only
+// the lines that changed are painted again: a keystroke repaints its own line (and
+// those it re-wrapped), not the box, and a change below what shows repaints nothing.
 void TextBox::Show(const textbox::Update& update) {
   if (update.refused != textbox::Refusal::None) {
     ::MessageBeep(MB_OK);
     Notify(update.refused == textbox::Refusal::Limit ? EN_MAXTEXT : EN_ERRSPACE);
   }
   if (update.textChanged || update.linesChanged || update.scrolled) UpdateScrollBars();
-  if (update.textChanged || update.caretMoved || update.scrolled || update.linesChanged) {
+  const std::pair<int, int> selection = m_model.Selection();
+  if (update.scrolled) {
     ::InvalidateRect(m_hwnd, nullptr, FALSE);
-    PlaceCaret();
+  } else {
+    if (update.firstLine < update.endLine) InvalidateLines(update.firstLine, update.endLine);
+    // The lines of the old and of the new selection show it, or stop showing it.
+    const bool wasSelected = m_shownSelection.first != m_shownSelection.second;
+    if (selection != m_shownSelection && wasSelected && update.textChanged) {
+      // The old selection's offsets are the old text's.
+      ::InvalidateRect(m_hwnd, nullptr, FALSE);
+    } else if (selection != m_shownSelection) {
+      int start = INT_MAX;
+      int stop = -1;
+      for (const auto& [from, to] : {m_shownSelection, selection}) {
+        if (from == to) continue;
+        start = std::min(start, from);
+        stop = std::max(stop, to);
+      }
+      if (stop >= 0) InvalidateLines(m_model.LineOf(start), m_model.LineOf(stop) + 1);
+    }
   }
+  m_shownSelection = selection;
+  if (update.textChanged || update.caretMoved || update.scrolled || update.linesChanged) PlaceCaret();
   // Screen readers hear of every change of the text, the program's writes too, by
   // whichever way they came.
   if (update.textChanged) NotifyTextBoxEvents(m_hwnd, WM_SETTEXT, 0);
@@ -651,13 +704,16 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = ::BeginPaint(m_hwnd, &paint);
-      Paint(dc);
+      Paint(dc, paint.rcPaint);
       ::EndPaint(m_hwnd, &paint);
       return 0;
     }
-    case WM_PRINTCLIENT:
-      Paint(reinterpret_cast<HDC>(wParam));
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      ::GetClientRect(m_hwnd, &client);
+      Paint(reinterpret_cast<HDC>(wParam), client);
       return 0;
+    }
     case WM_ERASEBKGND:
       return 1;  // the painting fills everything
     case WM_SIZE:
@@ -677,7 +733,6 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // The text, in UTF-16 for whoever asks by message.
     case WM_SETTEXT:
       SetText(lParam != 0 ? GbkFromWide(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
-      m_modified = false;
       return TRUE;
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(gbk::CharCount(m_model.Text()));
@@ -971,6 +1026,13 @@ bool SetTextBoxText(HWND hwnd, std::string_view gbk) {
   TextBox* box = BoxOf(hwnd);
   if (box == nullptr) return false;
   box->SetText(gbk);
+  return true;
+}
+
+bool ReplaceTextBoxRange(HWND hwnd, int from, int to, std::string_view gbk) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->ReplaceRange(from, to, gbk);
   return true;
 }
 

@@ -33,6 +33,10 @@ const std::string* TextBoxText(HWND hwnd);
 // The program's write: no EN_CHANGE, the caret at the start, nothing to undo. A text
 // that cannot be held throws std::bad_alloc, as any allocation of the program's does.
 bool SetTextBoxText(HWND hwnd, std::string_view gbk);
+// The program's write of a part: bytes [from, to) (clamped to the text, in either
+// order) replaced by `gbk`, as SetTextBoxText of the whole result would leave the box,
+// but laying out only the lines the part touches.
+bool ReplaceTextBoxRange(HWND hwnd, int from, int to, std::string_view gbk);
 // The selection in byte offsets, as CEdit speaks it (-1 as end: to the end).
 bool SetTextBoxSel(HWND hwnd, int start, int end, bool noScroll);
 bool GetTextBoxSel(HWND hwnd, int& start, int& end);

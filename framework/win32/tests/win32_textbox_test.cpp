@@ -385,6 +385,109 @@ TEST(TextBoxPainting, TheSelectionShowsWhileTheBoxHasTheFocus) {
   });
 }
 
+// The client area's pixels, as 32-bit colours row by row.
+std::vector<DWORD> PixelsOf(HDC dc, HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  return pixels;
+}
+
+// The first row of pixels where what the box shows differs from a painting of the
+// whole box now, or -1: a change repaints only the lines it touched, and every line
+// it touched must be among them.
+int FirstStaleRow(HWND box) {
+  ::UpdateWindow(box);
+  RECT client{};
+  ::GetClientRect(box, &client);
+  HDC window = ::GetDC(box);
+  HDC dc = ::CreateCompatibleDC(window);
+  HBITMAP shown = ::CreateCompatibleBitmap(window, client.right, client.bottom);
+  HBITMAP whole = ::CreateCompatibleBitmap(window, client.right, client.bottom);
+  HGDIOBJ before = ::SelectObject(dc, shown);
+  ::HideCaret(box);  // the caret is the system's, drawn over the text
+  ::BitBlt(dc, 0, 0, client.right, client.bottom, window, 0, 0, SRCCOPY);
+  ::ShowCaret(box);
+  ::SelectObject(dc, whole);
+  ::SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  ::SelectObject(dc, before);
+  const std::vector<DWORD> a = PixelsOf(dc, shown, client.right, client.bottom);
+  const std::vector<DWORD> b = PixelsOf(dc, whole, client.right, client.bottom);
+  ::DeleteObject(shown);
+  ::DeleteObject(whole);
+  ::DeleteDC(dc);
+  ::ReleaseDC(box, window);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<int>(i / static_cast<std::size_t>(client.right));
+  }
+  return -1;
+}
+
+// After each change the box shows what a painting of the whole box shows, and its
+// scroll bar the lines there are and the first that shows.
+TEST(TextBoxPainting, EveryChangeShowsAsAWholeRepaintWould) {
+  OnCodesPage([](CodesPage&, HWND box, Driver& driver) {
+    CEdit edit(win32::Handle(box));
+    // Words that wrap over several lines, then short lines, more than the box shows.
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += GbkFromUtf8("word 中文 ");
+    const std::string text = words + "\r\n" + Lines(12);
+    auto dragOver = [&](int fromChar, int toChar) {
+      POINT from = PositionOf(box, fromChar);
+      POINT to = PositionOf(box, toChar);
+      from.y += 1;
+      to.y += 1;
+      ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+      ::SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, At(to));
+      ::SendMessageW(box, WM_LBUTTONUP, 0, At(to));
+    };
+    struct Case {
+      const char* name;
+      std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"typing at the start of wrapped words moves every line's end on",
+         [&] { edit.SetSel(0, 0); driver.Type(IDC_INPUT, "xyz"); }},
+        {"Backspace takes them back", [&] { for (int i = 0; i < 3; ++i) driver.Press(IDC_INPUT, Key::Backspace); }},
+        {"Enter splits the first line", [&] { edit.SetSel(3, 3); driver.Press(IDC_INPUT, Key::Enter); }},
+        {"Backspace joins it again", [&] { driver.Press(IDC_INPUT, Key::Backspace); }},
+        {"a selection dragged over two lines", [&] { dragOver(2, 40); }},
+        {"a shorter one from the same start", [&] { dragOver(2, 6); }},
+        {"a click takes it away", [&] { dragOver(8, 8); }},
+        {"select all", [&] { driver.Press(IDC_INPUT, Key::SelectAll); }},
+        {"the program's selection of one line", [&] { edit.SetSel(5, 9); }},
+        {"typing over the selection", [&] { driver.Type(IDC_INPUT, "Q"); }},
+        {"the program's write of a part that shows", [&] { edit.ReplaceText(1, 2, GbkFromUtf8("字字字")); }},
+        {"the program's write of a part below what shows",
+         [&] { const int end = static_cast<int>(driver.Text(IDC_INPUT).size()); edit.ReplaceText(end, end, "tail"); }},
+        {"scrolled by the wheel", [&] { ::SendMessageW(box, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); }},
+        {"typing on a line scrolled into view", [&] { edit.SetSel(0, 0); driver.Type(IDC_INPUT, "a"); }},
+        {"the text cut down to one short line", [&] { driver.Press(IDC_INPUT, Key::SelectAll); driver.Type(IDC_INPUT, "b"); }},
+        {"the program's whole text", [&] { edit.SetWindowText(text); }},
+    };
+    edit.SetWindowText(text);
+    ::SetFocus(box);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      c.act();
+      Driver::ProcessEvents();
+      EXPECT_EQ(FirstStaleRow(box), -1);
+      SCROLLINFO bar{};
+      bar.cbSize = sizeof bar;
+      bar.fMask = SIF_ALL;
+      ASSERT_TRUE(::GetScrollInfo(box, SB_VERT, &bar));
+      EXPECT_EQ(bar.nMax, ::SendMessageW(box, EM_GETLINECOUNT, 0, 0) - 1);
+      EXPECT_EQ(bar.nPos, ::SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+    }
+  });
+}
+
 // ---- the advances -------------------------------------------------------------------
 
 TEST(GlyphAdvances, EachCharacterAsGdiMeasuresItAlone) {
