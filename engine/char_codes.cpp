@@ -421,19 +421,72 @@ class CodeWriter {
     return out;
   }
 
-  // 16 codes of bytes below 0x80 in any radix, each with its short separator: the
-  // offset of every code is a prefix sum of the 16 lengths, so the 16 slot copies do
-  // not wait for each other.
-  TARVIK_SSE2 char* PutRun(const unsigned char* bytes, __m128i block, char* out) const {
-    const int base = (kRadix == 0 ? 0 : 1) + static_cast<int>(singles_.SeparatorSize());
-    const __m128i sizes = DigitCounts(block, base);
+  // The codes of the blocks of 16 bytes 0x10 to 0x7F from `i` on, in hexadecimal with a
+  // separator of one byte, with SSSE3's byte shuffle: the digits looked up 16 at a time,
+  // and each 16 output bytes picked from the digit pairs in one shuffle, the separator's
+  // places left zero for it. Stops at the first block that holds another byte.
+  TARVIK_SSSE3 static char* PutHexadecimalRunsSsse3(const unsigned char* bytes, std::size_t& i,
+                                                    std::size_t to, char separator, char* out) {
+    constexpr char Z = static_cast<char>(0x80);  // a shuffle index that gives zero
+    const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
+                                         'a', 'b', 'c', 'd', 'e', 'f');
+    // Output bytes 0-15, 16-31 and 32-47 as the digit pairs of bytes 0-7 (`low`) and
+    // 8-15 (`high`) give them: pair k is at 2k, 2k + 1.
+    const __m128i first = _mm_setr_epi8(0, 1, Z, 2, 3, Z, 4, 5, Z, 6, 7, Z, 8, 9, Z, 10);
+    const __m128i secondLow = _mm_setr_epi8(11, Z, 12, 13, Z, 14, 15, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+    const __m128i secondHigh = _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 0, 1, Z, 2, 3, Z, 4, 5);
+    const __m128i third = _mm_setr_epi8(Z, 6, 7, Z, 8, 9, Z, 10, 11, Z, 12, 13, Z, 14, 15, Z);
+    const __m128i s = _mm_set1_epi8(separator);
+    const __m128i firstSeparators =
+        _mm_and_si128(s, _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0));
+    const __m128i secondSeparators =
+        _mm_and_si128(s, _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0));
+    const __m128i thirdSeparators =
+        _mm_and_si128(s, _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    for (; i + 16 <= to; i += 16, out += 48) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      if (_mm_movemask_epi8(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x0F))) != 0xFFFF) break;
+      const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(block, 4), nibble));
+      const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(block, nibble));
+      const __m128i pairsLow = _mm_unpacklo_epi8(high, low);
+      const __m128i pairsHigh = _mm_unpackhi_epi8(high, low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                       _mm_or_si128(_mm_shuffle_epi8(pairsLow, first), firstSeparators));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                       _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(pairsLow, secondLow),
+                                                 _mm_shuffle_epi8(pairsHigh, secondHigh)),
+                                    secondSeparators));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
+                       _mm_or_si128(_mm_shuffle_epi8(pairsHigh, third), thirdSeparators));
+    }
+    return out;
+  }
+
+  // Copies the slots of the 16 places of a block, `slots` holding the number of each
+  // one's, to offsets that are the prefix sums of `sizes`, the lengths of their texts.
+  // The offsets are known before any copy, so the 16 copies do not wait for each other;
+  // the bytes each copies past its text are overwritten by the next one, those of the
+  // last fall into the slack. Returns the offsets and the end of the texts.
+  struct Placed {
+    Lanes starts;
+    char* end;
+  };
+  TARVIK_SSE2 Placed PutSlots(__m128i slots, __m128i sizes, char* out) const {
     __m128i ends = _mm_add_epi8(sizes, _mm_slli_si128(sizes, 1));
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 2));
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
     ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
     const Lanes starts(_mm_sub_epi8(ends, sizes));
-    for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], singles_.Slot(bytes[k]), kSlot);
-    return out + (static_cast<unsigned>(_mm_extract_epi16(ends, 7)) >> 8);
+    const Lanes numbers(slots);
+    for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], singles_.Slot(numbers[k]), kSlot);
+    return {starts, out + (static_cast<unsigned>(_mm_extract_epi16(ends, 7)) >> 8)};
+  }
+
+  // 16 codes of bytes below 0x80 in any radix, each with its short separator.
+  TARVIK_SSE2 char* PutRun(__m128i block, char* out) const {
+    const int base = (kRadix == 0 ? 0 : 1) + static_cast<int>(singles_.SeparatorSize());
+    return PutSlots(block, DigitCounts(block, base), out).end;
   }
 
   // From this many lead bytes on, a block goes through the character loop.
@@ -443,7 +496,12 @@ class CodeWriter {
                                   std::size_t size, char* out) const {
     const std::string_view separator = singles_.Separator();
     const bool hexadecimalPairs = kRadix == 16 && separator.size() <= 1;
+    const bool shuffles = kRadix == 16 && separator.size() == 1 && engine_simd::HasSsse3();
     while (i + 16 <= to) {
+      if (shuffles) {
+        out = PutHexadecimalRunsSsse3(bytes, i, to, separator[0], out);
+        if (i + 16 > to) break;
+      }
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
       // Signed, a byte of 0x80 or above is below 0x10 too: all 16 above 0x0F are 16
       // bytes 0x10 to 0x7F.
@@ -452,7 +510,7 @@ class CodeWriter {
         out = PutHexadecimalRun(block, separator, out);
         i += 16;
       } else if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high == 0) {
-        out = PutRun(bytes + i, block, out);
+        out = PutRun(block, out);
         i += 16;
       } else if (const BlockLayout layout = LayoutOf(high);
                  std::popcount(layout.leads) < kMostlyPairs) {
@@ -483,26 +541,20 @@ class CodeWriter {
         _mm_or_si128(_mm_and_si128(kinds.single, singleSizes),
                      _mm_and_si128(kinds.lead, _mm_set1_epi8(static_cast<char>(Pairs::kDigits)))),
         _mm_and_si128(kinds.trail, _mm_set1_epi8(static_cast<char>(separatorSize))));
-    __m128i ends = _mm_add_epi8(sizes, _mm_slli_si128(sizes, 1));
-    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 2));
-    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
-    ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
-    const Lanes starts(_mm_sub_epi8(ends, sizes));
-
     // The slot of every place: its byte's for a single byte, the separator's for a trail
     // byte, that of the byte's low 7 bits for a lead byte.
-    const Lanes slots(
+    const __m128i slots =
         _mm_or_si128(_mm_andnot_si128(kinds.trail, _mm_and_si128(block, _mm_set1_epi8(0x7F))),
-                     _mm_and_si128(kinds.trail, _mm_set1_epi8(static_cast<char>(kSeparatorSlot)))));
-    for (int k = 0; k < 16; ++k) std::memcpy(out + starts[k], singles_.Slot(slots[k]), kSlot);
+                     _mm_and_si128(kinds.trail, _mm_set1_epi8(static_cast<char>(kSeparatorSlot))));
+    const Placed placed = PutSlots(slots, sizes, out);
     const unsigned char* in = bytes + i;
     for (unsigned leads = layout.leads; leads != 0; leads &= leads - 1) {
       const int k = std::countr_zero(leads);
       // A lead byte at the very end pairs with the terminating zero.
       const unsigned trail = k < 15 || i + 16 < size ? in[k + 1] : 0;
-      Pairs::Put(out + starts[k], unsigned{in[k]} << 8 | trail);
+      Pairs::Put(out + placed.starts[k], unsigned{in[k]} << 8 | trail);
     }
-    out += static_cast<unsigned>(_mm_extract_epi16(ends, 7)) >> 8;
+    out = placed.end;
     i += 16;
     if ((layout.trails >> 16) != 0) {
       ++i;

@@ -1,6 +1,7 @@
 // The conversion settings, RadixText, FormatCode and CharsToCodes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -335,14 +336,15 @@ std::vector<std::string> ChineseAndAsciiTexts() {
   return texts;
 }
 
-// The SSE2 paths give byte for byte what the table code alone gives, in every form and
-// every radix, on runs of lead bytes at the block edges and at the end of the text and
-// on mixed texts; CodesSize too.
+// The SSE2 paths, with the SSSE3 path and without, give byte for byte what the table
+// code alone gives, in every form and every radix, on runs of lead bytes at the block
+// edges and at the end of the text and on mixed texts; CodesSize too.
 TEST(CharsToCodesPaths, Sse2PathsMatchTheTableCode) {
   std::vector<std::string> texts = MixedTexts();
   for (std::vector<std::string> more : {LeadRunTexts(), ChineseAndAsciiTexts()})
     texts.insert(texts.end(), more.begin(), more.end());
   ScopedSettings settings;
+  for (const bool ssse3 : {true, false})
   for (const std::uint8_t radix : {kBinary, kOctal, kDecimal, kHexadecimal, std::uint8_t{4}}) {
     for (const char* separator : {"", ",", "ab", "12345678", "123456789"}) {
       g_codeRadix = radix;
@@ -358,13 +360,16 @@ TEST(CharsToCodesPaths, Sse2PathsMatchTheTableCode) {
           table = CharsToCodes(text);
           tableSize = CodesSize(text);
         }
+        std::optional<Sse2Only> sse2Only;
+        if (!ssse3) sse2Only.emplace();
         CharsToCodes(text, keptBuffer);
         CharsToCodes(text, keptString);
         // One assertion for all, so that a fault reports one text, not thousands.
         ASSERT_TRUE(CharsToCodes(text) == table && keptBuffer.View() == table &&
                     keptString == table && CodesSize(text) == tableSize &&
                     tableSize == table.size())
-            << "radix setting " << int{radix} << ", separator \"" << separator << "\", text " << t;
+            << (ssse3 ? "" : "SSE2 only, ") << "radix setting " << int{radix} << ", separator \""
+            << separator << "\", text " << t;
       }
     }
   }

@@ -48,6 +48,16 @@ class TableCodeOnly {
   ~TableCodeOnly() { engine_simd::g_sse2PathsAllowed = true; }
 };
 
+// While one of these lives, the SSSE3 path is off and the SSE2 paths do its work: the
+// code that runs on a processor with SSE2 but without SSSE3.
+class Sse2Only {
+ public:
+  Sse2Only() { engine_simd::g_ssse3PathAllowed = false; }
+  Sse2Only(const Sse2Only&) = delete;
+  Sse2Only& operator=(const Sse2Only&) = delete;
+  ~Sse2Only() { engine_simd::g_ssse3PathAllowed = true; }
+};
+
 // The engine's tests are tables: an array of rows, each with a `name` saying what it
 // shows. RowName names each instance of a test after its row, and each row type has a
 // PrintTo that prints that name, so a failure names its row instead of dumping bytes.

@@ -9,7 +9,8 @@
 // Properties:
 // - every form of the conversion (by value, into a kept std::string, into a kept
 //   TextBuffer) gives exactly the codes written out independently below, and CodesSize
-//   gives their size; the table code alone, without the SSE2 paths, gives them too;
+//   gives their size; the table code alone, without the SSE2 paths, and the SSE2 paths
+//   without the SSSE3 one give them too;
 // - with a separator free of code digits, the output splits back, code by separator,
 //   into exactly the codes of the text, each a lead byte of 0x80 or above paired with
 //   the byte after it (0 at the end), written with no leading zeros and lower-case
@@ -118,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool tableCodeAgrees = CharsToCodes(text) == expected && CodesSize(text) == expected.size();
   engine_simd::g_sse2PathsAllowed = true;
   FUZZ_CHECK(tableCodeAgrees);
+  engine_simd::g_ssse3PathAllowed = false;
+  const bool sse2Agrees = CharsToCodes(text) == expected;
+  engine_simd::g_ssse3PathAllowed = true;
+  FUZZ_CHECK(sse2Agrees);
 
   // Read the output back: digits, then exactly the separator, until the end. With the
   // empty separator the codes run together, and a separator holding digits runs into
