@@ -215,6 +215,16 @@ constexpr auto kBitBytes = [] {
   return bytes;
 }();
 
+// The number of bits set in 16 bits, from a table: x86 has no instruction for it that
+// both builds may assume.
+constexpr auto kBitCounts = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (unsigned bits = 0; bits < 256; ++bits) counts[bits] = static_cast<std::uint8_t>(std::popcount(bits));
+  return counts;
+}();
+
+constexpr unsigned BitCount16(unsigned bits) { return kBitCounts[bits & 0xFF] + kBitCounts[bits >> 8 & 0xFF]; }
+
 // ---- The conversion ------------------------------------------------------------------
 //
 // The size of the result is computed first, in a pass of its own over the input: a
@@ -373,7 +383,7 @@ class CodeWriter {
           _mm_or_si128(_mm_and_si128(kinds.single, DigitCounts(block, base)),
                        _mm_and_si128(kinds.lead, _mm_set1_epi8(static_cast<char>(Pairs::kDigits))));
       sums = _mm_add_epi64(sums, _mm_sad_epu8(blockDigits, _mm_setzero_si128()));
-      codes += 16 - static_cast<unsigned>(std::popcount(layout.trails & 0xFFFFu));
+      codes += 16 - BitCount16(layout.trails);
       i += 16 + (layout.trails >> 16);
     }
     alignas(16) std::uint64_t halves[2];
@@ -490,7 +500,7 @@ class CodeWriter {
   }
 
   // From this many lead bytes on, a block goes through the character loop.
-  static constexpr int kMostlyPairs = 6;
+  static constexpr unsigned kMostlyPairs = 6;
 
   TARVIK_SSE2 char* WriteRunsSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
                                   std::size_t size, char* out) const {
@@ -498,22 +508,23 @@ class CodeWriter {
     const bool hexadecimalPairs = kRadix == 16 && separator.size() <= 1;
     const bool shuffles = kRadix == 16 && separator.size() == 1 && engine_simd::HasSsse3();
     while (i + 16 <= to) {
-      if (shuffles) {
-        out = PutHexadecimalRunsSsse3(bytes, i, to, separator[0], out);
-        if (i + 16 > to) break;
-      }
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
       // Signed, a byte of 0x80 or above is below 0x10 too: all 16 above 0x0F are 16
       // bytes 0x10 to 0x7F.
       if (hexadecimalPairs &&
           _mm_movemask_epi8(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x0F))) == 0xFFFF) {
-        out = PutHexadecimalRun(block, separator, out);
-        i += 16;
+        if (shuffles) {
+          // This block and those after it that are such runs too.
+          out = PutHexadecimalRunsSsse3(bytes, i, to, separator[0], out);
+        } else {
+          out = PutHexadecimalRun(block, separator, out);
+          i += 16;
+        }
       } else if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high == 0) {
         out = PutRun(block, out);
         i += 16;
       } else if (const BlockLayout layout = LayoutOf(high);
-                 std::popcount(layout.leads) < kMostlyPairs) {
+                 BitCount16(layout.leads) < kMostlyPairs) {
         out = PutMixedRun(bytes, size, i, block, layout, out);
       } else {
         // A block of mostly double-byte characters, as in Chinese text: there the
