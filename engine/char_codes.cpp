@@ -435,8 +435,16 @@ class CodeWriter {
   // separator of one byte, with SSSE3's byte shuffle: the digits looked up 16 at a time,
   // and each 16 output bytes picked from the digit pairs in one shuffle, the separator's
   // places left zero for it. Stops at the first block that holds another byte.
-  TARVIK_SSSE3 static char* PutHexadecimalRunsSsse3(const unsigned char* bytes, std::size_t& i,
-                                                    std::size_t to, char separator, char* out) {
+  //
+  // It cannot be inlined into the SSE2 code that calls it, so it takes and returns its
+  // place by value: a place whose address a call took would have to be kept in memory
+  // and read back after every byte the caller's character loop writes.
+  struct Progress {
+    std::size_t i;
+    char* out;
+  };
+  TARVIK_SSSE3 static Progress PutHexadecimalRunsSsse3(const unsigned char* bytes, std::size_t i,
+                                                       std::size_t to, char separator, char* out) {
     constexpr char Z = static_cast<char>(0x80);  // a shuffle index that gives zero
     const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
                                          'a', 'b', 'c', 'd', 'e', 'f');
@@ -470,7 +478,7 @@ class CodeWriter {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
                        _mm_or_si128(_mm_shuffle_epi8(pairsHigh, third), thirdSeparators));
     }
-    return out;
+    return {i, out};
   }
 
   // Copies the slots of the 16 places of a block, `slots` holding the number of each
@@ -515,7 +523,9 @@ class CodeWriter {
           _mm_movemask_epi8(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x0F))) == 0xFFFF) {
         if (shuffles) {
           // This block and those after it that are such runs too.
-          out = PutHexadecimalRunsSsse3(bytes, i, to, separator[0], out);
+          const Progress progress = PutHexadecimalRunsSsse3(bytes, i, to, separator[0], out);
+          i = progress.i;
+          out = progress.out;
         } else {
           out = PutHexadecimalRun(block, separator, out);
           i += 16;
