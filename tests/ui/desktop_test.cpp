@@ -11,6 +11,7 @@
 #include "framework/testing/Driver.h"
 #include "framework/testing/DropFiles.h"
 #include "res/resource.h"
+#include "tests/ui/control_places.h"
 #include "tests/ui/file_scenario.h"
 #include "ui/MainDlg.h"
 
@@ -132,28 +133,19 @@ class DroppedFilesTest : public FileScenario {};
 
 TEST_F(DroppedFilesTest, AFileDroppedAnywhereOnTheWindowOpensOnTheShowingPage) {
   const fs::path file = FileWith("拖放.txt", Gbk("中文") + std::string("A\0", 2));
-  struct Place {
-    const char* name;
-    int tab;
-    CWnd* (*dialog)(CMainDlg& dlg);
-    int control;
-  };
-  static const auto main = [](CMainDlg& dlg) -> CWnd* { return &dlg; };
-  static const auto charCodes = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_charCodePage; };
-  static const auto letterCase = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_casePage; };
-  const Place places[] = {
-      {"the input box", 0, charCodes, IDC_INPUT},
-      {"the output box", 0, charCodes, IDC_OUTPUT},
-      {"the tab bar", 0, main, IDC_TAB},
-      {"a button of the page", 0, charCodes, IDC_COPY},
-      {"the case page's input box", 1, letterCase, IDC_INPUT},
+  const ControlPlace places[] = {
+      {"the input box", 0, CharCodePageOf, IDC_INPUT},
+      {"the output box", 0, CharCodePageOf, IDC_OUTPUT},
+      {"the tab bar", 0, MainWindowOf, IDC_TAB},
+      {"a button of the page", 0, CharCodePageOf, IDC_COPY},
+      {"the case page's input box", 1, CasePageOf, IDC_INPUT},
   };
   OnMainWindow([&](CMainDlg& dlg, Driver& window) {
-    for (const Place& place : places) {
+    for (const ControlPlace& place : places) {
       SCOPED_TRACE(place.name);
       window.ChooseMenu(ID_FILE_NEW);
       window.ClickTab(IDC_TAB, place.tab);
-      DropFilesOn(*place.dialog(dlg), place.control, {file});
+      DropFilesOn(place.window(dlg), place.control, {file});
       Driver page(place.tab == 0 ? static_cast<CWnd&>(dlg.m_charCodePage) : dlg.m_casePage);
       // Every byte but the zero, as Open gives it; not the file's name as text.
       EXPECT_EQ(page.Text(IDC_INPUT), Gbk("中文") + "A");

@@ -8,6 +8,7 @@
 #include "framework/testing/Driver.h"
 #include "framework/testing/MenuKeys.h"
 #include "res/resource.h"
+#include "tests/ui/control_places.h"
 #include "tests/ui/scenario.h"
 #include "ui/MainDlg.h"
 
@@ -16,28 +17,18 @@ namespace {
 class MenuKeysTest : public UiScenario {};
 
 TEST_F(MenuKeysTest, AltAndAMenusLetterOpensItFromEveryKindOfControl) {
-  struct Place {
-    const char* name;
-    int tab;
-    CWnd* (*dialog)(CMainDlg& dlg);
-    int control;
-  };
-  static const auto main = [](CMainDlg& dlg) -> CWnd* { return &dlg; };
-  static const auto charCodes = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_charCodePage; };
-  static const auto letterCase = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_casePage; };
-  static const auto radix = [](CMainDlg& dlg) -> CWnd* { return &dlg.m_radixPage; };
-  const Place places[] = {
-      {"the tab bar", 0, main, IDC_TAB},
-      {"the main window's button", 0, main, IDC_SET_SEPARATOR},
-      {"the character-code input box", 0, charCodes, IDC_INPUT},
-      {"the character-code output box", 0, charCodes, IDC_OUTPUT},
-      {"a radio button", 0, charCodes, IDC_RADIO_BINARY},
-      {"a page's button", 0, charCodes, IDC_COPY},
-      {"the case page's input box", 1, letterCase, IDC_INPUT},
-      {"the case page's output box", 1, letterCase, IDC_OUTPUT},
-      {"the number field", 2, radix, IDC_NUMBER},
-      {"the radix field", 2, radix, IDC_RADIX},
-      {"a read-only output field", 2, radix, IDC_HEX},
+  const ControlPlace places[] = {
+      {"the tab bar", 0, MainWindowOf, IDC_TAB},
+      {"the main window's button", 0, MainWindowOf, IDC_SET_SEPARATOR},
+      {"the character-code input box", 0, CharCodePageOf, IDC_INPUT},
+      {"the character-code output box", 0, CharCodePageOf, IDC_OUTPUT},
+      {"a radio button", 0, CharCodePageOf, IDC_RADIO_BINARY},
+      {"a page's button", 0, CharCodePageOf, IDC_COPY},
+      {"the case page's input box", 1, CasePageOf, IDC_INPUT},
+      {"the case page's output box", 1, CasePageOf, IDC_OUTPUT},
+      {"the number field", 2, RadixPageOf, IDC_NUMBER},
+      {"the radix field", 2, RadixPageOf, IDC_RADIX},
+      {"a read-only output field", 2, RadixPageOf, IDC_HEX},
   };
   struct Menu {
     char letter;
@@ -46,10 +37,10 @@ TEST_F(MenuKeysTest, AltAndAMenusLetterOpensItFromEveryKindOfControl) {
   const Menu menus[] = {{'f', "文件(&F)"}, {'e', "编辑(&E)"}, {'a', "关于(&A)"}};
 
   OnMainWindow([&](CMainDlg& dlg, Driver& window) {
-    for (const Place& place : places) {
+    for (const ControlPlace& place : places) {
       SCOPED_TRACE(place.name);
       window.ClickTab(IDC_TAB, place.tab);
-      CWnd& dialog = *place.dialog(dlg);
+      CWnd& dialog = place.window(dlg);
       Driver controls(dialog);
       const std::string before = controls.Text(place.control);
       for (const Menu& menu : menus) {
