@@ -1,15 +1,19 @@
 // The main of the in-process tests on Win32: the common controls registered as the
 // program's AfxWinMain does, then GoogleTest. A crash is reported by GoogleTest as a
 // failed test instead of waiting for someone to close a dialog about it, and so is a
-// request that the test does not answer.
+// request that the test does not answer. At the end no thread of GoogleTest's is left
+// for the process's end to stop (WatcherThreads.h).
 #include "framework/win32/Win32.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
 #include "framework/testing/UnansweredRequests.h"
+#include "framework/win32/testing/WatcherThreads.h"
 
 int main(int argc, char** argv) {
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
@@ -22,5 +26,8 @@ int main(int argc, char** argv) {
   ::SetCursorPos(0, 0);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UnansweredRequestsFail);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::fflush(nullptr);
+  EndGoogleTestWatcherThreads();
+  return result;
 }
