@@ -2,14 +2,9 @@
 // thread of GoogleTest's behind (WatcherThreads.h).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "framework/win32/testing/WatcherThreads.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  std::fflush(nullptr);
-  EndGoogleTestWatcherThreads();
-  return result;
+  EndTestProgram(RUN_ALL_TESTS());
 }

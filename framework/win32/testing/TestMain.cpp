@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "framework/Dialog.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
@@ -26,8 +24,5 @@ int main(int argc, char** argv) {
   ::SetCursorPos(0, 0);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UnansweredRequestsFail);
-  const int result = RUN_ALL_TESTS();
-  std::fflush(nullptr);
-  EndGoogleTestWatcherThreads();
-  return result;
+  EndTestProgram(RUN_ALL_TESTS());
 }
