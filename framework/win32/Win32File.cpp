@@ -1,7 +1,8 @@
 // CFile on the Win32 file API: CreateFileW, ReadFile, WriteFile, and ReplaceFileW for a
-// safe save (through GetFinalPathNameByHandleW, to the file a link leads to). A failure becomes a CFileException of the kind the system's error code
-// names (the texts are the framework's, framework/File.cpp), or with the system's own
-// text for the rest.
+// safe save (of the file a link leads to, named by GetFinalPathNameByHandleW). A
+// failure becomes a CFileException of the kind the system's error code names (the
+// texts are the framework's, framework/File.cpp), or with the system's own text for
+// the rest.
 #include "framework/win32/Win32.h"
 
 #include <cstdio>
