@@ -116,12 +116,15 @@ class TextBox {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   const std::string& Text() const { return m_model.Text(); }
-  // The program's writes: no change reported, and the text counts as not modified.
+  // The program's writes: no change reported, and the text counts as not modified;
+  // what the input method was composing ends.
   void SetText(std::string_view gbk) {
+    EndComposition();
     Show(m_model.SetText(gbk));
     m_modified = false;
   }
   void ReplaceRange(int from, int to, std::string_view gbk) {
+    EndComposition();
     Show(m_model.ReplaceRange(from, to, gbk));
     m_modified = false;
   }
@@ -174,8 +177,17 @@ class TextBox {
   void OnWheel(int delta);
   void OnContextMenu(POINT screen);
   void OnImeStart();
-  bool OnImeComposition(LPARAM parts);
-  void PlaceCompositionWindow();
+  void OnImeComposition(LPARAM parts);
+  void PlaceCompositionWindow(int x, int y);
+  // The input method's text being composed shows at the caret, over the text after
+  // it, underlined, going on at the rows below where it passes the box's right edge:
+  // where each of its characters goes, in client coordinates, and one past its end.
+  std::vector<POINT> CompositionPlaces() const;
+  int CompositionAdvance(wchar_t unit) const;
+  // Into `dc`, which holds the client area's rows from `rowsTop` on.
+  void PaintComposition(HDC dc, int rowsTop) const;
+  // A write of the program's ends the composition: the input method drops it.
+  void EndComposition();
 
   // ---- changes by the user: each raises one EN_CHANGE
   void Type(const std::string& bytes) { Show(m_model.Type(bytes)); }
@@ -203,6 +215,8 @@ class TextBox {
   ScrollBarState m_vertBar;
   ScrollBarState m_horzBar;
   std::pair<int, int> m_shownSelection{0, 0};  // the selection the painting was told of
+  std::wstring m_composition;  // what the input method is composing, not yet the text
+  int m_compositionCaret = 0;  // its caret, a unit index into it
 };
 
 TextBox::TextBox(HWND hwnd, DWORD style)
@@ -332,6 +346,8 @@ void TextBox::Paint(HDC target, const RECT& area) {
     draw(b, count, false);
   }
 
+  PaintComposition(dc, rowsTop);
+
   ::BitBlt(target, 0, rowsTop, client.right, rowsHeight, dc, 0, 0, SRCCOPY);
   ::SelectObject(dc, oldFont);
   ::SelectObject(dc, oldBitmap);
@@ -436,8 +452,15 @@ void TextBox::PlaceCaret() {
   // Out of view, the caret waits above the box.
   const bool shows = line >= top && line <= top + m_model.VisibleLines();
   const int y = shows ? (line - top) * LineHeight() : -2 * LineHeight();
-  ::SetCaretPos(kMargin + m_model.CaretX() - m_model.ScrollX(), y);
-  PlaceCompositionWindow();
+  const int x = kMargin + m_model.CaretX() - m_model.ScrollX();
+  if (!m_composition.empty() && shows) {
+    const POINT at = CompositionPlaces()[static_cast<std::size_t>(m_compositionCaret)];
+    ::SetCaretPos(at.x, at.y);
+  } else {
+    ::SetCaretPos(x, y);
+  }
+  // The input method opens its candidates from where the composition starts.
+  PlaceCompositionWindow(x, y);
 }
 
 // ---- changes by the user ------------------------------------------------------------
@@ -653,14 +676,14 @@ void TextBox::OnContextMenu(POINT screen) {
   }
 }
 
-// The input method composes in a window of its own at the caret, in the box's font.
-void TextBox::PlaceCompositionWindow() {
+// The input method's windows (its candidates) open at the caret, in the box's font.
+void TextBox::PlaceCompositionWindow(int x, int y) {
   if (::GetFocus() != m_hwnd) return;
   HIMC context = ::ImmGetContext(m_hwnd);
   if (context == nullptr) return;
   COMPOSITIONFORM form{};
   form.dwStyle = CFS_POINT;
-  ::GetCaretPos(&form.ptCurrentPos);
+  form.ptCurrentPos = POINT{x, y};
   ::ImmSetCompositionWindow(context, &form);
   ::ImmReleaseContext(m_hwnd, context);
 }
@@ -671,27 +694,97 @@ void TextBox::OnImeStart() {
   LOGFONTW font{};
   if (::GetObjectW(m_advances->Font(), sizeof font, &font) != 0) ::ImmSetCompositionFontW(context, &font);
   ::ImmReleaseContext(m_hwnd, context);
-  PlaceCompositionWindow();
+  PlaceCaret();
 }
 
 // The committed text arrives whole, turned into GBK, as one typed change; the text
-// being composed stays the input method's until then. Returns whether the message
-// was taken (its default processing would send the text again as characters).
-bool TextBox::OnImeComposition(LPARAM parts) {
-  if ((parts & GCS_RESULTSTR) == 0) {
-    PlaceCompositionWindow();
-    return false;
-  }
+// being composed is shown by the box until then, and is not its text.
+void TextBox::OnImeComposition(LPARAM parts) {
   HIMC context = ::ImmGetContext(m_hwnd);
-  if (context == nullptr) return false;
-  const LONG size = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(std::max<LONG>(0, size)) / sizeof(wchar_t), L'\0');
-  if (!result.empty()) {
-    ::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(size));
+  if (context == nullptr) return;
+  auto read = [&](DWORD part) {
+    const LONG size = ::ImmGetCompositionStringW(context, part, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(std::max<LONG>(0, size)) / sizeof(wchar_t), L'\0');
+    if (!text.empty()) ::ImmGetCompositionStringW(context, part, text.data(), static_cast<DWORD>(size));
+    return text;
+  };
+  const std::wstring result = (parts & GCS_RESULTSTR) != 0 ? read(GCS_RESULTSTR) : std::wstring();
+  // A message may bring only some of the parts: the caret alone, say.
+  if ((parts & GCS_COMPSTR) != 0) {
+    m_composition = read(GCS_COMPSTR);
+    m_compositionCaret = static_cast<int>(m_composition.size());
+  } else if ((parts & GCS_RESULTSTR) != 0) {
+    m_composition.clear();
   }
+  if ((parts & GCS_CURSORPOS) != 0) m_compositionCaret = ::ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
+  m_compositionCaret = std::clamp<int>(m_compositionCaret, 0, static_cast<int>(m_composition.size()));
   ::ImmReleaseContext(m_hwnd, context);
   if (!result.empty()) Type(GbkFromWide(result));
-  return true;
+  ::InvalidateRect(m_hwnd, nullptr, FALSE);
+  PlaceCaret();
+}
+
+void TextBox::EndComposition() {
+  if (m_composition.empty()) return;
+  m_composition.clear();
+  m_compositionCaret = 0;
+  if (HIMC context = ::ImmGetContext(m_hwnd)) {
+    ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+    ::ImmReleaseContext(m_hwnd, context);
+  }
+}
+
+int TextBox::CompositionAdvance(wchar_t unit) const {
+  const std::string gbk = GbkFromWide(std::wstring_view(&unit, 1));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
+  if (gbk.size() == 2) return m_advances->Double(static_cast<unsigned>(bytes[0]) << 8 | bytes[1]);
+  return m_advances->Single(gbk.empty() ? '?' : bytes[0]);
+}
+
+std::vector<POINT> TextBox::CompositionPlaces() const {
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  const int height = LineHeight();
+  const int right = std::max<int>(kMargin + 1, client.right - kMargin);
+  POINT at{kMargin + m_model.CaretX() - m_model.ScrollX(), (m_model.CaretLine() - m_model.TopLine()) * height};
+  std::vector<POINT> places;
+  for (const wchar_t unit : m_composition) {
+    const int advance = CompositionAdvance(unit);
+    if (at.x + advance > right && at.x > kMargin) at = POINT{kMargin, at.y + height};
+    places.push_back(at);
+    at.x += advance;
+  }
+  places.push_back(at);
+  return places;
+}
+
+void TextBox::PaintComposition(HDC dc, int rowsTop) const {
+  if (m_composition.empty()) return;
+  const std::vector<POINT> places = CompositionPlaces();
+  const int height = LineHeight();
+  ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+  HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT));
+  HGDIOBJ oldPen = ::SelectObject(dc, pen);
+  // A row at a time: the window's background over the text it covers, its
+  // characters, the underline.
+  for (std::size_t from = 0; from < m_composition.size();) {
+    std::size_t to = from + 1;
+    while (to < m_composition.size() && places[to].y == places[from].y) ++to;
+    std::vector<INT> advances;
+    for (std::size_t i = from; i < to; ++i) advances.push_back(CompositionAdvance(m_composition[i]));
+    const POINT start{places[from].x, places[from].y - rowsTop};
+    int end = start.x;
+    for (const INT advance : advances) end += advance;
+    RECT band{start.x, start.y, end, start.y + height};
+    ::FillRect(dc, &band, ::GetSysColorBrush(COLOR_WINDOW));
+    ::ExtTextOutW(dc, start.x, start.y, 0, nullptr, m_composition.data() + from, static_cast<UINT>(to - from),
+                  advances.data());
+    ::MoveToEx(dc, start.x, start.y + height - 1, nullptr);
+    ::LineTo(dc, end, start.y + height - 1);
+    from = to;
+  }
+  ::SelectObject(dc, oldPen);
+  ::DeleteObject(pen);
 }
 
 // ---- the messages -------------------------------------------------------------------
@@ -897,11 +990,21 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     // The input method.
+    // The box shows the composition itself: the input method opens no window of its
+    // own for it (its candidates it still shows).
+    case WM_IME_SETCONTEXT:
+      return ::DefWindowProcW(m_hwnd, message, wParam, lParam & ~static_cast<LPARAM>(ISC_SHOWUICOMPOSITIONWINDOW));
     case WM_IME_STARTCOMPOSITION:
       OnImeStart();
-      break;
+      return 0;
     case WM_IME_COMPOSITION:
-      if (OnImeComposition(lParam)) return 0;
+      OnImeComposition(lParam);
+      return 0;
+    case WM_IME_ENDCOMPOSITION:
+      m_composition.clear();
+      m_compositionCaret = 0;
+      ::InvalidateRect(m_hwnd, nullptr, FALSE);
+      PlaceCaret();
       break;
 
     // The mouse and the scroll bars.

@@ -18,10 +18,8 @@ extern const char* const kBackend;
 bool Save(const CWnd& window, const std::filesystem::path& stem);
 
 // Sends the box with the focus what an input method sends while the user is
-// composing: `pinyin` (ASCII), shown at the caret and not yet typed. Returns false
-// where only a real input method shows a composition (Windows: the input method's own
-// window, which Wine draws for a composition that comes from XIM; scripts/test-ime
-// takes that picture).
+// composing: `pinyin` (ASCII), shown at the caret and not yet typed. Returns whether
+// it was taken.
 bool Compose(const CWnd& box, std::string_view pinyin);
 
 }  // namespace pictures

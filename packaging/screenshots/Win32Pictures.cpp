@@ -1,10 +1,13 @@
 // The screenshot tool on Windows: a window as the screen shows it, saved as a 24-bit
-// BMP file.
+// BMP file; the composition set through the box's input context.
 #include "packaging/screenshots/Pictures.h"
 
 #include "framework/win32/Win32.h"
 
+#include <imm.h>
+
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "framework/Wnd.h"
@@ -57,6 +60,16 @@ bool Save(const CWnd& window, const std::filesystem::path& stem) {
   return static_cast<bool>(out.flush());
 }
 
-bool Compose(const CWnd&, std::string_view) { return false; }
+// As an input method sets it: the composition of the box's input context.
+bool Compose(const CWnd& box, std::string_view pinyin) {
+  HWND hwnd = win32::Hwnd(box.GetSafeHwnd());
+  HIMC context = ::ImmGetContext(hwnd);
+  if (context == nullptr) return false;
+  std::wstring composing(pinyin.begin(), pinyin.end());
+  const bool set = ::ImmSetCompositionStringW(context, SCS_SETSTR, composing.data(),
+                                              static_cast<DWORD>(composing.size() * sizeof(wchar_t)), nullptr, 0) != FALSE;
+  ::ImmReleaseContext(hwnd, context);
+  return set;
+}
 
 }  // namespace pictures

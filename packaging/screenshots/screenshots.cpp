@@ -12,10 +12,9 @@
 //   textbox-qt.png, textbox-windows.png
 //                    a long text typed on tab 0, wrapping in both boxes, part of it
 //                    selected
-//   composition-qt.png
+//   composition-qt.png, composition-windows.png
 //                    the same text with pinyin being composed at the caret, as an input
-//                    method sends it (on Windows only a real input method shows one:
-//                    scripts/test-ime takes that picture)
+//                    method sends it
 //
 // Each picture is taken only after the window shows the expected result, so a picture
 // never shows a program that does not work.
@@ -131,10 +130,9 @@ TEST_F(Screenshots, ALongTextWithASelectionAndAComposition) {
     // The caret before the second sentence's first word, composing "中文".
     const auto at = static_cast<int>(sample.find(before, sample.find(selected)));
     input.SetSel(at, at);
-    if (pictures::Compose(input, "zhong'wen")) {
-      ASSERT_EQ(charCodes.Text(IDC_INPUT), sample) << "nothing is typed while composing";
-      Save(dlg, std::string("composition-") + pictures::kBackend);
-    }
+    ASSERT_TRUE(pictures::Compose(input, "zhong'wen"));
+    ASSERT_EQ(charCodes.Text(IDC_INPUT), sample) << "nothing is typed while composing";
+    Save(dlg, std::string("composition-") + pictures::kBackend);
   });
   m_app.m_pMainWnd = nullptr;
 }

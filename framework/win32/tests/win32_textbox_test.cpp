@@ -353,6 +353,39 @@ TEST(TextBoxInputMethod, TheCommittedTextIsTypedOnce) {
   });
 }
 
+// What the input method is composing shows at the caret and is not the text: nothing
+// is reported until it is committed, and a write of the program's ends it.
+TEST(TextBoxInputMethod, TheCompositionIsNotTheTextUntilCommitted) {
+  OnCodesPage([](CodesPage& page, HWND box, Driver& driver) {
+    CWnd(win32::Handle(box)).SetWindowText("ab");
+    ::SetFocus(box);
+    CEdit(win32::Handle(box)).SetSel(2, 2);
+    POINT plain{};
+    ::GetCaretPos(&plain);
+    HIMC context = ::ImmGetContext(box);
+    ASSERT_NE(context, nullptr);
+    std::wstring pinyin = L"zhong";
+    ASSERT_TRUE(::ImmSetCompositionStringW(context, SCS_SETSTR, pinyin.data(),
+                                           static_cast<DWORD>(pinyin.size() * sizeof(wchar_t)), nullptr, 0));
+    Driver::ProcessEvents();
+    EXPECT_EQ(driver.Text(IDC_INPUT), "ab");
+    EXPECT_EQ(page.m_changes, 0);
+    POINT composing{};
+    ::GetCaretPos(&composing);
+    EXPECT_GT(composing.x, plain.x) << "the caret at the composition's end";
+    EXPECT_EQ(composing.y, plain.y);
+
+    CWnd(win32::Handle(box)).SetWindowText("ab");
+    CEdit(win32::Handle(box)).SetSel(2, 2);
+    Driver::ProcessEvents();
+    POINT after{};
+    ::GetCaretPos(&after);
+    EXPECT_EQ(after.x, plain.x) << "the composition ended with the write";
+    ::ImmReleaseContext(box, context);
+    EXPECT_EQ(driver.Text(IDC_INPUT), "ab");
+  });
+}
+
 // ---- the painting -------------------------------------------------------------------
 
 // The text shows in the window's colours, the selection in the highlight's, and only
