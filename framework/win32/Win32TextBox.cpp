@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cwchar>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -51,21 +50,6 @@ constexpr UINT kDragScrollInterval = 50;  // ms, while the mouse selects outside
 enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
 
 bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
-
-// The clipboard's text as the box takes it: the Unicode text through code page 936,
-// a character GBK cannot hold as "?". Nothing when the clipboard holds no text.
-std::optional<std::string> ClipboardText(HWND owner) {
-  if (!::OpenClipboard(owner)) return std::nullopt;
-  std::optional<std::string> text;
-  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
-      text = GbkFromWide(std::wstring_view(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t))));
-      ::GlobalUnlock(block);
-    }
-  }
-  ::CloseClipboard();
-  return text;
-}
 
 // A character from the keyboard, one UTF-16 unit at a time: the high half of a pair
 // waits for its low half.
@@ -484,7 +468,13 @@ void TextBox::Cut() {
 
 void TextBox::Paste() {
   if (ReadOnly()) return;
-  const std::optional<std::string> pasted = ClipboardText(m_hwnd);
+  // The clipboard's text as the framework reads it: the Unicode text through code
+  // page 936, a character GBK cannot hold as "?". Nothing when it holds no text.
+  std::optional<std::string> pasted;
+  {
+    CClipboard clipboard(nullptr);
+    if (clipboard.IsOpen()) pasted = clipboard.GetText();
+  }
   if (pasted) Show(m_model.Paste(*pasted));
 }
 

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "framework/testing/ClipboardWatch.h"
 #include "framework/testing/Driver.h"
+#include "framework/win32/testing/Win32ClipboardAccess.h"
 
 using namespace win32;
 
@@ -16,23 +15,9 @@ namespace {
 
 std::vector<std::string>* t_seen = nullptr;
 
-// The clipboard's Unicode text as another program reads it; "" when it holds none.
-std::string ReadText() {
-  for (int attempt = 0; attempt < 50 && !::OpenClipboard(nullptr); ++attempt) ::Sleep(10);
-  std::string text;
-  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
-      text = GbkFromWide(std::wstring_view(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t))));
-      ::GlobalUnlock(block);
-    }
-  }
-  ::CloseClipboard();
-  return text;
-}
-
 LRESULT CALLBACK WatcherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLIPBOARDUPDATE && t_seen != nullptr) {
-    t_seen->push_back(ReadText());
+    t_seen->push_back(ReadClipboardText());
     return 0;
   }
   return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -49,16 +34,6 @@ HWND MakeWatcher() {
   (void)kind;
   return ::CreateWindowExW(0, L"Tarvik.ClipboardWatcher", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                            ::GetModuleHandleW(nullptr), nullptr);
-}
-
-HGLOBAL BlockWith(const void* data, std::size_t size) {
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-  if (block == nullptr) return nullptr;
-  if (void* bytes = ::GlobalLock(block)) {
-    std::memcpy(bytes, data, size);
-    ::GlobalUnlock(block);
-  }
-  return block;
 }
 
 }  // namespace
@@ -80,13 +55,10 @@ std::vector<std::string> ClipboardTextsSeenDuring(const std::function<void()>& a
   return seen;
 }
 
+// As a Unicode program on an English system puts it.
 void SetClipboardUnicodeText(std::u16string_view text) {
-  for (int attempt = 0; attempt < 50 && !::OpenClipboard(nullptr); ++attempt) ::Sleep(10);
-  ::EmptyClipboard();
-  std::u16string terminated(text);
-  terminated.push_back(u'\0');
-  ::SetClipboardData(CF_UNICODETEXT, BlockWith(terminated.data(), terminated.size() * sizeof(char16_t)));
-  const LCID english = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
-  ::SetClipboardData(CF_LOCALE, BlockWith(&english, sizeof english));
-  ::CloseClipboard();
+  // UTF-16 units either way: wchar_t is 16 bits on Windows.
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  PutClipboardUnicodeText(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()),
+                          MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
 }

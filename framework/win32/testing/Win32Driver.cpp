@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
 #include "framework/Wnd.h"
 #include "framework/testing/Driver.h"
+#include "framework/win32/testing/Win32ClipboardAccess.h"
 
 using namespace win32;
 
@@ -188,26 +188,6 @@ bool HasCommand(HMENU menu, UINT command) {
 
 bool IsCommandEnabled(HMENU menu, UINT command) {
   return (::GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
-}
-
-// Another program may hold the clipboard for a moment.
-bool OpenClipboardPatiently() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (::OpenClipboard(nullptr)) return true;
-    ::Sleep(10);
-  }
-  ADD_FAILURE() << "the clipboard could not be opened";
-  return false;
-}
-
-HGLOBAL BlockWith(const void* data, std::size_t size) {
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-  if (block == nullptr) return nullptr;
-  if (void* bytes = ::GlobalLock(block)) {
-    std::memcpy(bytes, data, size);
-    ::GlobalUnlock(block);
-  }
-  return block;
 }
 
 }  // namespace
@@ -431,29 +411,12 @@ void Driver::ProcessEvents() {
 
 // What another program sees: the Unicode text, which Windows derives from the
 // program's CF_TEXT by its CF_LOCALE.
-std::string Driver::ClipboardText() {
-  if (!OpenClipboardPatiently()) return {};
-  std::string text;
-  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
-      text = GbkFromWide(std::wstring_view(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t))));
-      ::GlobalUnlock(block);
-    }
-  }
-  ::CloseClipboard();
-  return text;
-}
+std::string Driver::ClipboardText() { return ReadClipboardText(); }
 
-// As a Unicode program on a Chinese system puts it: the text in UTF-16 and the
-// locale of its input language.
+// As a Unicode program on a Chinese system puts it.
 void Driver::SetClipboardText(const std::string& text) {
-  if (!OpenClipboardPatiently()) return;
-  ::EmptyClipboard();
-  const std::wstring wide = WideFromGbk(text);
-  ::SetClipboardData(CF_UNICODETEXT, BlockWith(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)));
-  const LCID chinese = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT);
-  ::SetClipboardData(CF_LOCALE, BlockWith(&chinese, sizeof chinese));
-  ::CloseClipboard();
+  PutClipboardUnicodeText(WideFromGbk(text),
+                          MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT));
 }
 
 void Driver::SetClipboardImage() {
