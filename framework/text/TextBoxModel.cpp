@@ -590,6 +590,8 @@ Update Model::ReplaceRange(int from, int to, std::string_view gbk) {
   if (from > to) std::swap(from, to);
   from = std::clamp(from, 0, Size());
   to = std::clamp(to, 0, Size());
+  // The whole text replaced is a whole write, which only moves the new text in.
+  if (from == 0 && to == Size()) return SetText(gbk);
   if (gbk.find('\0') != std::string_view::npos) {
     // The text ends at the zero, as a window's text would.
     std::string whole = m_text.substr(0, static_cast<std::size_t>(from));
@@ -616,8 +618,36 @@ Update Model::ReplaceRange(int from, int to, std::string_view gbk) {
   const std::size_t begin = std::min(start, static_cast<std::size_t>(from));
   const bool toOnBoundary = static_cast<int>(gbk::SnapToBoundary(m_text, static_cast<std::size_t>(to), lineStart)) == to;
   std::string piece;
+  piece.reserve(partEnd - begin + 2);
   std::size_t p = begin;
   while (p < size) {
+    if (p >= static_cast<std::size_t>(from) && p + 1 < partEnd) {
+      // Inside the part its bytes pair as they do in the part alone, up to its last
+      // byte, which may pair with the text after it: one tight pass over the part.
+      const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data()) + (p - static_cast<std::size_t>(from));
+      const std::size_t n = partEnd - p;
+      const std::size_t at = piece.size();
+      piece.resize(at + n);
+      char* out = piece.data() + at;
+      std::size_t q = 0;
+      while (q + 1 < n) {
+        const unsigned char b = bytes[q];
+        if (!gbk::IsLeadByte(b)) {
+          *out++ = static_cast<char>(b);
+          ++q;
+        } else if (gbk::IsTrailByte(bytes[q + 1])) {
+          *out++ = static_cast<char>(b);
+          *out++ = static_cast<char>(bytes[q + 1]);
+          q += 2;
+        } else {
+          *out++ = '?';
+          ++q;
+        }
+      }
+      piece.resize(at + q);
+      p += q;
+      continue;
+    }
     if (p >= partEnd) {
       if (p == partEnd && toOnBoundary) break;
       // After a byte that is no lead byte a character starts, however the bytes

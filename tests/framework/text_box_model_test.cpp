@@ -215,6 +215,9 @@ TEST(TextBoxModel, ReplaceRangeIsSetTextOfTheResult) {
       {"a lead byte left broken", 14, 14, "\xB0"},
       {"a lead byte that re-pairs the double-byte characters after it", 8, 8, "\xB0"},
       {"a zero byte ends the text", 2, 2, std::string("x\0y", 3)},
+      {"a long part whose last lead byte pairs with the text after it", 12, 12, "xy\xB0"},
+      {"a long part with a broken lead byte inside", 4, 6, "x\xB0!y"},
+      {"a long part of pairs inside a pair", 9, 9, kZhong + kZhong + "z"},
       {"everything", 0, 14, "new"},
   };
   for (const Case& c : cases) {
