@@ -1,7 +1,10 @@
 // What CWnd does the same on every backend: attaching an object to a control,
 // centring a window, the message box's caption and the test's answer in place of a
-// person.
+// person, the colour a link is drawn in.
 #include "framework/Wnd.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "framework/Backend.h"
 #include "framework/Hooks.h"
@@ -55,4 +58,33 @@ WindowHandle ModalOwnerFor(WindowHandle window) {
   }
   const WindowHandle root = window != nullptr ? backend::RootWindow(window) : nullptr;
   return root != nullptr ? root : backend::ActiveWindow();
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double Luminance(ColorRef color) {
+  const auto channel = [](unsigned value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(color & 0xFF) + 0.7152 * channel((color >> 8) & 0xFF) +
+         0.0722 * channel((color >> 16) & 0xFF);
+}
+
+double Contrast(ColorRef a, ColorRef b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+ColorRef ReadableLinkColor(ColorRef link, ColorRef background) {
+  constexpr double kTextContrast = 4.5;
+  if (Contrast(link, background) >= kTextContrast) return link;
+  constexpr ColorRef kLinkBlue = MakeRgb(0, 0, 255);
+  constexpr ColorRef kLightLinkBlue = MakeRgb(153, 204, 255);
+  return Contrast(kLinkBlue, background) >= Contrast(kLightLinkBlue, background) ? kLinkBlue
+                                                                                 : kLightLinkBlue;
 }

@@ -112,5 +112,12 @@ int GetSystemMetrics(SystemMetric metric);
 enum class SysColor { ButtonFace, WindowText, HotLight };
 ColorRef GetSysColor(SysColor color);
 
+// The colour to draw link text in on `background`: the desktop's link colour where it
+// stands out from the background as text must (a contrast of 4.5 to 1), otherwise the
+// plain link blue, or a light blue on a dark background. Some themes give
+// COLOR_HOTLIGHT a pale grey meant for hot-tracked menus (Wine's light theme does),
+// which made the link all but invisible.
+ColorRef ReadableLinkColor(ColorRef link, ColorRef background);
+
 // A message box with the application's name as caption, owned by the main window.
 int AfxMessageBox(const std::string& text, unsigned type = MB_OK);

@@ -88,13 +88,14 @@ void CLinkLabel::OnFocusChange() {
 
 // Link-coloured text on the dialog's face colour from the top-left corner, in the
 // context's font with underlining; the colours are the desktop's, so that a dark
-// theme keeps the link readable. The font is made at the first paint and kept for
+// theme keeps the link readable, unless its link colour would not stand out. The font is made at the first paint and kept for
 // the label's lifetime, however often it repaints. With the focus, a focus rectangle
 // around the label.
 void CLinkLabel::OnPaint() {
   CPaintDC dc(this);
-  dc.SetTextColor(GetSysColor(SysColor::HotLight));
-  dc.SetBkColor(GetSysColor(SysColor::ButtonFace));
+  const ColorRef face = GetSysColor(SysColor::ButtonFace);
+  dc.SetTextColor(ReadableLinkColor(GetSysColor(SysColor::HotLight), face));
+  dc.SetBkColor(face);
   if (!m_font) {
     FontDescription description = dc.GetCurrentFontDescription();
     description.underline = true;

@@ -1,4 +1,4 @@
-// The boundaries to the platform: text, clipboard and web addresses.
+// The boundaries to the platform: text, clipboard, web addresses and the link colour.
 #include <gtest/gtest.h>
 
 #include "framework/Clipboard.h"
@@ -6,6 +6,7 @@
 #include "framework/Shell.h"
 #include "framework/Text.h"
 #include "framework/Types.h"
+#include "framework/Wnd.h"
 #include "framework/testing/Driver.h"
 
 namespace {
@@ -86,6 +87,27 @@ TEST(OpenUrl, OnlyHttpAndHttpsAddresses) {
     }
   }
   hooks::SetOpenUrlHook({});
+}
+
+// The desktop's link colour is kept where it reads as text on the face colour; a pale
+// one (Wine's light theme gives COLOR_HOTLIGHT as 224,224,224 on 245,245,245) gives
+// way to a blue that does, light on a dark face.
+TEST(LinkColor, TheDesktopsUnlessItWouldNotStandOut) {
+  struct Case {
+    ColorRef link, face, drawn;
+  };
+  const Case cases[] = {
+      {MakeRgb(0, 102, 204), MakeRgb(240, 240, 240), MakeRgb(0, 102, 204)},
+      {MakeRgb(0, 0, 200), MakeRgb(212, 208, 200), MakeRgb(0, 0, 200)},
+      {MakeRgb(224, 224, 224), MakeRgb(245, 245, 245), MakeRgb(0, 0, 255)},
+      {MakeRgb(245, 245, 245), MakeRgb(245, 245, 245), MakeRgb(0, 0, 255)},
+      {MakeRgb(153, 204, 255), MakeRgb(32, 32, 32), MakeRgb(153, 204, 255)},
+      {MakeRgb(0, 0, 128), MakeRgb(32, 32, 32), MakeRgb(153, 204, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.link << " on " << c.face);
+    EXPECT_EQ(ReadableLinkColor(c.link, c.face), c.drawn);
+  }
 }
 
 }  // namespace
