@@ -3,7 +3,8 @@
 // events, each figure measured until the window has painted what changed and the
 // output box is painted (layout included).
 //
-//   ui_bench [--runs N] [--quick]
+//   ui_bench [--runs N] [--quick] [--big-only]
+//   ui_bench --open-memory MB [--case]
 //
 // Prints, for inputs of 1 KB, 100 KB, 1 MB and 10 MB of lines of Latin words and
 // Chinese characters mixed, the median of N runs (at most 3 on 10 MB) of:
@@ -12,7 +13,13 @@
 //   - the same on the case page;
 //   - turning to each text page with that text as the shared text;
 // then Open of a 10 MB file and Paste (Edit menu) of 10 MB on the character-code page,
-// and the user's own Ctrl+V of 10 MB into its input box. --quick leaves out 10 MB.
+// and the user's own Ctrl+V of 10 MB into its input box. --quick leaves out 10 MB;
+// --big-only measures only Open, Paste and Ctrl+V of 10 MB.
+//
+// --open-memory opens a file of MB megabytes of that text on the character-code page
+// (with --case, the case page) and prints the process's peak resident memory (VmHWM)
+// before and after, and the growth as a multiple of the file's size. Run it once per
+// page: the peak is the process's (reset before the Open).
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
@@ -144,9 +151,55 @@ void Load(CMainDlg& dlg, Driver& main, const std::string& text) {
   Painted(dlg);
 }
 
+// VmHWM of this process, in bytes (0 where /proc does not say).
+double PeakResident() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
+  }
+  return 0;
+}
+
 bool Check(bool ok, const char* what) {
   if (!ok) std::fprintf(stderr, "ui_bench: %s\n", what);
   return ok;
+}
+
+// Opens a file of `megabytes` of sample text on one text page and prints the peak
+// resident memory before and after.
+int MeasureOpenMemory(const std::filesystem::path& file, std::size_t megabytes, bool casePage) {
+  const std::size_t size = megabytes * kKilobyte * kKilobyte;
+  {
+    const std::string text = bench::SampleText(size);
+    std::ofstream out(file, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  hooks::SetFileDialogHook([&](const hooks::FileDialogRequest&) -> std::optional<std::filesystem::path> {
+    return file;
+  });
+  bool ok = true;
+  CMainDlg dlg;
+  AfxGetApp()->m_pMainWnd = &dlg;
+  RunModal(dlg, [&] {
+    Driver main(dlg);
+    main.ClickTab(IDC_TAB, casePage ? kCaseTab : kCharCodeTab);
+    Painted(dlg);
+    // The sample text made above is gone: the peak starts again from what is resident.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = PeakResident();
+    main.ChooseMenu(ID_FILE_OPEN);
+    Painted(dlg);
+    const double after = PeakResident();
+    ok = Check(g_sharedText.size() == size, "Open did not take the file");
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    std::printf("Open of %zu MB on the %s: peak resident %.0f MB before, %.0f MB after: %.2f times the file\n",
+                megabytes, casePage ? "case page" : "character-code page", before / kMegabyte,
+                after / kMegabyte, (after - before) / static_cast<double>(size));
+  });
+  AfxGetApp()->m_pMainWnd = nullptr;
+  std::filesystem::remove(file);
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -154,24 +207,31 @@ bool Check(bool ok, const char* what) {
 int main(int argc, char** argv) {
   int runs = 7;
   bool quick = false;
+  bool bigOnly = false;
+  int memoryMegabytes = 0;
+  bool casePage = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+    if (std::strcmp(argv[i], "--big-only") == 0) bigOnly = true;
+    if (std::strcmp(argv[i], "--open-memory") == 0 && i + 1 < argc) memoryMegabytes = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--case") == 0) casePage = true;
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   CWinApp app;
 
+  hooks::SetMessageBoxHook([](const hooks::MessageBoxRequest& r) {
+    std::fprintf(stderr, "ui_bench: unexpected message box: %s\n", Utf8FromGbk(r.text).c_str());
+    return IDOK;
+  });
   const std::filesystem::path bigFile = std::filesystem::temp_directory_path() / "tarvik-ui-bench-10mb.txt";
+  if (memoryMegabytes > 0) return MeasureOpenMemory(bigFile, static_cast<std::size_t>(memoryMegabytes), casePage);
   const std::string big = bench::SampleText(10 * kKilobyte * kKilobyte);
   {
     std::ofstream out(bigFile, std::ios::binary);
     out.write(big.data(), static_cast<std::streamsize>(big.size()));
   }
-  hooks::SetMessageBoxHook([](const hooks::MessageBoxRequest& r) {
-    std::fprintf(stderr, "ui_bench: unexpected message box: %s\n", Utf8FromGbk(r.text).c_str());
-    return IDOK;
-  });
   hooks::SetFileDialogHook([&](const hooks::FileDialogRequest&) -> std::optional<std::filesystem::path> {
     return bigFile;
   });
@@ -218,7 +278,7 @@ int main(int argc, char** argv) {
       }
     };
     for (std::size_t size : sizes) {
-      if (quick && size > kKilobyte * kKilobyte) break;
+      if (bigOnly || (quick && size > kKilobyte * kKilobyte)) break;
       const int keyRuns = size > kKilobyte * kKilobyte ? std::min(runs, 3) : runs;
       const std::string text = bench::SampleText(size);
       Load(dlg, main, text);
@@ -246,7 +306,7 @@ int main(int argc, char** argv) {
     }
     if (quick) {
       PrintTable({"1 KB", "100 KB", "1 MB"}, rows);
-    } else {
+    } else if (!bigOnly) {
       PrintTable({"1 KB", "100 KB", "1 MB", "10 MB"}, rows);
     }
     {

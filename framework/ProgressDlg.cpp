@@ -65,7 +65,16 @@ bool CProgressDlg::SetProgress(std::uint64_t done, std::uint64_t total) {
   const auto now = std::chrono::steady_clock::now();
   const bool showing = !m_shown && (Hook() || now - m_start >= kShowDelay);
   if (showing) Show();
-  if (!m_shown) return true;
+  if (!m_shown) {
+    // Until the dialog shows, the windows are drawn and answer the system, but the
+    // user's input waits: nothing blocks the other windows yet, and a click or a key
+    // that reached them now would act in the middle of the task.
+    if (now - m_lastPump >= kPumpInterval) {
+      m_lastPump = now;
+      AfxPumpWaitingMessages(nullptr, false);
+    }
+    return !m_cancelled;
+  }
 
   const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
   if (percent != m_percent) {

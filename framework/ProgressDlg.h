@@ -1,8 +1,9 @@
 // CProgressDlg: how far a long task on the user-interface thread has come, with a
 // 取消 button (template IDD_PROGRESS). It shows only once the task has run for about
-// half a second, so a short task shows nothing. While it shows, the program's other
-// windows take no input but go on being drawn, and the task learns of Cancel (the
-// button, Escape or the close box) from SetProgress.
+// half a second, so a short task shows nothing; until then the windows are kept drawn
+// and the user's input waits. While it shows, the program's other windows take no
+// input but go on being drawn, and the task learns of Cancel (the button, Escape or
+// the close box) from SetProgress.
 #pragma once
 
 #include <chrono>
@@ -48,8 +49,10 @@ class CProgressDlg : public CDialog {
 // disabled `owner`, which is then to be enabled again before the dialog goes.
 bool AfxShowBlockingOthers(CDialog& dialog, CWnd* owner);
 // Lets the windows handle the input and drawing that is waiting, then returns; with
-// `dialog` given, its dialog keys (Escape, Tab) go to it.
-void AfxPumpWaitingMessages(CDialog* dialog = nullptr);
+// `dialog` given, its dialog keys (Escape, Tab) go to it. Without `userInput`, the
+// user's keys and mouse wait in the queue for later; drawing, timers and the system's
+// messages are handled.
+void AfxPumpWaitingMessages(CDialog* dialog = nullptr, bool userInput = true);
 
 namespace hooks {
 // Called once when a progress dialog shows, with the dialog, so that a test can read

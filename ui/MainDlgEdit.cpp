@@ -2,6 +2,9 @@
 // showing. They work on whole texts: Copy and Cut take the page's whole output, Paste
 // replaces its whole input, whatever is selected in the boxes.
 #include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "framework/Clipboard.h"
 #include "framework/Edit.h"
@@ -37,13 +40,13 @@ void CMainDlg::OnEditCopy() {
 void CMainDlg::OnEditPaste() {
   CTextPage* page = ShowingTextPage();
   if (page == nullptr) return;
+  std::string text;
   {
     // Open only while the text is taken; closed again however this block is left.
     CClipboard clipboard(this);
     if (!clipboard.IsOpen()) return;
     // A clipboard with no text (a picture) empties the input.
-    page->m_input = clipboard.GetText().value_or(std::string());
+    if (std::optional<std::string> pasted = clipboard.GetText()) text = std::move(*pasted);
   }
-  page->UpdateData(false);
-  page->OnInputChange();
+  page->SetInputText(std::move(text));
 }

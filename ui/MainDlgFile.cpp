@@ -52,9 +52,7 @@ void CMainDlg::OpenTextFile(const std::filesystem::path& path) {
 
   CTextPage* page = ShowingTextPage();
   if (page == nullptr) return;
-  page->m_input = std::move(*text);
-  page->UpdateData(false);
-  page->OnInputChange();
+  page->SetInputText(std::move(*text));
 }
 
 void CMainDlg::OnFileSave() {

@@ -32,6 +32,23 @@ bool CTextPage::OnInitDialog() {
 
 void CTextPage::OnInputChange() {
   UpdateData(true);
+  ConvertAndShow();
+}
+
+void CTextPage::SetInputText(std::string text) {
+  m_input = std::move(text);
+  if (WindowHandle input = GetDlgItem(IDC_INPUT)) {
+    // The box keeps the text as it can hold it (up to a zero byte, a broken character
+    // as "?"); reading it back costs a copy, less than looking for what it changed.
+    CWnd box(input);
+    box.SetWindowText(m_input);
+    m_input = box.GetWindowText();
+  }
+  m_outputCurrent = false;
+  ConvertAndShow();
+}
+
+void CTextPage::ConvertAndShow() {
   g_sharedText = m_input;
   OutputChange change = OutputChange::None;
   try {
@@ -46,12 +63,12 @@ void CTextPage::OnInputChange() {
     throw;
   }
   // Writing the members back (UpdateData(false)) would compare both boxes with them,
-  // a copy of megabytes each: the input box holds m_input, just read, and the radio
-  // buttons show the setting they were read as, so only the output box is written,
-  // when its text changed, and where the box still shows the old output only the part
-  // that changed, so that it lays out only the lines around it. The boxes are
-  // multi-line edits: writing them raises no change notification, so this never runs
-  // again from inside itself.
+  // a copy of megabytes each: the input box holds m_input, just read or written, and
+  // the radio buttons show the setting they were read as, so only the output box is
+  // written, when its text changed, and where the box still shows the old output only
+  // the part that changed, so that it lays out only the lines around it. The boxes
+  // are multi-line edits: writing them raises no change notification, so this never
+  // runs again from inside itself.
   WindowHandle output = GetDlgItem(IDC_OUTPUT);
   if (output == nullptr) return;
   if (m_outputBoxEdited || change == OutputChange::Whole) {
@@ -66,8 +83,12 @@ void CTextPage::OnInputChange() {
 
 CTextPage::OutputChange CTextPage::ConvertInput() {
   std::string settings = ConversionSettings();
-  if (m_outputCurrent && settings == m_convertedWith) {
-    const TextChange change = ChangeBetween(m_converted, m_input);
+  const TextChange change = m_outputCurrent && settings == m_convertedWith
+                                ? ChangeBetween(m_converted, m_input)
+                                : TextChange{0, m_converted.size(), m_input.size()};
+  // A change of the whole text (a paste over all of it) is converted whole, straight
+  // into the output.
+  if (change.at != 0 || change.removed != m_converted.size()) {
     m_replaced = ConvertChange(m_converted, m_input, change, m_output.size(), m_piece);
     m_output.replace(m_replaced.from, m_replaced.removed, m_piece);
     m_converted.replace(change.at, change.removed, m_input, change.at, change.inserted);

@@ -21,6 +21,11 @@ class CTextPage : public CDialog {
   void OnInputChange();
   // Takes the shared text as input and converts it (the page is being shown, or New).
   void ReloadFromSharedText();
+  // Open and Paste: `text` becomes the whole input, as the input box holds it (up to a
+  // zero byte, a broken character as "?"), and is converted, as after a change of the
+  // input. Only the input box is written and read (not the output box and the radio
+  // buttons), and the new text is converted whole rather than compared with the old.
+  void SetInputText(std::string text);
 
   bool OnInitDialog() override;
 
@@ -54,6 +59,9 @@ class CTextPage : public CDialog {
   // What a conversion changed in m_output: nothing; the part m_replaced of the old
   // output, which m_piece now holds; or the whole of it.
   enum class OutputChange { None, Part, Whole };
+  // The part of OnInputChange after the controls are read: stores the input as the
+  // shared text, converts it and writes the output box.
+  void ConvertAndShow();
   // m_output = the conversion of m_input: on a change of the input with the same
   // settings only around the change, else the whole text.
   OutputChange ConvertInput();

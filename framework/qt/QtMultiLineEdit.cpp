@@ -35,6 +35,10 @@ constexpr std::uint32_t kEsNoHideSel = 0x100;
 constexpr int kMargin = 2;  // pixels left and right of the text
 constexpr int kFixed = 64;  // the model's layout unit: 1/64 pixel, as Qt lays text out
 
+// How much of a long text is wrapped at a time while the event loop is idle: about a
+// millisecond's work, so that a key or a click waits no longer.
+constexpr int kWrapPiece = 256 * 1024;
+
 // How the view shows a line-end byte that is not part of a "\r\n" pair.
 constexpr char16_t kLoneLineFeed = u'\u240A';        // ␊
 constexpr char16_t kLoneCarriageReturn = u'\u240D';  // ␍
@@ -173,8 +177,11 @@ void MultiLineEdit::UpdateScrollBars() {
   QScrollBar* vertical = verticalScrollBar();
   vertical->setPageStep(m_model.VisibleLines());
   vertical->setSingleStep(1);
-  vertical->setRange(0, m_model.MaxTopLine());
+  // While the lines of a long text are still being wrapped the range is estimated;
+  // the rest is wrapped a piece at a time while the event loop has nothing else to do.
+  vertical->setRange(0, m_model.EstimatedMaxTopLine());
   vertical->setValue(m_model.TopLine());
+  if (m_model.WrapPending() && !m_wrapping.isActive()) m_wrapping.start(0, this);
   if (!m_wrap) {
     QScrollBar* horizontal = horizontalScrollBar();
     const int width = TextAreaWidth();
@@ -499,7 +506,7 @@ void MultiLineEdit::mousePressEvent(QMouseEvent* event) {
   // A click ends the composition as the input method has it, before the caret moves.
   if (!m_composition.text.isEmpty()) QGuiApplication::inputMethod()->commit();
   const QPoint at = event->position().toPoint();
-  const int line = std::clamp(LineAt(at.y()), 0, m_model.LineCount() - 1);
+  const int line = m_model.ClampLine(LineAt(at.y()));
   Show(m_model.ClickAt(line, XInLine(at.x()), (event->modifiers() & Qt::ShiftModifier) != 0));
   m_dragging = true;
 }
@@ -528,7 +535,7 @@ void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   SyncViewSize();
   if (event->button() != Qt::LeftButton) return;
   const QPoint at = event->position().toPoint();
-  Show(m_model.SelectWordAt(std::clamp(LineAt(at.y()), 0, m_model.LineCount() - 1), XInLine(at.x())));
+  Show(m_model.SelectWordAt(m_model.ClampLine(LineAt(at.y())), XInLine(at.x())));
 }
 
 void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -568,7 +575,7 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
   // The lines below a composition that wraps show that many rows lower.
   const int compositionRows = caretLine >= top ? CompositionRows() : 0;
   const int firstDirty = compositionRows > 0 ? top : top + dirty.top() / m_lineHeight;
-  for (int line = std::max(top, firstDirty); line < m_model.LineCount(); ++line) {
+  for (int line = std::max(top, firstDirty); m_model.HasLine(line); ++line) {
     const int y = (line - top + (line > caretLine ? compositionRows : 0)) * m_lineHeight;
     if (y > dirty.bottom()) break;
     LineLayout& l = Layout(line);
@@ -619,6 +626,12 @@ void MultiLineEdit::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_blink.timerId()) {
     m_caretOn = !m_caretOn;
     viewport()->update(CaretRect());
+    return;
+  }
+  if (event->timerId() == m_wrapping.timerId()) {
+    m_model.WrapMore(kWrapPiece);
+    if (!m_model.WrapPending()) m_wrapping.stop();
+    UpdateScrollBars();
     return;
   }
   if (event->timerId() == m_dragScroll.timerId()) {

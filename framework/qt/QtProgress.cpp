@@ -14,4 +14,6 @@ bool AfxShowBlockingOthers(CDialog& dialog, CWnd*) {
   return false;
 }
 
-void AfxPumpWaitingMessages(CDialog*) { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void AfxPumpWaitingMessages(CDialog*, bool userInput) {
+  QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}

@@ -69,7 +69,15 @@ std::string CWnd::GetWindowText() const {
 }
 
 void CWnd::SetWindowText(const std::string& text) {
-  if (Window* window = Window::From(m_hWnd)) window->SetText(std::string(qtbackend::UpToZero(text)));
+  Window* window = Window::From(m_hWnd);
+  if (window == nullptr) return;
+  // A text of megabytes is handed on as it is; only one with a zero byte is cut.
+  const std::string_view shown = qtbackend::UpToZero(text);
+  if (shown.size() == text.size()) {
+    window->SetText(text);
+  } else {
+    window->SetText(std::string(shown));
+  }
 }
 
 bool CWnd::ShowWindow(int showCommand) {

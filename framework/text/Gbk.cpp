@@ -104,10 +104,29 @@ std::string_view UpToZero(std::string_view text) {
 }
 
 bool HasBrokenChars(std::string_view text) {
-  std::size_t chars = 0;
-  const std::size_t stop =
-      Walk(text, 0, chars, [text](std::size_t p, std::size_t) { return !IsBrokenChar(text, p); });
-  return stop < text.size();
+  // Every text the program shows goes through this once, so it runs on runs rather
+  // than characters: ASCII eight bytes at a time, and a run of bytes 0x81-0xFE, each
+  // of which is a lead byte and a trail byte alike, pairs up whole but for its last
+  // byte when its length is odd; that one takes the byte after the run as its trail,
+  // or is broken. 0x80 and 0xFF outside a pair are characters of their own.
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  while (pos < n) {
+    if (EightAsciiAt(text, pos)) {
+      pos += 8;
+      continue;
+    }
+    if (!IsLeadByte(ByteAt(text, pos))) {
+      ++pos;
+      continue;
+    }
+    const std::size_t run = pos;
+    while (pos < n && IsLeadByte(ByteAt(text, pos))) ++pos;
+    if ((pos - run) % 2 == 0) continue;
+    if (pos == n || !IsTrailByte(ByteAt(text, pos))) return true;
+    ++pos;
+  }
+  return false;
 }
 
 std::string WithBrokenCharsMarked(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -12,6 +13,12 @@ namespace textbox {
 namespace {
 
 constexpr std::size_t kMaxSize = INT_MAX;  // what byte offsets (int) count
+
+// How far a long text is wrapped before it shows: the lines that show and this many
+// more, and at least this many bytes (a text shorter than twice that is wrapped whole).
+// A piece of the rest is as long when a line there is asked for.
+constexpr std::size_t kLinesAhead = 64;
+constexpr int kEagerBytes = 64 * 1024;
 
 bool IsWordByte(unsigned char b) { return b >= 0x80 || std::isalnum(b) != 0 || b == '_'; }
 
@@ -31,6 +38,37 @@ std::size_t CommonSuffix(const char* aEnd, const char* bEnd, std::size_t n) {
   while (i + kBlock <= n && std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock) == 0) i += kBlock;
   while (i < n && aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
   return i;
+}
+
+// A single-byte character whose advance is all the wrap needs of it: not a tab (it
+// reaches the next tab stop), not a lead byte, not the "\r" that may start a line break.
+bool IsPlainSingle(unsigned char b) { return b != '\t' && b != '\r' && !gbk::IsLeadByte(b); }
+
+// The wrap's inner loop: from `pos`, the characters whose advances are known (`plain`
+// by byte, -1 for none; `doubles` by code) while they fit within `limit`, adding them
+// to `x`. Returns where it stopped: the end, a character to take the full path, or one
+// that does not fit. The text holds no broken character, so a lead byte before the end
+// has its trail byte.
+int PlainRun(const unsigned char* bytes, int pos, int n, const int* plain, const int* doubles, int limit, int& x) {
+  int lineX = x;
+  while (pos < n) {
+    const unsigned char b = bytes[pos];
+    int advance;
+    int length = 1;
+    if (!gbk::IsLeadByte(b)) {
+      advance = plain[b];
+    } else if (pos + 1 < n) {
+      advance = doubles[static_cast<unsigned>(b) << 8 | bytes[pos + 1]];
+      length = 2;
+    } else {
+      break;
+    }
+    if (advance < 0 || lineX + advance > limit) break;
+    lineX += advance;
+    pos += length;
+  }
+  x = lineX;
+  return pos;
 }
 
 }  // namespace
@@ -86,7 +124,7 @@ Update Model::SetViewSize(int width, int visibleLines) {
     update.linesChanged = true;
   }
   if (WrapWidth() != m_wrappedTo) update |= WrapAll();
-  const int top = std::min(m_top, MaxTopLine());
+  const int top = ClampTop(m_top);
   if (top != m_top) update |= ScrollTo(top);
   return update;
 }
@@ -188,6 +226,7 @@ int Model::Advance(int pos, int x, int* length) const {
 Update Model::WrapAll() {
   m_starts.assign(1, 0);
   m_widestLine = 0;
+  m_pending = -1;
   m_wrappedTo = WrapWidth();
   Update update = Rewrap(0, Size(), Size());
   update.firstLine = 0;
@@ -196,23 +235,77 @@ Update Model::WrapAll() {
   return update;
 }
 
+template <class Take>
+bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
+  const int n = Size();
+  const int width = m_wrappedTo;
+  // The advances of the characters that need nothing but their advance, for the loop
+  // over runs of them (PlainRun): a single-byte character other than a tab or the "\r"
+  // that may start a line break, measured already; -1 sends a byte through the full
+  // path, which measures it. A double-byte character's is in m_double.
+  int plain[256];
+  for (int b = 0; b < 256; ++b) plain[b] = IsPlainSingle(static_cast<unsigned char>(b)) ? m_single[b] : -1;
+  if (m_double.empty()) m_double.assign(65536, -1);
+  const int limit = width > 0 ? width : INT_MAX;
+
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
+  int x = 0;
+  int lineStart = m_starts[first];
+  int pos = lineStart;
+  while (pos < n) {
+    pos = PlainRun(bytes, pos, n, plain, m_double.data(), limit, x);
+    if (pos >= n) break;
+    const unsigned char b = bytes[pos];
+    if (b == '\r' && pos + 1 < n && bytes[pos + 1] == '\n') {
+      widest = std::max(widest, x);
+      pos += 2;
+      x = 0;
+      lineStart = pos;
+      if (!take(pos)) return false;
+      continue;
+    }
+    int length = 1;
+    int advance = Advance(pos, x, &length);
+    if (IsPlainSingle(b)) plain[b] = advance;
+    if (width > 0 && x + advance > width && pos > lineStart) {
+      widest = std::max(widest, x);
+      lineStart = pos;
+      x = 0;
+      if (b == '\t') advance = m_tabStop;
+      if (!take(pos)) return false;
+    }
+    x += advance;
+    pos += length;
+  }
+  widest = std::max(widest, x);
+  return true;
+}
+
 Update Model::Rewrap(int from, int oldEnd, int newEnd) {
   if (WrapWidth() != m_wrappedTo) return WrapAll();
   const int delta = newEnd - oldEnd;
   // A "\r" just before the change may have become, or stopped being, the start of a
   // line break.
   if (from > 0 && m_text[static_cast<std::size_t>(from) - 1] == '\r') --from;
+  // A change past the lines wrapped so far (and past the first character of the line
+  // they end at, which decides where the line before ends) leaves them as they are.
+  if (m_pending >= 0 && from > m_pending + 1) return Update{};
   const std::size_t oldCount = m_starts.size();
   const int oldWidest = m_widestLine;
+  const bool wasPending = m_pending >= 0;
   // The line before the one where the change begins may now take more characters.
-  std::size_t first = static_cast<std::size_t>(LineOf(from));
+  std::size_t first = LineOfKnown(from);
   if (first > 0) --first;
   const int n = Size();
-  const int width = m_wrappedTo;
+  const int wrapBegin = m_starts[first];
+  // How far a long text is wrapped now: the lines that show and a few more, and at
+  // least kEagerBytes; the rest waits until asked for.
+  const std::size_t wanted = static_cast<std::size_t>(std::max(m_top, 0) + m_visibleLines) + kLinesAhead;
 
   std::vector<int> starts;  // the new line starts after `first`
   std::size_t old = first + 1;  // the old starts after the change, to line up with
   std::size_t alignedAt = m_starts.size();
+  bool stoppedEarly = false;
   // A new start at or after the change that is an old start moved by `delta` is
   // followed by the same bytes as before, so the old lines from there on stand.
   auto take = [&](int start) {
@@ -225,39 +318,16 @@ Update Model::Rewrap(int from, int oldEnd, int newEnd) {
       }
     }
     starts.push_back(start);
+    if (first + 1 + starts.size() > wanted && start - wrapBegin >= kEagerBytes && n - start >= kEagerBytes) {
+      // The rest of the text is wrapped later; no old line after this one stands.
+      stoppedEarly = true;
+      alignedAt = m_starts.size();
+      return false;
+    }
     return true;
   };
-
-  const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
   int widest = m_widestLine;
-  int x = 0;
-  int lineStart = m_starts[first];
-  int pos = lineStart;
-  bool more = true;
-  while (more && pos < n) {
-    const unsigned char b = bytes[pos];
-    if (b == '\r' && pos + 1 < n && bytes[pos + 1] == '\n') {
-      widest = std::max(widest, x);
-      pos += 2;
-      x = 0;
-      lineStart = pos;
-      more = take(pos);
-      continue;
-    }
-    int length = 1;
-    int advance = b < 0x80 && b != '\t' && m_single[b] >= 0 ? m_single[b] : Advance(pos, x, &length);
-    if (width > 0 && x + advance > width && pos > lineStart) {
-      widest = std::max(widest, x);
-      lineStart = pos;
-      x = 0;
-      if (b == '\t') advance = m_tabStop;
-      more = take(pos);
-      if (!more) break;
-    }
-    x += advance;
-    pos += length;
-  }
-  if (more) widest = std::max(widest, x);
+  const bool toEnd = WrapLines(first, take, widest);
 
   // Splice: the lines up to `first`, the new ones, then the old ones that stand,
   // moved by `delta`. The room is made first, so that nothing changes when it cannot
@@ -269,26 +339,90 @@ Update Model::Rewrap(int from, int oldEnd, int newEnd) {
   m_starts.erase(at, m_starts.begin() + static_cast<std::ptrdiff_t>(alignedAt));
   m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(first) + 1, starts.begin(), starts.end());
   m_widestLine = widest;
+  // What is still to wrap: from where this pass stopped early; nothing after a pass to
+  // the end; after lines that stand, what was still to wrap before, moved with them.
+  if (stoppedEarly) {
+    m_pending = m_starts.back();
+  } else if (toEnd || !wasPending) {
+    m_pending = -1;
+  } else {
+    m_pending = m_starts.back();
+  }
 
   Update update;
   update.firstLine = static_cast<int>(first);
-  const bool sameCount = m_starts.size() == oldCount;
+  const bool sameCount = m_starts.size() == oldCount && !stoppedEarly;
   update.endLine = sameCount && tail > 0 ? static_cast<int>(first + 1 + starts.size()) : Update::kToEnd;
   update.linesChanged = !sameCount || m_widestLine != oldWidest;
-  if (m_top > MaxTopLine()) {
-    m_top = MaxTopLine();
+  const int top = ClampTop(m_top);
+  if (top != m_top) {
+    m_top = top;
     update.scrolled = true;
   }
   return update;
 }
 
-int Model::LineOf(int pos) const {
+void Model::WrapMore(int bytes) const {
+  if (m_pending < 0) return;
+  const int begin = m_pending;
+  const std::size_t first = m_starts.size() - 1;
+  bool stopped = false;
+  auto take = [&](int start) {
+    m_starts.push_back(start);
+    if (start - begin >= bytes) {
+      stopped = true;
+      return false;
+    }
+    return true;
+  };
+  WrapLines(first, take, m_widestLine);
+  m_pending = stopped ? m_starts.back() : -1;
+}
+
+void Model::WrapUntil(std::size_t lines, int pos) const {
+  while (m_pending >= 0 && (m_starts.size() <= lines || m_pending <= pos)) WrapMore(kEagerBytes);
+}
+
+std::size_t Model::LineOfKnown(int pos) const {
   const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
-  return static_cast<int>(it - m_starts.begin()) - 1;
+  return static_cast<std::size_t>(it - m_starts.begin()) - 1;
+}
+
+int Model::LineCount() const {
+  WrapUntil(SIZE_MAX, INT_MAX);
+  return static_cast<int>(m_starts.size());
+}
+
+int Model::LineStart(int line) const {
+  WrapUntil(static_cast<std::size_t>(line), -1);
+  return m_starts[static_cast<std::size_t>(line)];
+}
+
+bool Model::HasLine(int line) const {
+  if (line < 0) return false;
+  WrapUntil(static_cast<std::size_t>(line), -1);
+  return static_cast<std::size_t>(line) < m_starts.size();
+}
+
+int Model::ClampLine(int line) const {
+  if (line <= 0) return 0;
+  WrapUntil(static_cast<std::size_t>(line), -1);
+  return std::min(line, static_cast<int>(m_starts.size()) - 1);
+}
+
+int Model::WidestLine() const {
+  WrapUntil(SIZE_MAX, INT_MAX);
+  return m_widestLine;
+}
+
+int Model::LineOf(int pos) const {
+  WrapUntil(0, pos);
+  return static_cast<int>(LineOfKnown(pos));
 }
 
 bool Model::EndsInBreak(int line) const {
   const std::size_t next = static_cast<std::size_t>(line) + 1;
+  WrapUntil(next, -1);
   if (next >= m_starts.size()) return false;
   const std::size_t end = static_cast<std::size_t>(m_starts[next]);
   return end >= 2 && m_text[end - 2] == '\r' && m_text[end - 1] == '\n';
@@ -296,6 +430,7 @@ bool Model::EndsInBreak(int line) const {
 
 int Model::LineEnd(int line) const {
   const std::size_t next = static_cast<std::size_t>(line) + 1;
+  WrapUntil(next, -1);
   const int end = next < m_starts.size() ? m_starts[next] : Size();
   return EndsInBreak(line) ? end - 2 : end;
 }
@@ -307,7 +442,7 @@ int Model::CaretLine() const {
 }
 
 bool Model::AfterWrapAt(int line, int pos) const {
-  return pos == LineEnd(line) && line + 1 < LineCount() && !EndsInBreak(line);
+  return pos == LineEnd(line) && HasLine(line + 1) && !EndsInBreak(line);
 }
 
 void Model::ForEachCell(int line, const std::function<void(const Cell&)>& visit) const {
@@ -334,7 +469,7 @@ int Model::XOf(int line, int pos) const {
 }
 
 int Model::PositionAt(int line, int x) const {
-  line = std::clamp(line, 0, LineCount() - 1);
+  line = ClampLine(line);
   const int end = LineEnd(line);
   int left = 0;
   for (int p = LineStart(line); p < end;) {
@@ -352,9 +487,26 @@ int Model::PositionAt(int line, int x) const {
 
 int Model::MaxTopLine() const { return std::max(0, LineCount() - m_visibleLines); }
 
+int Model::EstimatedMaxTopLine() const {
+  if (m_pending <= 0) return MaxTopLine();
+  // The lines wrapped so far, and as many again for each as many bytes still to wrap.
+  const double known = static_cast<double>(m_starts.size() - 1);
+  const double rest = static_cast<double>(Size() - m_pending) * known / m_pending;
+  const double lines = std::min(known + 1 + std::ceil(rest), static_cast<double>(INT_MAX));
+  return std::max(0, static_cast<int>(lines) - m_visibleLines);
+}
+
+int Model::ClampTop(int top) const {
+  if (top <= 0) return 0;
+  // With lines still to wrap past the last one that would show, `top` is no further
+  // than the last line at the bottom.
+  WrapUntil(static_cast<std::size_t>(top) + static_cast<std::size_t>(m_visibleLines), -1);
+  return m_pending >= 0 ? top : std::min(top, MaxTopLine());
+}
+
 Update Model::ScrollTo(int topLine) {
   Update update;
-  const int top = std::clamp(topLine, 0, MaxTopLine());
+  const int top = ClampTop(topLine);
   if (top != m_top) {
     m_top = top;
     update.scrolled = true;
@@ -364,7 +516,7 @@ Update Model::ScrollTo(int topLine) {
 
 Update Model::ScrollXTo(int x) {
   Update update;
-  const int scrollX = m_wrap ? 0 : std::clamp(x, 0, std::max(0, m_widestLine - m_width));
+  const int scrollX = m_wrap ? 0 : std::clamp(x, 0, std::max(0, WidestLine() - m_width));
   if (scrollX != m_scrollX) {
     m_scrollX = scrollX;
     update.scrolled = true;
@@ -452,7 +604,7 @@ Update Model::Move(Motion motion, bool extend) {
       const int target = motion == Motion::LineUp || motion == Motion::PageUp ? line - step : line + step;
       const int wanted = m_wantedX >= 0 ? m_wantedX : CaretX();
       // Above the first line and below the last the caret stays where it is.
-      const int clamped = std::clamp(target, 0, LineCount() - 1);
+      const int clamped = ClampLine(target);
       const int pos = clamped == line && target != line ? m_caret : PositionAt(clamped, wanted);
       Update update;
       if (!byLine) update |= ScrollTo(m_top + (clamped - line));
@@ -472,7 +624,7 @@ Update Model::Move(Motion motion, bool extend) {
 }
 
 Update Model::ClickAt(int line, int x, bool extend) {
-  line = std::clamp(line, 0, LineCount() - 1);
+  line = ClampLine(line);
   const int pos = PositionAt(line, x);
   return MoveCaretTo(pos, extend, AfterWrapAt(line, pos));
 }
@@ -485,16 +637,16 @@ Update Model::DragTo(int line, int x) {
     line = m_top;
   } else if (line > bottom) {
     update |= ScrollTo(m_top + 1);
-    line = std::min(m_top + m_visibleLines - 1, LineCount() - 1);
+    line = ClampLine(m_top + m_visibleLines - 1);
   }
-  line = std::clamp(line, 0, LineCount() - 1);
+  line = ClampLine(line);
   const int pos = PositionAt(line, x);
   update |= MoveCaretTo(pos, true, AfterWrapAt(line, pos));
   return update;
 }
 
 Update Model::SelectWordAt(int line, int x) {
-  line = std::clamp(line, 0, LineCount() - 1);
+  line = ClampLine(line);
   const int pos = PositionAt(line, x);
   int from = pos;
   int to = pos;
@@ -562,22 +714,35 @@ void Model::ResetForProgramWrite(Update& update) {
 Update Model::SetText(std::string_view gbk) {
   gbk = gbk::UpToZero(gbk);
   if (gbk.size() > kMaxSize) throw std::bad_alloc();
+  // A broken character reads back as "?": only then is the text copied to mark it.
+  if (gbk::HasBrokenChars(gbk)) return SetWholeText(gbk::WithBrokenCharsMarked(gbk));
+  return SetWholeText(gbk);
+}
+
+Update Model::SetWholeText(std::string_view text) {
   Update update;
-  std::string text = gbk::WithBrokenCharsMarked(gbk);
   if (text != m_text) {
-    // Only what differs is wrapped again: the common start and end of the old and
-    // the new text keep their lines.
+    // Only what differs is replaced and wrapped again: the common start and end of the
+    // old and the new text keep their bytes and their lines, and the text keeps its
+    // storage when it has room, so a new text of megabytes costs one copy.
     const std::size_t shorter = std::min(text.size(), m_text.size());
     const std::size_t prefix = CommonPrefix(text.data(), m_text.data(), shorter);
     const std::size_t suffix =
         CommonSuffix(text.data() + text.size(), m_text.data() + m_text.size(), shorter - prefix);
     const int oldEnd = static_cast<int>(m_text.size() - suffix);
     const int newEnd = static_cast<int>(text.size() - suffix);
-    m_text.swap(text);
+    m_text.replace(prefix, m_text.size() - suffix - prefix, text.substr(prefix, text.size() - suffix - prefix));
     try {
       update |= Rewrap(static_cast<int>(prefix), oldEnd, newEnd);
     } catch (const std::bad_alloc&) {
-      m_text.swap(text);
+      // The lines could not be made: rather than keep a copy of the old text for this,
+      // the box is left empty, which it can always show; the program still has its text.
+      m_text.clear();
+      m_starts.assign(1, 0);
+      m_widestLine = 0;
+      m_pending = -1;
+      m_top = 0;
+      ResetForProgramWrite(update);
       throw;
     }
     update.textChanged = true;

@@ -13,7 +13,10 @@
 // only at line breaks when the box does not wrap (WS_HSCROLL). The wrap adds up the
 // advances the view measures, each kept after it is first asked for, so wrapping is
 // one pass over the bytes; a change re-wraps from the line before the one where it
-// starts until a line start lines up with an old one again.
+// starts until a line start lines up with an old one again. A long text is wrapped
+// only as far as the lines that show and a little more; the rest is wrapped when a
+// line there is asked for, or a piece at a time by WrapMore while the view waits for
+// input. Every question about the lines has its exact answer either way.
 //
 // The notification rules of an edit: an operation by the user that changes the text
 // reports it (the view raises one EN_CHANGE); a program write (SetText, ReplaceRange)
@@ -184,8 +187,19 @@ class Model {
 
   // ---- the lines
 
-  int LineCount() const { return static_cast<int>(m_starts.size()); }
-  int LineStart(int line) const { return m_starts[static_cast<std::size_t>(line)]; }
+  // The number of lines (wrapping all of the text that is still to wrap).
+  int LineCount() const;
+  int LineStart(int line) const;
+  // Whether the text has the line `line`, and `line` clamped to the text's lines: each
+  // wraps only as far as that line.
+  bool HasLine(int line) const;
+  int ClampLine(int line) const;
+  // Whether part of the text is still to wrap; WrapMore wraps about `bytes` more of it.
+  bool WrapPending() const { return m_pending >= 0; }
+  void WrapMore(int bytes) const;
+  // MaxTopLine, estimated from the lines wrapped so far while the wrap is pending (for
+  // the scroll bar); exact when it is not.
+  int EstimatedMaxTopLine() const;
   // Where the line's characters end, before its "\r\n".
   int LineEnd(int line) const;
   bool EndsInBreak(int line) const;
@@ -203,7 +217,7 @@ class Model {
   void ForEachCell(int line, const std::function<void(const Cell&)>& visit) const;
   // The widest line, in layout units (for the horizontal scroll bar of a box that
   // does not wrap).
-  int WidestLine() const { return m_widestLine; }
+  int WidestLine() const;
 
   // ---- scrolling
 
@@ -244,6 +258,18 @@ class Model {
   Update WrapAll();
   // Bytes [from, oldEnd) of the old text are [from, newEnd) now.
   Update Rewrap(int from, int oldEnd, int newEnd);
+  // The wrap's pass from the start of the known line `first`: each new line start goes
+  // to `take`, which returns false to end the pass. Returns whether the pass reached
+  // the end of the text, and in `widest` the widest line it ended.
+  template <class Take>
+  bool WrapLines(std::size_t first, Take take, int& widest) const;
+  // Wraps until more than `lines` lines are known and the known lines end past `pos`,
+  // or the whole text is wrapped.
+  void WrapUntil(std::size_t lines, int pos) const;
+  // LineOf among the lines known, wrapping nothing.
+  std::size_t LineOfKnown(int pos) const;
+  // `top` as a first line: at most MaxTopLine, wrapping only as far as it needs.
+  int ClampTop(int top) const;
 
   // The text.
   // Replaces bytes [from, to) of the text, a copy of which is `removed`, with `bytes`
@@ -255,6 +281,8 @@ class Model {
   Update Replace(int from, int to, std::string_view bytes, EditKind kind, bool fromCaret);
   Update Replace(std::string_view bytes, EditKind kind);
   Refusal CheckFits(std::size_t removed, std::size_t inserted) const;
+  // SetText of a text without zero bytes or broken characters.
+  Update SetWholeText(std::string_view text);
   void ResetForProgramWrite(Update& update);
 
   // The caret.
@@ -270,9 +298,14 @@ class Model {
   int m_limit = 0;
 
   std::string m_text;
-  std::vector<int> m_starts{0};  // where each visual line starts
-  int m_wrappedTo = 0;           // the wrap width that m_starts was made for
-  int m_widestLine = 0;
+  // Where each visual line starts, as far as the text is wrapped; the wrap goes on
+  // when a line beyond is asked for, in the questions about lines, hence mutable.
+  mutable std::vector<int> m_starts{0};
+  int m_wrappedTo = 0;               // the wrap width that m_starts was made for
+  mutable int m_widestLine = 0;      // of the lines known
+  // The start of the first line not wrapped yet (then the last of m_starts), or -1
+  // when every line is known.
+  mutable int m_pending = -1;
 
   Metrics* m_metrics = nullptr;
   mutable int m_single[256] = {};     // by byte, -1 not yet asked for

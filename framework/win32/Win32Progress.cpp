@@ -13,10 +13,13 @@ bool AfxShowBlockingOthers(CDialog& dialog, CWnd* owner) {
   return disabled;
 }
 
-void AfxPumpWaitingMessages(CDialog* dialog) {
+void AfxPumpWaitingMessages(CDialog* dialog, bool userInput) {
   HWND hwnd = dialog != nullptr ? Hwnd(dialog->GetSafeHwnd()) : nullptr;
+  // Without the user's input: painting, posted and sent messages and timers only; keys
+  // and the mouse stay queued.
+  const UINT kinds = userInput ? PM_REMOVE : PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
   MSG message{};
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&message, nullptr, 0, 0, kinds)) {
     if (message.message == WM_QUIT) {
       // The modal loop that runs the program's window ends on it, not this.
       ::PostQuitMessage(static_cast<int>(message.wParam));

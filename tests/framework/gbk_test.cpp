@@ -38,6 +38,8 @@ const TextCase kTexts[] = {
     {"lead byte before a digit", "\x81" "0", {0, 1, 2}, "?0"},
     // A lead byte is a trail byte too: the pairs are taken from the left.
     {"run of lead bytes", "\xB0\xA1\xB0", {0, 2, 3}, "\xB0\xA1?"},
+    {"odd run of lead bytes, an ascii trail byte after it", "\xB0\xA1\xB0" "A", {0, 2, 4}, "\xB0\xA1\xB0" "A"},
+    {"the euro sign as a trail byte", "\x81\x80", {0, 2}, "\x81\x80"},
     {"zero ends the text", std::string("A\0B", 3), {0, 1, 2, 3}, "A"},
     {"long ascii then a pair", "abcdefghijklmnop\xD6\xD0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18},
      "abcdefghijklmnop\xD6\xD0"},
@@ -49,6 +51,7 @@ TEST(Gbk, CharactersAndBrokenCharacters) {
     EXPECT_EQ(Boundaries(c.text), c.boundaries);
     EXPECT_EQ(gbk::CharCount(c.text), c.boundaries.size() - 1);
     EXPECT_EQ(gbk::WithBrokenCharsMarked(c.text), c.marked);
+    EXPECT_EQ(gbk::HasBrokenChars(gbk::UpToZero(c.text)), c.marked != gbk::UpToZero(c.text));
     const std::string marked = gbk::WithBrokenCharsMarked(c.text);
     EXPECT_FALSE(gbk::HasBrokenChars(marked));
     EXPECT_EQ(gbk::WithBrokenCharsMarked(marked), marked);

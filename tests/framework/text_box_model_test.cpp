@@ -3,6 +3,7 @@
 // read-only, the caret, and the program's writes of the whole text and of a part.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,6 +116,91 @@ TEST(TextBoxModel, RewrapAgreesWithAWholeWrap) {
     EXPECT_TRUE(update.textChanged && update.byUser) << c.name;
     EXPECT_LE(update.firstLine, box.model.LineOf(c.from)) << c.name;
   }
+}
+
+// The line starts of `text` in a box of `width` units with TestMetrics' advances,
+// one character at a time.
+std::vector<int> WrapStarts(const std::string& text, int width) {
+  std::vector<int> starts{0};
+  int x = 0;
+  std::size_t lineStart = 0;
+  for (std::size_t p = 0; p < text.size();) {
+    const auto b = static_cast<unsigned char>(text[p]);
+    if (b == '\r' && p + 1 < text.size() && text[p + 1] == '\n') {
+      p += 2;
+      starts.push_back(static_cast<int>(p));
+      x = 0;
+      lineStart = p;
+      continue;
+    }
+    const std::size_t length = b >= 0x81 && b <= 0xFE ? 2 : 1;
+    int advance = b == '\t' ? 4 - x % 4 : length == 2 || b == 'W' ? 2 : 1;
+    if (x + advance > width && p > lineStart) {
+      starts.push_back(static_cast<int>(p));
+      x = 0;
+      lineStart = p;
+      if (b == '\t') advance = 4;
+    }
+    x += advance;
+    p += length;
+  }
+  return starts;
+}
+
+// A long text is wrapped only as far as the lines that show, and the rest when asked
+// for; edits made before the rest is wrapped, before and past where the wrap stands,
+// leave the lines a wrap of the whole new text has.
+TEST(TextBoxModel, ALongTextWrapsWhenAskedAndAgreesWithAWholeWrap) {
+  std::string big;
+  for (int i = 0; big.size() < 300 * 1024; ++i) {
+    big += i % 7 == 0 ? "ab\r\n" : i % 5 == 0 ? kZhong + "W\t" : "abcdefghij";
+  }
+  const int size = static_cast<int>(big.size());
+  // The start of a Latin word at or after `offset`: a character boundary.
+  const auto word = [&big](int offset) { return static_cast<int>(big.find("abc", static_cast<std::size_t>(offset))); };
+  struct Case {
+    const char* name;
+    int from, to;
+    std::string inserted;
+    bool byUser;
+  };
+  const Case cases[] = {
+      {"type near the start", word(3), word(3), "x", true},
+      {"type far past the lines wrapped", word(size - 100), word(size - 100), "xy", true},
+      {"delete a long stretch from near the start", word(10), word(size / 2), "", true},
+      {"paste a long text near the start", word(4), word(4), big.substr(0, 200 * 1024), true},
+      {"the program replaces a part far in", word(size / 2), word(size / 2) + 3, kZhong, false},
+      {"the program replaces everything", 0, size, big.substr(4), false},
+  };
+  for (const Case& c : cases) {
+    Box box(big);
+    EXPECT_TRUE(box.model.WrapPending()) << c.name;
+    if (c.byUser) {
+      box.model.SetSel(c.from, c.to);
+      box.model.Paste(c.inserted);
+    } else {
+      box.model.ReplaceRange(c.from, c.to, c.inserted);
+    }
+    std::string expected = big;
+    expected.replace(static_cast<std::size_t>(c.from), static_cast<std::size_t>(c.to - c.from), c.inserted);
+    ASSERT_TRUE(box.model.Text() == expected) << c.name;
+    const std::vector<int> starts = WrapStarts(expected, 6);
+    // Questions about single lines first, each wrapping only as far as it needs.
+    const int middle = static_cast<int>(starts.size() / 2);
+    EXPECT_EQ(box.model.LineStart(middle), starts[static_cast<std::size_t>(middle)]) << c.name;
+    EXPECT_EQ(box.model.LineOf(starts.back()), static_cast<int>(starts.size()) - 1) << c.name;
+    EXPECT_FALSE(box.model.HasLine(static_cast<int>(starts.size()))) << c.name;
+    EXPECT_EQ(box.Starts(), starts) << c.name;
+    EXPECT_FALSE(box.model.WrapPending()) << c.name;
+  }
+
+  // Scrolling to the end and the wrap a piece at a time, as the view does it.
+  Box box(big);
+  box.model.ScrollTo(INT_MAX);
+  EXPECT_EQ(box.model.TopLine(), static_cast<int>(WrapStarts(big, 6).size()) - 3);
+  Box pieces(big);
+  while (pieces.model.WrapPending()) pieces.model.WrapMore(1000);
+  EXPECT_EQ(pieces.Starts(), WrapStarts(big, 6));
 }
 
 struct EditCase {

@@ -3,7 +3,8 @@
 // the dialog manager does that); its edits report Ctrl+A and Undo as Windows' edit
 // control does (on Windows that control decides); it draws the message boxes, whose
 // buttons it labels from the string table (Windows labels its own); a fresh painting
-// context has the window's font; and a dialog has no system menu.
+// context has the window's font; a dialog has no system menu; and a long task keeps the
+// event loop turning before its progress dialog shows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,8 +14,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+
 #include "framework/Edit.h"
 #include "framework/Menu.h"
+#include "framework/ProgressDlg.h"
 #include "framework/Text.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/rc/DialogUnits.h"
@@ -175,6 +179,23 @@ TEST(QtMessageBox, ButtonsLabelledAsOnWindowsAndAnswered) {
 TEST(QtDialog, NoSystemMenu) {
   MainHost host;
   RunModal(host, [&] { EXPECT_FALSE(host.GetSystemMenu(false)); });
+}
+
+// A task that reports its progress lets the event loop handle what waits (here a
+// timer) well before its dialog is due, and shows no dialog for that.
+TEST(QtProgress, TheWindowsAnswerBeforeTheDialogShows) {
+  MainHost host;
+  RunModal(host, [&] {
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    CProgressDlg progress(&host, "task");
+    const auto start = std::chrono::steady_clock::now();
+    while (!timerRan && std::chrono::steady_clock::now() - start < CProgressDlg::kShowDelay / 2) {
+      ASSERT_TRUE(progress.SetProgress(1, 2));
+    }
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(progress.GetSafeHwnd(), nullptr);
+  });
 }
 
 }  // namespace
