@@ -1,7 +1,8 @@
 // UI latency of the text pages on long texts: the real main window on the Qt backend
 // (offscreen platform), driven through the test driver with real key and mouse
 // events, each figure measured until the window has painted what changed and the
-// output box is painted (layout included).
+// output box is painted (layout included). Before the keystrokes, the boxes are let
+// finish the wrap of the lines that do not show, as they do while the window waits.
 //
 //   ui_bench [--runs N] [--quick] [--big-only]
 //   ui_bench --open-memory MB [--case]
@@ -44,6 +45,7 @@
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/qt/QtBackend.h"
+#include "framework/qt/QtMultiLineEdit.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "ui/MainDlg.h"
@@ -144,11 +146,25 @@ std::string Ms(double ms) {
 }
 
 // Puts `text` into the showing character-code page as the shared text (not timed).
+// The text boxes of both pages.
+std::vector<qtbackend::MultiLineEdit*> g_boxes;
+
+// Lets the event loop run until the boxes have wrapped all of their texts, as they do
+// while the window waits for input, so that no figure after it carries that work.
+void Settle() {
+  const auto pending = [] {
+    return std::any_of(g_boxes.begin(), g_boxes.end(),
+                       [](const qtbackend::MultiLineEdit* box) { return box->Model().WrapPending(); });
+  };
+  while (pending()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void Load(CMainDlg& dlg, Driver& main, const std::string& text) {
   g_sharedText = text;
   main.ClickTab(IDC_TAB, kCaseTab);
   main.ClickTab(IDC_TAB, kCharCodeTab);
   Painted(dlg);
+  Settle();
 }
 
 // VmHWM of this process, in bytes (0 where /proc does not say).
@@ -246,6 +262,10 @@ int main(int argc, char** argv) {
         g_outputs.push_back(area->viewport());
         g_watch.Watch(area->viewport());
       }
+      for (int id : {IDC_INPUT, IDC_OUTPUT}) {
+        CWnd box(page->GetDlgItem(id));
+        if (auto* edit = dynamic_cast<qtbackend::MultiLineEdit*>(WidgetOf(box))) g_boxes.push_back(edit);
+      }
     }
     Driver main(dlg);
     Driver codes(dlg.m_charCodePage);
@@ -299,6 +319,7 @@ int main(int argc, char** argv) {
 
       main.ClickTab(IDC_TAB, kCaseTab);
       Painted(dlg);
+      Settle();
       typeAtEachPlace(dlg.m_casePage, cases, 3, keyRuns,
                       [](const std::string& t) { return SwapLetters(t); });
       main.ClickTab(IDC_TAB, kCharCodeTab);
@@ -310,6 +331,7 @@ int main(int argc, char** argv) {
       PrintTable({"1 KB", "100 KB", "1 MB", "10 MB"}, rows);
     }
     {
+      Settle();
       std::vector<double> alone;
       for (int r = 0; r < runs; ++r) alone.push_back(TimeIt(dlg, [] {}));
       std::printf("(an action that changes nothing: %.2f ms)\n", Median(alone));

@@ -35,9 +35,9 @@ constexpr std::uint32_t kEsNoHideSel = 0x100;
 constexpr int kMargin = 2;  // pixels left and right of the text
 constexpr int kFixed = 64;  // the model's layout unit: 1/64 pixel, as Qt lays text out
 
-// How much of a long text is wrapped at a time while the event loop is idle: about a
-// millisecond's work, so that a key or a click waits no longer.
-constexpr int kWrapPiece = 256 * 1024;
+// How much of a long text is wrapped at a time while the event loop is idle: a fraction
+// of a millisecond's work, so that a key or a click hardly waits for it.
+constexpr int kWrapPiece = 64 * 1024;
 
 // How the view shows a line-end byte that is not part of a "\r\n" pair.
 constexpr char16_t kLoneLineFeed = u'\u240A';        // ␊
