@@ -140,7 +140,10 @@ class TextBox {
   ShownLine Shown(int line) const;
   // Paints the rows of `area` (client coordinates) through an off-screen bitmap.
   void Paint(HDC target, const RECT& area);
-  void Show(const textbox::Update& update);
+  // `typed`: the change came from a key, and a refusal by the limit only beeps, as the
+  // edit does; any other refusal (a paste past the limit, an edit memory cannot hold)
+  // is told in a message, and the text stays as it was.
+  void Show(const textbox::Update& update, bool typed = true);
   // Marks the rows of lines [first, end) for painting, as far as they show.
   void InvalidateLines(int first, int end);
   void UpdateScrollBars();
@@ -361,10 +364,16 @@ void TextBox::InvalidateLines(int first, int end) {
 // Shows what an operation of the model changed, and reports it as an edit does. Only
 // the lines that changed are painted again: a keystroke repaints its own line (and
 // those it re-wrapped), not the box, and a change below what shows repaints nothing.
-void TextBox::Show(const textbox::Update& update) {
+void TextBox::Show(const textbox::Update& update, bool typed) {
   if (update.refused != textbox::Refusal::None) {
-    ::MessageBeep(MB_OK);
-    Notify(update.refused == textbox::Refusal::Limit ? EN_MAXTEXT : EN_ERRSPACE);
+    const bool limit = update.refused == textbox::Refusal::Limit;
+    if (limit && typed) {
+      ::MessageBeep(MB_OK);
+    } else {
+      CWnd(Handle(m_hwnd)).MessageBox(LoadResourceString(limit ? IDS_TEXT_BOX_LIMIT : IDS_TEXT_BOX_TOO_LARGE),
+                                      nullptr, MB_OK | MB_ICONWARNING);
+    }
+    Notify(limit ? EN_MAXTEXT : EN_ERRSPACE);
   }
   if (update.textChanged || update.linesChanged || update.scrolled) UpdateScrollBars();
   const std::pair<int, int> selection = m_model.Selection();
@@ -475,7 +484,7 @@ void TextBox::Paste() {
     CClipboard clipboard(nullptr);
     if (clipboard.IsOpen()) pasted = clipboard.GetText();
   }
-  if (pasted) Show(m_model.Paste(*pasted));
+  if (pasted) Show(m_model.Paste(*pasted), false);
 }
 
 // ---- the user's input ---------------------------------------------------------------

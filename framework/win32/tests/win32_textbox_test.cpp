@@ -15,8 +15,10 @@
 
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
+#include "framework/Hooks.h"
 #include "framework/MessageMap.h"
 #include "framework/Text.h"
+#include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "framework/win32/Win32GlyphAdvances.h"
 #include "framework/win32/Win32TextBox.h"
@@ -185,18 +187,26 @@ TEST(TextBoxMessages, CharactersForWhoeverAsksByMessage) {
 }
 
 // The limit counts the bytes of the code-page text; what would pass it is refused
-// whole, never cut.
+// whole, never cut: a key with a beep, a paste with a message.
 TEST(TextBoxMessages, TextPastTheLimitIsRefusedWhole) {
   OnCodesPage([](CodesPage& page, HWND box, Driver& driver) {
+    std::vector<std::string> asked;
+    hooks::SetMessageBoxHook([&](const hooks::MessageBoxRequest& request) {
+      asked.push_back(request.text);
+      return IDOK;
+    });
     CEdit(win32::Handle(box)).LimitText(5);
     driver.Type(IDC_INPUT, GbkFromUtf8("中文") + "x");
     EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文") + "x");
     driver.Type(IDC_INPUT, "y");
     EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文") + "x");
+    EXPECT_TRUE(asked.empty()) << "a key past the limit only beeps";
     Driver::SetClipboardText("12");
     driver.Press(IDC_INPUT, Key::Home);
     driver.Press(IDC_INPUT, Key::Paste);
     EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文") + "x");
+    EXPECT_EQ(asked, (std::vector<std::string>{LoadResourceString(IDS_TEXT_BOX_LIMIT)}))
+        << "a paste past the limit is told, not only beeped";
     EXPECT_EQ(page.m_changes, 3);
     // The program's own write is not the user's: it is taken whole.
     CWnd(win32::Handle(box)).SetWindowText("0123456789");
