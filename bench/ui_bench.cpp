@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/report.h"
 #include "bench/sample_text.h"
 #include "engine/engine.h"
 #include "framework/Edit.h"
@@ -51,6 +52,11 @@
 #include "ui/MainDlg.h"
 
 namespace {
+
+using bench::Median;
+using bench::Ms;
+using bench::PrintTable;
+using bench::Row;
 
 using Clock = std::chrono::steady_clock;
 
@@ -105,12 +111,6 @@ void Painted(CWnd&) {
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 double TimeIt(CWnd& mainWindow, const std::function<void()>& action) {
   Painted(mainWindow);
   g_watch.Reset();
@@ -118,31 +118,6 @@ double TimeIt(CWnd& mainWindow, const std::function<void()>& action) {
   action();
   Painted(mainWindow);
   return Milliseconds(Clock::now() - start);
-}
-
-struct Row {
-  std::string what;
-  std::vector<std::string> cells;
-};
-
-void PrintTable(const std::vector<std::string>& heads, const std::vector<Row>& rows) {
-  std::printf("| what |");
-  for (const std::string& h : heads) std::printf(" %s |", h.c_str());
-  std::printf("\n|---|");
-  for (std::size_t i = 0; i < heads.size(); ++i) std::printf("---|");
-  std::printf("\n");
-  for (const Row& r : rows) {
-    std::printf("| %s |", r.what.c_str());
-    for (const std::string& c : r.cells) std::printf(" %s |", c.c_str());
-    std::printf("\n");
-  }
-  std::fflush(stdout);
-}
-
-std::string Ms(double ms) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, ms < 10 ? "%.2f ms" : "%.0f ms", ms);
-  return buffer;
 }
 
 // Puts `text` into the showing character-code page as the shared text (not timed).

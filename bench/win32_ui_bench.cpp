@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/report.h"
 #include "bench/sample_text.h"
 #include "engine/engine.h"
 #include "framework/Hooks.h"
@@ -44,6 +45,16 @@
 
 namespace {
 
+using bench::Median;
+using bench::Ms;
+using bench::Row;
+
+// A table with its title above it.
+void PrintTable(const char* title, const std::vector<std::string>& heads, const std::vector<Row>& rows) {
+  std::printf("\n%s\n\n", title);
+  bench::PrintTable(heads, rows);
+}
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCharCodeTab = 0;
@@ -54,12 +65,6 @@ constexpr std::size_t kKilobyte = 1024;
 constexpr double kSystemEditCap = 20000;  // ms
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The output boxes of the text pages: what a keystroke must have repainted.
 std::vector<HWND> g_outputs;
@@ -82,35 +87,10 @@ double TimeIt(const std::function<void()>& action) {
   return Milliseconds(Clock::now() - start);
 }
 
-std::string Ms(double ms) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, ms < 10 ? "%.2f ms" : "%.0f ms", ms);
-  return buffer;
-}
-
 std::string Mb(SIZE_T bytes) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
   return buffer;
-}
-
-struct Row {
-  std::string what;
-  std::vector<std::string> cells;
-};
-
-void PrintTable(const char* title, const std::vector<std::string>& heads, const std::vector<Row>& rows) {
-  std::printf("\n%s\n\n| what |", title);
-  for (const std::string& h : heads) std::printf(" %s |", h.c_str());
-  std::printf("\n|---|");
-  for (std::size_t i = 0; i < heads.size(); ++i) std::printf("---|");
-  std::printf("\n");
-  for (const Row& r : rows) {
-    std::printf("| %s |", r.what.c_str());
-    for (const std::string& c : r.cells) std::printf(" %s |", c.c_str());
-    std::printf("\n");
-  }
-  std::fflush(stdout);
 }
 
 // Puts `text` into the showing character-code page as the shared text (not timed).
