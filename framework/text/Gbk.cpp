@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/simd.h"
+
 namespace gbk {
 namespace {
 
@@ -32,6 +34,91 @@ std::size_t Walk(std::string_view text, std::size_t pos, std::size_t& chars, Mor
   }
   return pos;
 }
+
+// Whether the text has a broken character from the boundary `pos` on. It runs on runs
+// rather than characters: ASCII eight bytes at a time, and a run of bytes 0x81-0xFE,
+// each of which is a lead byte and a trail byte alike, pairs up whole but for its last
+// byte when its length is odd; that one takes the byte after the run as its trail, or
+// is broken. 0x80 and 0xFF outside a pair are characters of their own.
+bool HasBrokenCharsFrom(std::string_view text, std::size_t pos) {
+  const std::size_t n = text.size();
+  while (pos < n) {
+    if (EightAsciiAt(text, pos)) {
+      pos += 8;
+      continue;
+    }
+    if (!IsLeadByte(ByteAt(text, pos))) {
+      ++pos;
+      continue;
+    }
+    const std::size_t run = pos;
+    while (pos < n && IsLeadByte(ByteAt(text, pos))) ++pos;
+    if ((pos - run) % 2 == 0) continue;
+    if (pos == n || !IsTrailByte(ByteAt(text, pos))) return true;
+    ++pos;
+  }
+  return false;
+}
+
+#if defined(TARVIK_HAS_SSE2_PATH)
+// Of 16 bytes, those that are lead bytes (0x81-0xFE, as signed bytes -127 to -2) and
+// those that cannot be a trail byte (below 0x40, 0x7F and 0xFF), one bit each.
+TARVIK_SSE2 unsigned LeadBytesOf(__m128i bytes) {
+  const __m128i lead = _mm_and_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-1)),
+                                     _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-128)));
+  return static_cast<unsigned>(_mm_movemask_epi8(lead));
+}
+
+TARVIK_SSE2 unsigned NonTrailBytesOf(__m128i bytes) {
+  const __m128i low = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1)),
+                                    _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x40)));
+  const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)),
+                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8(-1)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, ends)));
+}
+
+// The same answer 16 bytes at a time. A broken character is a lead byte at a boundary
+// that is followed by a byte that cannot be its trail (or by the end). Such a follower
+// is no lead byte, so the lead byte ends a run of lead bytes, and the run starts at a
+// boundary (after a byte that ends a character, or at the start); its bytes pair up
+// from there, so its last byte starts a character when the run's length is odd. A block
+// without a lead byte followed by a non-trail byte has no broken character, whatever
+// the pairing; for the few that have one, the length of the run before it decides, with
+// the part of the run that began in earlier blocks carried as its parity.
+TARVIK_SSE2 bool HasBrokenCharsSse2(std::string_view text) {
+  const char* data = text.data();
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  bool oddRunBefore = false;  // the run of lead bytes that ends just before `pos`
+  // Each block reads the byte after it too, so the end of the text is left to the tail.
+  while (pos + 17 <= n) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const unsigned lead = LeadBytesOf(bytes);
+    if (lead == 0) {
+      oddRunBefore = false;
+      pos += 16;
+      continue;
+    }
+    const __m128i followers = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 1));
+    for (unsigned candidates = lead & NonTrailBytesOf(followers); candidates != 0; candidates &= candidates - 1) {
+      const unsigned last = static_cast<unsigned>(__builtin_ctz(candidates));
+      const unsigned before = ~lead & ((1u << last) - 1);
+      const bool odd = before != 0 ? (last - (31u - static_cast<unsigned>(__builtin_clz(before)))) % 2 == 1
+                                   : ((last + 1) % 2 == 1) != oddRunBefore;
+      if (odd) return true;
+    }
+    if ((lead & 0x8000u) == 0) {
+      oddRunBefore = false;
+    } else if (lead != 0xFFFFu) {
+      const unsigned runStart = 32u - static_cast<unsigned>(__builtin_clz(~lead & 0xFFFFu));
+      oddRunBefore = (16u - runStart) % 2 == 1;
+    }
+    pos += 16;
+  }
+  // A run of odd length before `pos` ends in a lead byte that starts a character.
+  return HasBrokenCharsFrom(text, oddRunBefore ? pos - 1 : pos);
+}
+#endif
 
 }  // namespace
 
@@ -104,29 +191,10 @@ std::string_view UpToZero(std::string_view text) {
 }
 
 bool HasBrokenChars(std::string_view text) {
-  // Every text the program shows goes through this once, so it runs on runs rather
-  // than characters: ASCII eight bytes at a time, and a run of bytes 0x81-0xFE, each
-  // of which is a lead byte and a trail byte alike, pairs up whole but for its last
-  // byte when its length is odd; that one takes the byte after the run as its trail,
-  // or is broken. 0x80 and 0xFF outside a pair are characters of their own.
-  const std::size_t n = text.size();
-  std::size_t pos = 0;
-  while (pos < n) {
-    if (EightAsciiAt(text, pos)) {
-      pos += 8;
-      continue;
-    }
-    if (!IsLeadByte(ByteAt(text, pos))) {
-      ++pos;
-      continue;
-    }
-    const std::size_t run = pos;
-    while (pos < n && IsLeadByte(ByteAt(text, pos))) ++pos;
-    if ((pos - run) % 2 == 0) continue;
-    if (pos == n || !IsTrailByte(ByteAt(text, pos))) return true;
-    ++pos;
-  }
-  return false;
+#if defined(TARVIK_HAS_SSE2_PATH)
+  if (engine_simd::HasSse2()) return HasBrokenCharsSse2(text);
+#endif
+  return HasBrokenCharsFrom(text, 0);
 }
 
 std::string WithBrokenCharsMarked(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/simd.h"
 #include "framework/text/Gbk.h"
 
 namespace {
@@ -56,6 +57,69 @@ TEST(Gbk, CharactersAndBrokenCharacters) {
     EXPECT_FALSE(gbk::HasBrokenChars(marked));
     EXPECT_EQ(gbk::WithBrokenCharsMarked(marked), marked);
   }
+}
+
+// Whether a text has a broken character, by a plain walk of the rules one byte at a
+// time: what the block-wise search must find.
+bool HasBrokenCharsByWalk(std::string_view text) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (at(p) < 0x81 || at(p) > 0xFE) continue;
+    const bool trail = p + 1 < text.size() && at(p + 1) >= 0x40 && at(p + 1) <= 0xFE && at(p + 1) != 0x7F;
+    if (!trail) return true;
+    ++p;
+  }
+  return false;
+}
+
+// The search looks at 16 bytes at a time (where the processor allows) and carries how
+// a run of lead bytes pairs up from one block to the next: each piece is put at every
+// offset across two block edges, after a run of ASCII or of lead bytes of every length
+// (which shifts the pairing), and before nothing, ASCII or more lead bytes.
+TEST(Gbk, BrokenCharactersFoundAtEveryOffset) {
+  struct Piece {
+    const char* name;
+    std::string bytes;
+  };
+  const Piece pieces[] = {
+      {"a lone lead byte", "\xD6"},
+      {"the euro sign", "\x80"},
+      {"0xFF", "\xFF"},
+      {"a trail byte below 0x40", "\xD6\x3F"},
+      {"0x7F after a lead byte", "\xD6\x7F"},
+      {"0xFF after a lead byte", "\xD6\xFF"},
+      {"the lowest trail byte", "\x81\x40"},
+      {"the euro sign as a trail byte", "\x81\x80"},
+      {"a lead byte before a control byte", "\xB0\r\n"},
+      {"a pair before a control byte", "\xB0\xA1\r\n"},
+      {"an odd run of lead bytes, an ascii trail byte after it", "\xB0\xA1\xB0" "A"},
+      {"a run of 33 lead bytes before a digit", std::string(33, '\xB0') + "0"},
+      {"a run of 32 lead bytes before a digit", std::string(32, '\xB0') + "0"},
+  };
+  const char fillers[] = {'a', '\xB0'};
+  bool sawBroken = false;
+  bool sawWhole = false;
+  for (const bool sse2 : {true, false}) {
+    engine_simd::g_sse2PathsAllowed = sse2;
+    for (const Piece& piece : pieces) {
+      for (const char before : fillers) {
+        for (std::size_t offset = 0; offset <= 40; ++offset) {
+          for (const char after : fillers) {
+            for (const std::size_t tail : {0, 1, 17}) {
+              const std::string text = std::string(offset, before) + piece.bytes + std::string(tail, after);
+              const bool broken = HasBrokenCharsByWalk(text);
+              (broken ? sawBroken : sawWhole) = true;
+              ASSERT_EQ(gbk::HasBrokenChars(text), broken)
+                  << piece.name << " after " << offset << " x " << int(before) << ", then " << tail << " x "
+                  << int(after) << (sse2 ? "" : " (without SSE2)");
+            }
+          }
+        }
+      }
+    }
+  }
+  engine_simd::g_sse2PathsAllowed = true;
+  EXPECT_TRUE(sawBroken && sawWhole);
 }
 
 // Every offset of each text maps to the boundary at or after it, and back.
