@@ -1,9 +1,23 @@
-// The text boundary: the program's GBK bytes and Qt's Unicode, through Qt's own GBK
-// codec (ICU). A character GBK cannot hold becomes "?"; the byte rules are the shared
-// ones (framework/text/Gbk.h).
+// The text boundary: the program's GBK bytes and Qt's Unicode, as Qt's own GBK codec
+// (ICU) converts them. A character GBK cannot hold becomes "?"; the byte rules are the
+// shared ones (framework/text/Gbk.h).
+//
+// Texts of megabytes cross here (Paste, Copy), and the codec takes about 10 ns a
+// character. So the conversions run here, on tables that hold what the codec gives for
+// each character, filled from the codec itself a part at a time when a text first has a
+// character of that part: the same bytes and characters, for every text, at the cost of
+// a table look-up. Runs of ASCII, which the codec keeps as they are, are copied 8 or
+// 16 at a time. What a table cannot hold goes through the codec in its context:
+// surrogates (a pair, or a lone one, which the codec makes "?" or, at the very end of a
+// text, nothing), and any character the codec would not make one piece of.
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "engine/simd.h"
 #include "framework/Text.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
@@ -24,7 +38,11 @@ QStringEncoder& GbkEncoder() {
   return encoder;
 }
 
-QString Decoded(std::string_view gbk) {
+QByteArray EncodedByCodec(const char16_t* units, std::size_t count) {
+  return GbkEncoder().encode(QStringView(units, static_cast<qsizetype>(count)));
+}
+
+QString DecodedByCodec(std::string_view gbk) {
   return GbkDecoder().decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
 }
 
@@ -32,20 +50,297 @@ std::u16string_view UnitsOf(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// What the codec makes of each 16-bit character but the surrogates: a code below 0x100
+// is that one byte, a code of 0x8100 or above its lead byte and trail byte; or one of
+// the two marks below. A page of 256 characters is filled on the first look-up of one
+// of them, from one call of the codec on the page's characters, each followed by a
+// line feed (which no GBK character's bytes hold) that tells the pieces apart.
+class GbkCodes {
+ public:
+  static constexpr std::uint16_t kNoBytes = 0x100;    // the codec leaves it out
+  static constexpr std::uint16_t kByCodec = 0x101;    // not one piece of 1 or 2 bytes
+
+  std::uint16_t Of(char16_t unit) {
+    const unsigned page = unit >> 8;
+    if (!m_filled[page]) Fill(page);
+    return m_codes[unit];
+  }
+
+ private:
+  void Fill(unsigned page) {
+    // Page 0 holds the line feed itself; its ASCII is never looked up.
+    const unsigned first = page == 0 ? 0x80 : 0;
+    std::u16string probe;
+    probe.reserve(2 * (256 - first));
+    for (unsigned low = first; low < 256; ++low) {
+      probe += static_cast<char16_t>(page << 8 | low);
+      probe += u'\n';
+    }
+    const QByteArray bytes = EncodedByCodec(probe.data(), probe.size());
+    std::array<std::uint16_t, 256> codes{};
+    unsigned low = first;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != '\n') continue;
+      if (low < 256) codes[low] = CodeOf(QByteArrayView(bytes.constData() + start, i - start));
+      ++low;
+      start = i + 1;
+    }
+    const bool whole = low == 256 && start == bytes.size();
+    for (unsigned c = first; c < 256; ++c) m_codes[page << 8 | c] = whole ? codes[c] : kByCodec;
+    m_filled[page] = true;
+  }
+
+  static std::uint16_t CodeOf(QByteArrayView piece) {
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(piece[i]); };
+    if (piece.empty()) return kNoBytes;
+    if (piece.size() == 1) return byte(0);
+    if (piece.size() == 2 && byte(0) >= 0x81) return static_cast<std::uint16_t>(byte(0) << 8 | byte(1));
+    return kByCodec;
+  }
+
+  std::array<std::uint16_t, 65536> m_codes{};
+  std::array<bool, 256> m_filled{};
+};
+
+// What the codec makes of each GBK character that is not ASCII: a lead byte and a trail
+// byte at (lead << 8 | trail), the euro sign 0x80 and 0xFF at their own byte; zero
+// where the codec would not make one UTF-16 unit of it. Filled a lead byte's 190 pairs
+// at a time (0x80 and 0xFF with lead 0), as the codes above.
+class GbkChars {
+ public:
+  char16_t Of(unsigned code) {
+    const unsigned lead = code >> 8;
+    if (!m_filled[lead]) Fill(lead);
+    return m_units[code];
+  }
+
+ private:
+  void Fill(unsigned lead) {
+    std::string probe;
+    std::array<unsigned, 191> codes{};
+    std::size_t count = 0;
+    const auto add = [&](unsigned code) {
+      if (code > 0xFF) probe += static_cast<char>(code >> 8);
+      probe += static_cast<char>(code & 0xFF);
+      probe += '\n';
+      codes[count++] = code;
+    };
+    if (lead == 0) {
+      add(0x80);
+      add(0xFF);
+    } else {
+      for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+        if (gbk::IsTrailByte(static_cast<unsigned char>(trail))) add(lead << 8 | trail);
+      }
+    }
+    const QString units = DecodedByCodec(probe);
+    std::array<char16_t, 191> pieces{};
+    std::size_t piece = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+      if (units[i] != u'\n') continue;
+      if (piece < count && i - start == 1) pieces[piece] = units[start].unicode();
+      ++piece;
+      start = i + 1;
+    }
+    const bool whole = piece == count && start == units.size();
+    for (std::size_t i = 0; i < count; ++i) m_units[codes[i]] = whole ? pieces[i] : char16_t{0};
+    m_filled[lead] = true;
+  }
+
+  std::array<char16_t, 65536> m_units{};
+  std::array<bool, 256> m_filled{};
+};
+
+// The tables live as long as the program; the boundary is used on its one thread.
+GbkCodes& Codes() {
+  static GbkCodes codes;
+  return codes;
+}
+
+GbkChars& Chars() {
+  static GbkChars chars;
+  return chars;
+}
+
+// ---- ASCII runs -----------------------------------------------------------------------
+
+// Copies the ASCII characters (but U+0000) at the start of `units`, at most `count`,
+// as bytes to `to`, which has room for `count`; returns how many it copied.
+std::size_t CopyAsciiUnits(const char16_t* units, std::size_t count, char* to) {
+  std::size_t i = 0;
+#if defined(TARVIK_HAS_SSE2_PATH)
+  if (engine_simd::HasSse2()) {
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+      const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
+      const unsigned nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)));
+      const unsigned plain = ascii & ~nul;
+      // Eight bytes are stored in any case (there is room for them); only the run counts.
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(v, v));
+      if (plain != 0xFFFFu) return i + static_cast<std::size_t>(__builtin_ctz(~plain)) / 2;
+    }
+  }
+#endif
+  for (; i < count && units[i] != 0 && units[i] < 0x80; ++i) to[i] = static_cast<char>(units[i]);
+  return i;
+}
+
+// Copies the ASCII bytes at the start of `bytes` (which hold no zero), at most
+// `count`, as UTF-16 units to `to`, which has room for `count`; returns how many.
+std::size_t CopyAsciiBytes(const char* bytes, std::size_t count, char16_t* to) {
+  std::size_t i = 0;
+#if defined(TARVIK_HAS_SSE2_PATH)
+  if (engine_simd::HasSse2()) {
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(v, zero));
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+      if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(high));
+    }
+  }
+#endif
+  for (; i < count && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) to[i] = static_cast<char16_t>(bytes[i]);
+  return i;
+}
+
+// How many of the units are not ASCII.
+std::size_t NonAsciiUnits(std::u16string_view units) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+#if defined(TARVIK_HAS_SSE2_PATH)
+  if (engine_simd::HasSse2()) {
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= units.size(); i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + i));
+      const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
+      count += static_cast<std::size_t>(__builtin_popcount(~ascii & 0xFFFFu)) / 2;
+    }
+  }
+#endif
+  for (; i < units.size(); ++i) count += units[i] >= 0x80 ? 1 : 0;
+  return count;
+}
+
+// ---- the two directions ---------------------------------------------------------------
+
+// The GBK bytes of `units` up to the first zero byte, as the codec gives them.
+std::string Encode(std::u16string_view units) {
+  const std::size_t n = units.size();
+  // ASCII takes one byte, any other character at most two (a surrogate pair two units
+  // and one "?"), so this is enough unless the codec gives more for a character.
+  std::string out(n + NonAsciiUnits(units), '\0');
+  std::size_t at = 0;
+  const auto room = [&] { return out.size() - at; };
+  const auto make_room = [&](std::size_t bytes, std::size_t rest) {
+    if (room() < bytes) out.resize(at + bytes + 2 * rest);
+  };
+  // Appends what the codec gave for a piece in context; false where it held a zero.
+  const auto append = [&](const QByteArray& bytes, std::size_t rest) {
+    const std::string_view piece = gbk::UpToZero(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    make_room(piece.size(), rest);
+    std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    at += piece.size();
+    return piece.size() == static_cast<std::size_t>(bytes.size());
+  };
+  GbkCodes& codes = Codes();
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t run = CopyAsciiUnits(units.data() + i, std::min(n - i, room()), out.data() + at);
+    i += run;
+    at += run;
+    if (i == n) break;
+    const char16_t unit = units[i];
+    if (unit < 0x80) {
+      if (unit == 0) break;
+      make_room(1, n - i);  // the run stopped for want of room
+      continue;
+    }
+    if (IsSurrogate(unit)) {
+      // A run of surrogates pairs up the same wherever it stands; the unit after it
+      // decides what a lone high surrogate at its end becomes.
+      std::size_t end = i;
+      while (end < n && IsSurrogate(units[end])) ++end;
+      if (end < n) ++end;
+      if (!append(EncodedByCodec(units.data() + i, end - i), n - end)) break;
+      i = end;
+      continue;
+    }
+    const std::uint16_t code = codes.Of(unit);
+    if (code == 0) break;
+    if (code < 0x100 || code >= 0x8100) {
+      make_room(2, n - i);
+      if (code >= 0x8100) out[at++] = static_cast<char>(code >> 8);
+      out[at++] = static_cast<char>(code & 0xFF);
+    } else if (code == GbkCodes::kByCodec) {
+      if (!append(EncodedByCodec(units.data() + i, 1), n - i - 1)) break;
+    }
+    ++i;
+  }
+  out.resize(at);
+  return out;
+}
+
+// The UTF-16 form of `gbk` (which holds no zero byte) as the codec gives it, each
+// broken character as "?".
+QString Decode(std::string_view gbk) {
+  const std::size_t n = gbk.size();
+  // A character of one or two bytes is one unit, so this is enough unless the codec
+  // gives more for one.
+  QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
+  std::size_t at = 0;
+  const auto room = [&] { return static_cast<std::size_t>(out.size()) - at; };
+  const auto put = [&](const QString& piece, std::size_t rest) {
+    if (room() < static_cast<std::size_t>(piece.size())) out.resize(static_cast<qsizetype>(at + piece.size() + rest));
+    std::copy(piece.begin(), piece.end(), out.begin() + static_cast<qsizetype>(at));
+    at += static_cast<std::size_t>(piece.size());
+  };
+  GbkChars& chars = Chars();
+  std::size_t i = 0;
+  while (i < n) {
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    const std::size_t run = CopyAsciiBytes(gbk.data() + i, std::min(n - i, room()), to + at);
+    i += run;
+    at += run;
+    if (i == n) break;
+    const auto byte = static_cast<unsigned char>(gbk[i]);
+    if (byte < 0x80) {  // the run stopped for want of room
+      put(QString(QChar(byte)), n - i - 1);
+      ++i;
+      continue;
+    }
+    const bool lead = gbk::IsLeadByte(byte);
+    const bool pair = lead && i + 1 < n && gbk::IsTrailByte(static_cast<unsigned char>(gbk[i + 1]));
+    const std::size_t length = pair ? 2 : 1;
+    const char16_t unit = lead && !pair ? u'?' : chars.Of(pair ? byte << 8 | static_cast<unsigned char>(gbk[i + 1]) : byte);
+    if (unit != 0) {
+      if (room() == 0) out.resize(static_cast<qsizetype>(at + 1 + (n - i)));
+      reinterpret_cast<char16_t*>(out.data())[at++] = unit;
+    } else {
+      put(DecodedByCodec(gbk.substr(i, length)), n - i - length);
+    }
+    i += length;
+  }
+  out.resize(static_cast<qsizetype>(at));
+  // Where pairs made the text shorter, the storage is given back (in place, for a
+  // block of this size).
+  if (at < n) out.squeeze();
+  return out;
+}
+
 }  // namespace
 
-QString FromGbk(std::string_view gbk) {
-  gbk = gbk::UpToZero(gbk);
-  // The codec would make a broken character "\uFFFD", or nothing at the very end;
-  // the program reads it back as "?", so it shows as one.
-  if (gbk::HasBrokenChars(gbk)) return Decoded(gbk::WithBrokenCharsMarked(gbk));
-  return Decoded(gbk);
-}
+QString FromGbk(std::string_view gbk) { return Decode(gbk::UpToZero(gbk)); }
 
-std::string ToGbk(const QString& text) {
-  const QByteArray bytes = GbkEncoder().encode(text);
-  return std::string(gbk::UpToZero(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-}
+std::string ToGbk(const QString& text) { return Encode(UnitsOf(text)); }
 
 std::string_view UpToZero(std::string_view text) { return gbk::UpToZero(text); }
 
