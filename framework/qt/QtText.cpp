@@ -52,25 +52,38 @@ std::u16string_view UnitsOf(const QString& text) {
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
-// What the codec makes of each 16-bit character but the surrogates: a code below 0x100
-// is that one byte, a code of 0x8100 or above its lead byte and trail byte; or one of
-// the two marks below. A page of 256 characters is filled on the first look-up of one
-// of them, from one call of the codec on the page's characters, each followed by a
-// line feed (which no GBK character's bytes hold) that tells the pieces apart.
+// What the codec makes of each 16-bit character, as a code: below 0x100 that one byte
+// (ASCII is itself), 0x8100 or above a lead
+// byte and its trail byte (the first byte first), or one of the marks between, which
+// leave the character to the slower path. A page of 256 characters is filled on the
+// first look-up of one of them, from one call of the codec on the page's characters,
+// each followed by a line feed (which no GBK character's bytes hold) that tells the
+// pieces apart.
 class GbkCodes {
  public:
   static constexpr std::uint16_t kNoBytes = 0x100;    // the codec leaves it out
   static constexpr std::uint16_t kByCodec = 0x101;    // not one piece of 1 or 2 bytes
+  static constexpr std::uint16_t kSurrogate = 0x102;  // goes with its neighbours
+  static constexpr std::uint16_t kNotFilled = 0x103;
+  static constexpr std::uint16_t kEnd = 0x104;        // a zero byte: the text ends
 
-  std::uint16_t Of(char16_t unit) {
-    const unsigned page = unit >> 8;
-    if (!m_filled[page]) Fill(page);
-    return m_codes[unit];
+  // Whether a code is one or two bytes to copy, not a mark (one comparison, so that a
+  // loop over mixed text has no branch that is hard to guess).
+  static constexpr bool IsBytes(std::uint16_t code) { return static_cast<std::uint16_t>(code - 0x100) >= 0x8000; }
+
+  GbkCodes() {
+    m_codes.fill(kNotFilled);
+    for (unsigned c = 1; c < 0x80; ++c) m_codes[c] = static_cast<std::uint16_t>(c);
+    m_codes[0] = kEnd;
+    for (unsigned c = 0xD800; c <= 0xDFFF; ++c) m_codes[c] = kSurrogate;
   }
 
- private:
-  void Fill(unsigned page) {
-    // Page 0 holds the line feed itself; its ASCII is never looked up.
+  std::uint16_t operator[](char16_t unit) const { return m_codes[unit]; }
+
+  // Fills the page of `unit`, which is not filled yet.
+  void Fill(char16_t unit) {
+    const unsigned page = unit >> 8;
+    // Page 0 holds the line feed itself; its ASCII is known.
     const unsigned first = page == 0 ? 0x80 : 0;
     std::u16string probe;
     probe.reserve(2 * (256 - first));
@@ -90,19 +103,18 @@ class GbkCodes {
     }
     const bool whole = low == 256 && start == bytes.size();
     for (unsigned c = first; c < 256; ++c) m_codes[page << 8 | c] = whole ? codes[c] : kByCodec;
-    m_filled[page] = true;
   }
 
+ private:
   static std::uint16_t CodeOf(QByteArrayView piece) {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(piece[i]); };
     if (piece.empty()) return kNoBytes;
-    if (piece.size() == 1) return byte(0);
+    if (piece.size() == 1) return byte(0) == 0 ? kEnd : byte(0);
     if (piece.size() == 2 && byte(0) >= 0x81) return static_cast<std::uint16_t>(byte(0) << 8 | byte(1));
     return kByCodec;
   }
 
-  std::array<std::uint16_t, 65536> m_codes{};
-  std::array<bool, 256> m_filled{};
+  std::array<std::uint16_t, 65536> m_codes;
 };
 
 // What the codec makes of each GBK character that is not ASCII: a lead byte and a trail
@@ -168,29 +180,6 @@ GbkChars& Chars() {
 
 // ---- ASCII runs -----------------------------------------------------------------------
 
-// Copies the ASCII characters (but U+0000) at the start of `units`, at most `count`,
-// as bytes to `to`, which has room for `count`; returns how many it copied.
-std::size_t CopyAsciiUnits(const char16_t* units, std::size_t count, char* to) {
-  std::size_t i = 0;
-#if defined(TARVIK_HAS_SSE2_PATH)
-  if (engine_simd::HasSse2()) {
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= count; i += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-      const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
-      const unsigned nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)));
-      const unsigned plain = ascii & ~nul;
-      // Eight bytes are stored in any case (there is room for them); only the run counts.
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(v, v));
-      if (plain != 0xFFFFu) return i + static_cast<std::size_t>(__builtin_ctz(~plain)) / 2;
-    }
-  }
-#endif
-  for (; i < count && units[i] != 0 && units[i] < 0x80; ++i) to[i] = static_cast<char>(units[i]);
-  return i;
-}
-
 // Copies the ASCII bytes at the start of `bytes` (which hold no zero), at most
 // `count`, as UTF-16 units to `to`, which has room for `count`; returns how many.
 std::size_t CopyAsciiBytes(const char* bytes, std::size_t count, char16_t* to) {
@@ -211,20 +200,38 @@ std::size_t CopyAsciiBytes(const char* bytes, std::size_t count, char16_t* to) {
   return i;
 }
 
+#if defined(TARVIK_HAS_SSE2_PATH)
+// How many of the units are not ASCII, eight at a time: each lane counts its own,
+// and the lanes are summed before a lane could overflow. `i` ends where the rest
+// begins.
+TARVIK_SSE2 std::size_t NonAsciiUnitsSse2(std::u16string_view units, std::size_t& i) {
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t count = 0;
+  while (i + 8 <= units.size()) {
+    const std::size_t start = i;
+    __m128i lanes = zero;
+    for (int k = 0; k < 0x7FFF && i + 8 <= units.size(); ++k, i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + i));
+      // Subtracting the comparison's all-ones adds one to each lane that is ASCII.
+      lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(_mm_and_si128(v, high), zero));
+    }
+    alignas(16) std::uint16_t ascii[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ascii), lanes);
+    std::size_t asciiUnits = 0;
+    for (const std::uint16_t lane : ascii) asciiUnits += lane;
+    count += (i - start) - asciiUnits;
+  }
+  return count;
+}
+#endif
+
 // How many of the units are not ASCII.
 std::size_t NonAsciiUnits(std::u16string_view units) {
   std::size_t count = 0;
   std::size_t i = 0;
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (engine_simd::HasSse2()) {
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= units.size(); i += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + i));
-      const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
-      count += static_cast<std::size_t>(__builtin_popcount(~ascii & 0xFFFFu)) / 2;
-    }
-  }
+  if (engine_simd::HasSse2()) count = NonAsciiUnitsSse2(units, i);
 #endif
   for (; i < units.size(); ++i) count += units[i] >= 0x80 ? 1 : 0;
   return count;
@@ -232,58 +239,104 @@ std::size_t NonAsciiUnits(std::u16string_view units) {
 
 // ---- the two directions ---------------------------------------------------------------
 
+// Writes the bytes of one unit whose code is bytes (IsBytes): a code's two bytes are
+// written in any case and `at` moves on by one or two, which keeps a loop over mixed
+// text free of branches that are hard to guess.
+inline void PutCode(std::uint16_t code, char* to, std::size_t& at) {
+  const unsigned pair = code >> 15;  // 1 for a lead and a trail byte, 0 for one byte
+  to[at] = static_cast<char>(code >> (8 * pair));
+  to[at + 1] = static_cast<char>(code);
+  at += 1 + pair;
+}
+
+// Copies the codes of `units` that are bytes, at most `count`, to `to`, which has room
+// for two bytes a unit and 16 more; returns how many units it copied and moves `at`
+// past their bytes.
+std::size_t CopyCodesOneByOne(const GbkCodes& codes, const char16_t* units, std::size_t count, char* to,
+                              std::size_t& at) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint16_t code = codes[units[i]];
+    if (!GbkCodes::IsBytes(code)) return i;
+    PutCode(code, to, at);
+  }
+  return count;
+}
+
+#if defined(TARVIK_HAS_SSE2_PATH)
+// The same, eight units at a time: eight of ASCII (but U+0000) are stored at once,
+// any other eight one by one. (Taking only the ASCII at the start of each eight makes
+// every step wait for the one before.)
+TARVIK_SSE2 std::size_t CopyCodesSse2(const GbkCodes& codes, const char16_t* units, std::size_t count, char* to,
+                                      std::size_t& at) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(_mm_and_si128(v, high), zero));
+    if (_mm_movemask_epi8(plain) == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to + at), _mm_packus_epi16(v, v));
+      at += 8;
+      continue;
+    }
+    const std::size_t copied = CopyCodesOneByOne(codes, units + i, 8, to, at);
+    if (copied < 8) return i + copied;
+  }
+  return i + CopyCodesOneByOne(codes, units + i, count - i, to, at);
+}
+#endif
+
+std::size_t CopyCodes(const GbkCodes& codes, const char16_t* units, std::size_t count, char* to, std::size_t& at) {
+#if defined(TARVIK_HAS_SSE2_PATH)
+  if (engine_simd::HasSse2()) return CopyCodesSse2(codes, units, count, to, at);
+#endif
+  return CopyCodesOneByOne(codes, units, count, to, at);
+}
+
 // The GBK bytes of `units` up to the first zero byte, as the codec gives them.
 std::string Encode(std::u16string_view units) {
   const std::size_t n = units.size();
   // ASCII takes one byte, any other character at most two (a surrogate pair two units
-  // and one "?"), so this is enough unless the codec gives more for a character.
-  std::string out(n + NonAsciiUnits(units), '\0');
+  // and one "?"), so this is enough unless the codec gives more for a character; the
+  // copy wants 8 bytes more.
+  constexpr std::size_t kSpare = 16;
+  std::string out(n + NonAsciiUnits(units) + kSpare, '\0');
   std::size_t at = 0;
-  const auto room = [&] { return out.size() - at; };
-  const auto make_room = [&](std::size_t bytes, std::size_t rest) {
-    if (room() < bytes) out.resize(at + bytes + 2 * rest);
-  };
-  // Appends what the codec gave for a piece in context; false where it held a zero.
-  const auto append = [&](const QByteArray& bytes, std::size_t rest) {
-    const std::string_view piece = gbk::UpToZero(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    make_room(piece.size(), rest);
-    std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
-    at += piece.size();
-    return piece.size() == static_cast<std::size_t>(bytes.size());
+  // Appends what the codec makes of some units in their context; false where it gave a
+  // zero byte. The room above counts on two bytes for each unit that is not ASCII.
+  const auto append = [&](std::u16string_view piece) {
+    const QByteArray encoded = EncodedByCodec(piece.data(), piece.size());
+    const std::string_view bytes = gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+    const std::size_t counted = piece.size() + NonAsciiUnits(piece);
+    if (bytes.size() > counted) out.resize(out.size() + bytes.size() - counted);
+    std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    at += bytes.size();
+    return bytes.size() == static_cast<std::size_t>(encoded.size());
   };
   GbkCodes& codes = Codes();
   std::size_t i = 0;
   while (i < n) {
-    const std::size_t run = CopyAsciiUnits(units.data() + i, std::min(n - i, room()), out.data() + at);
-    i += run;
-    at += run;
+    i += CopyCodes(codes, units.data() + i, n - i, out.data(), at);
     if (i == n) break;
     const char16_t unit = units[i];
-    if (unit < 0x80) {
-      if (unit == 0) break;
-      make_room(1, n - i);  // the run stopped for want of room
-      continue;
-    }
-    if (IsSurrogate(unit)) {
+    const std::uint16_t code = codes[unit];
+    if (code == GbkCodes::kEnd) break;
+    if (code == GbkCodes::kNotFilled) {
+      codes.Fill(unit);
+    } else if (code == GbkCodes::kSurrogate) {
       // A run of surrogates pairs up the same wherever it stands; the unit after it
       // decides what a lone high surrogate at its end becomes.
       std::size_t end = i;
       while (end < n && IsSurrogate(units[end])) ++end;
       if (end < n) ++end;
-      if (!append(EncodedByCodec(units.data() + i, end - i), n - end)) break;
+      if (!append(units.substr(i, end - i))) break;
       i = end;
-      continue;
-    }
-    const std::uint16_t code = codes.Of(unit);
-    if (code == 0) break;
-    if (code < 0x100 || code >= 0x8100) {
-      make_room(2, n - i);
-      if (code >= 0x8100) out[at++] = static_cast<char>(code >> 8);
-      out[at++] = static_cast<char>(code & 0xFF);
     } else if (code == GbkCodes::kByCodec) {
-      if (!append(EncodedByCodec(units.data() + i, 1), n - i - 1)) break;
+      if (!append(units.substr(i, 1))) break;
+      ++i;
+    } else {  // kNoBytes
+      ++i;
     }
-    ++i;
   }
   out.resize(at);
   return out;
@@ -297,35 +350,26 @@ QString Decode(std::string_view gbk) {
   // gives more for one.
   QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
   std::size_t at = 0;
-  const auto room = [&] { return static_cast<std::size_t>(out.size()) - at; };
-  const auto put = [&](const QString& piece, std::size_t rest) {
-    if (room() < static_cast<std::size_t>(piece.size())) out.resize(static_cast<qsizetype>(at + piece.size() + rest));
-    std::copy(piece.begin(), piece.end(), out.begin() + static_cast<qsizetype>(at));
-    at += static_cast<std::size_t>(piece.size());
-  };
   GbkChars& chars = Chars();
   std::size_t i = 0;
   while (i < n) {
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
-    const std::size_t run = CopyAsciiBytes(gbk.data() + i, std::min(n - i, room()), to + at);
+    const std::size_t run = CopyAsciiBytes(gbk.data() + i, n - i, to + at);
     i += run;
     at += run;
     if (i == n) break;
     const auto byte = static_cast<unsigned char>(gbk[i]);
-    if (byte < 0x80) {  // the run stopped for want of room
-      put(QString(QChar(byte)), n - i - 1);
-      ++i;
-      continue;
-    }
     const bool lead = gbk::IsLeadByte(byte);
     const bool pair = lead && i + 1 < n && gbk::IsTrailByte(static_cast<unsigned char>(gbk[i + 1]));
     const std::size_t length = pair ? 2 : 1;
     const char16_t unit = lead && !pair ? u'?' : chars.Of(pair ? byte << 8 | static_cast<unsigned char>(gbk[i + 1]) : byte);
     if (unit != 0) {
-      if (room() == 0) out.resize(static_cast<qsizetype>(at + 1 + (n - i)));
-      reinterpret_cast<char16_t*>(out.data())[at++] = unit;
+      to[at++] = unit;
     } else {
-      put(DecodedByCodec(gbk.substr(i, length)), n - i - length);
+      const QString piece = DecodedByCodec(gbk.substr(i, length));
+      if (static_cast<std::size_t>(piece.size()) > length) out.resize(out.size() + piece.size() - static_cast<qsizetype>(length));
+      std::copy(piece.begin(), piece.end(), out.begin() + static_cast<qsizetype>(at));
+      at += static_cast<std::size_t>(piece.size());
     }
     i += length;
   }
