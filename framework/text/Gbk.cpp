@@ -77,46 +77,46 @@ TARVIK_SSE2 unsigned NonTrailBytesOf(__m128i bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, ends)));
 }
 
-// The same answer 16 bytes at a time. A broken character is a lead byte at a boundary
-// that is followed by a byte that cannot be its trail (or by the end). Such a follower
-// is no lead byte, so the lead byte ends a run of lead bytes, and the run starts at a
-// boundary (after a byte that ends a character, or at the start); its bytes pair up
-// from there, so its last byte starts a character when the run's length is odd. A block
-// without a lead byte followed by a non-trail byte has no broken character, whatever
-// the pairing; for the few that have one, the length of the run before it decides, with
-// the part of the run that began in earlier blocks carried as its parity.
+// The same answer 32 bytes at a time, without a branch for each run. A broken
+// character is a lead byte at a boundary followed by a byte that cannot be its trail
+// (or by the end). Such a follower is no lead byte, so the lead byte ends a run of lead
+// bytes; the run starts at a boundary (after a byte that ends a character, or at the
+// start), its bytes pair up from there, and its last byte starts a character when the
+// run's length is odd. So the question is whether a run of odd length is followed by
+// a byte that cannot be a trail byte.
+//
+// The runs' ends come from adding: a run's lowest bit added to the mask of lead bytes
+// carries through the run to the bit after it. Runs that start at an even bit and end
+// before an odd one are odd, and so are those that start at an odd bit and end before
+// an even one; adding the starts of each kind apart tells them. A run that goes on from
+// the block before counts as starting at bit 0, with the kind its length so far gives
+// it; the carry out of the top of the odd kind is a run that goes on into the next
+// block with an odd length.
 TARVIK_SSE2 bool HasBrokenCharsSse2(std::string_view text) {
+  constexpr std::uint32_t kEvenBits = 0x55555555u;
   const char* data = text.data();
   const std::size_t n = text.size();
   std::size_t pos = 0;
-  bool oddRunBefore = false;  // the run of lead bytes that ends just before `pos`
-  // Each block reads the byte after it too, so the end of the text is left to the tail.
-  while (pos + 17 <= n) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-    const unsigned lead = LeadBytesOf(bytes);
-    if (lead == 0) {
-      oddRunBefore = false;
-      pos += 16;
-      continue;
-    }
-    const __m128i followers = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 1));
-    for (unsigned candidates = lead & NonTrailBytesOf(followers); candidates != 0; candidates &= candidates - 1) {
-      const unsigned last = static_cast<unsigned>(__builtin_ctz(candidates));
-      const unsigned before = ~lead & ((1u << last) - 1);
-      const bool odd = before != 0 ? (last - (31u - static_cast<unsigned>(__builtin_clz(before)))) % 2 == 1
-                                   : ((last + 1) % 2 == 1) != oddRunBefore;
-      if (odd) return true;
-    }
-    if ((lead & 0x8000u) == 0) {
-      oddRunBefore = false;
-    } else if (lead != 0xFFFFu) {
-      const unsigned runStart = 32u - static_cast<unsigned>(__builtin_clz(~lead & 0xFFFFu));
-      oddRunBefore = (16u - runStart) % 2 == 1;
-    }
-    pos += 16;
+  std::uint32_t oddBefore = 0;  // 1 when a run of odd length ends just before `pos`
+  for (; pos + 32 <= n; pos += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 16));
+    const std::uint32_t lead = LeadBytesOf(low) | LeadBytesOf(high) << 16;
+    if ((lead | oddBefore) == 0) continue;  // ASCII, say
+    const std::uint32_t nonTrail = NonTrailBytesOf(low) | NonTrailBytesOf(high) << 16;
+    const std::uint32_t starts = lead & ~(lead << 1);
+    const std::uint32_t evenKind = kEvenBits ^ oddBefore;
+    const std::uint32_t evenEnds = (lead + (starts & evenKind)) & ~lead;
+    std::uint32_t oddEnds;
+    const bool oddGoesOn = __builtin_add_overflow(lead, starts & ~evenKind, &oddEnds);
+    oddEnds &= ~lead;
+    // An odd run that ended with the block before is followed by this block's first byte.
+    const std::uint32_t afterOdd = (evenEnds & ~kEvenBits) | (oddEnds & kEvenBits) | (oddBefore & ~lead);
+    if ((afterOdd & nonTrail) != 0) return true;
+    oddBefore = oddGoesOn ? 1 : 0;
   }
   // A run of odd length before `pos` ends in a lead byte that starts a character.
-  return HasBrokenCharsFrom(text, oddRunBefore ? pos - 1 : pos);
+  return HasBrokenCharsFrom(text, oddBefore != 0 ? pos - 1 : pos);
 }
 #endif
 
