@@ -178,12 +178,45 @@ void CFile::CloseQuietly() noexcept {
 
 // ---- Safe replacement ----------------------------------------------------------------
 
+namespace {
+
+// The name a new file of the name `target` gets: `target` itself, or, where `target`
+// is a symbolic link to a file that is not there, the file the link leads to, so that
+// the link stays a link. Such a link does not show under Wine (a link of the system
+// below, to nothing, is neither a file nor a name to the Win32 calls), so the name is
+// asked by making the file: an empty file is made where the name leads, named by the
+// handle, and removed again. A name that cannot be made (a folder that may not be
+// written, a link into a folder that is not there) is refused with the reason.
+std::filesystem::path NewFileName(const std::filesystem::path& target) {
+  HANDLE handle = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // Making a file finds no file by definition: what is not there is a folder on
+    // the way (Wine says "file" for a link into a folder that is not there).
+    throw ExceptionFor(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error, target);
+  }
+  const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
+  const bool disk = IsDiskFile(handle);
+  const std::optional<std::filesystem::path> file = FinalPath(handle);
+  ::CloseHandle(handle);
+  // The file is removed by its own name, never by the link's, which would remove the
+  // link.
+  if (made && file) ::DeleteFileW(file->c_str());
+  if (!disk) throw CFileException(FileError::notRegularFile, target);
+  return file ? *file : target;
+}
+
+}  // namespace
+
 std::filesystem::path CFile::ReplacementTarget(const std::filesystem::path& target) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
-    // A new file; its folder is checked on creating.
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return target;
+    if (error == ERROR_FILE_NOT_FOUND) return NewFileName(target);
+    // A folder that is not there is reported on making the new file.
+    if (error == ERROR_PATH_NOT_FOUND) return target;
     throw ExceptionFor(error, target);
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -195,7 +228,14 @@ std::filesystem::path CFile::ReplacementTarget(const std::filesystem::path& targ
   HANDLE handle = ::CreateFileW(target.c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw ExceptionFor(::GetLastError(), target);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // A link whose file is not there: that file is made.
+    if (error == ERROR_FILE_NOT_FOUND && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return NewFileName(target);
+    }
+    throw ExceptionFor(error, target);
+  }
   if (!IsDiskFile(handle)) {
     ::CloseHandle(handle);
     throw CFileException(FileError::notRegularFile, target);

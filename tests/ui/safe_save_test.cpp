@@ -188,9 +188,37 @@ TEST_F(SafeSaveTest, WhatIsNoFileIsRefusedAndKept) {
   EXPECT_TRUE(fs::exists(folder / "inside"));
 }
 
+#ifdef _WIN32
+// Under Wine a link is one of the system below, as a user of the program there has
+// them, and only that system's own commands make and remove one: Wine's
+// CreateSymbolicLinkW says it made a link but makes nothing, and its DeleteFileW
+// removes the file a link leads to, not the link. False where this is not Wine or the
+// command fails.
+bool RunBelowWine(std::vector<std::string> argv) {
+  using UnixSpawn = LONG(WINAPI*)(char* const*, int);
+  const auto spawn = reinterpret_cast<UnixSpawn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+  if (spawn == nullptr) return false;
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  return spawn(args.data(), 1) == 0;
+}
+
+// The name of `path` in the system below Wine; empty where there is none.
+std::string BelowWine(const fs::path& path) {
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = unixName != nullptr ? unixName(path.c_str()) : nullptr;
+  std::string text = name != nullptr ? name : "";
+  if (name != nullptr) ::HeapFree(::GetProcessHeap(), 0, name);
+  return text;
+}
+#endif
+
 // Makes `link` a symbolic link to `target` (relative to the link's folder, or absolute);
-// false where this system makes none here. Under Wine the link is one of the system
-// below, as a user of the program there has them: the program sees a plain file.
+// false where this system makes none here. Under Wine the program sees a plain file.
 bool MakeLink(const fs::path& target, const fs::path& link) {
 #ifdef _WIN32
   // Windows needs a privilege or its developer mode for a link of an unprivileged user.
@@ -201,30 +229,23 @@ bool MakeLink(const fs::path& target, const fs::path& link) {
       return true;
     }
   }
-  // Wine's CreateSymbolicLinkW says it made the link but makes nothing.
-  using UnixName = char*(CDECL*)(const wchar_t*);
-  using UnixSpawn = LONG(CDECL*)(char* const*, int);
-  const auto unixName = reinterpret_cast<UnixName>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  const auto spawn = reinterpret_cast<UnixSpawn>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
-  if (unixName == nullptr || spawn == nullptr) return false;
-  auto unixPath = [&](const fs::path& path) {
-    char* name = unixName(path.c_str());
-    std::string text = name != nullptr ? name : "";
-    if (name != nullptr) ::HeapFree(::GetProcessHeap(), 0, name);
-    return text;
-  };
-  std::string to = target.is_absolute() ? unixPath(target) : target.generic_string();
-  std::string from = unixPath(link);
-  std::string command = "ln";
-  std::string symbolic = "-s";
-  char* const argv[] = {command.data(), symbolic.data(), to.data(), from.data(), nullptr};
-  return !to.empty() && !from.empty() && spawn(argv, 1) == 0 && fs::exists(link);
+  const std::string to = target.is_absolute() ? BelowWine(target) : target.generic_string();
+  const std::string from = BelowWine(link);
+  return !to.empty() && !from.empty() && RunBelowWine({"ln", "-s", to, from});
 #else
   fs::create_symlink(target, link);
   return true;
 #endif
+}
+
+// Removes the link `link` made by MakeLink, not the file it leads to.
+void RemoveLink(const fs::path& link) {
+#ifdef _WIN32
+  const std::string name = BelowWine(link);
+  if (!name.empty() && RunBelowWine({"rm", "-f", name})) return;
+#endif
+  std::error_code ignored;
+  fs::remove(link, ignored);
 }
 
 // Save through a symbolic link gives the new content to the file the link leads to
@@ -268,6 +289,38 @@ TEST_F(SafeSaveTest, SaveThroughALinkReplacesTheFileItLeadsTo) {
     EXPECT_EQ(FolderNames(files), (std::vector<std::string>{"chain.txt", "link.txt", "old.txt"}));
     EXPECT_EQ(FolderNames(elsewhere), std::vector<std::string>{"far.txt"});
   }
+}
+
+// A link to a file that is not there: Save makes that file and the link stays a link
+// to it. A link into a folder that is not there is refused with the reason and left
+// as it is: once the folder is there, the same Save makes the file in it. Under Wine
+// such a link is no name at all to the program, yet it must not be replaced.
+TEST_F(SafeSaveTest, SaveThroughALinkToNoFileMakesTheFileItLeadsTo) {
+  const fs::path link = m_folder / "link.txt";
+  if (!MakeLink("new.txt", link)) GTEST_SKIP() << "this system makes no symbolic link here";
+  SaveCaseOf("Ab", link);
+  EXPECT_TRUE(m_messageBoxes.empty());
+  EXPECT_EQ(ReadBytes(m_folder / "new.txt"), "aB");
+  EXPECT_EQ(ReadBytes(link), "aB");
+
+  const fs::path intoFolder = m_folder / "into.txt";
+  ASSERT_TRUE(MakeLink("later/new.txt", intoFolder));
+  m_messageBoxes.clear();
+  SaveCaseOf("Cd", intoFolder);
+  ExpectReported(intoFolder, "文件夹不存在");
+  fs::create_directory(m_folder / "later");
+  m_messageBoxes.clear();
+  SaveCaseOf("Ef", intoFolder);
+  EXPECT_TRUE(m_messageBoxes.empty());
+  EXPECT_EQ(ReadBytes(m_folder / "later" / "new.txt"), "eF");
+  EXPECT_EQ(FolderNames(m_folder / "later"), std::vector<std::string>{"new.txt"});
+#ifndef _WIN32
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(intoFolder));
+#endif
+  // The links go before the files they lead to, which Wine could not remove after.
+  RemoveLink(link);
+  RemoveLink(intoFolder);
 }
 
 #ifndef _WIN32
