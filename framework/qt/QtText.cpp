@@ -2,7 +2,7 @@
 // (ICU) converts them. A character GBK cannot hold becomes "?"; the byte rules are the
 // shared ones (framework/text/Gbk.h).
 //
-// Texts of megabytes cross here (Paste, Copy), and the codec takes about 10 ns a
+// Texts of megabytes cross here (Paste, Copy), and the codec takes about 7 ns a
 // character. So the conversions run here, on tables that hold what the codec gives for
 // each character, filled from the codec itself a part at a time when a text first has a
 // character of that part: the same bytes and characters, for every text, at the cost of
@@ -53,9 +53,8 @@ std::u16string_view UnitsOf(const QString& text) {
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // What the codec makes of each 16-bit character, as a code: below 0x100 that one byte
-// (ASCII is itself), 0x8100 or above a lead
-// byte and its trail byte (the first byte first), or one of the marks between, which
-// leave the character to the slower path. A page of 256 characters is filled on the
+// (ASCII is itself), 0x8100 or above a lead byte and its trail byte (the first byte
+// first), or one of the marks between, which leave the character to the slower path. A page of 256 characters is filled on the
 // first look-up of one of them, from one call of the codec on the page's characters,
 // each followed by a line feed (which no GBK character's bytes hold) that tells the
 // pieces apart.
@@ -180,20 +179,32 @@ GbkChars& Chars() {
 
 // ---- ASCII runs -----------------------------------------------------------------------
 
+#if defined(TARVIK_HAS_SSE2_PATH)
+// Copies the ASCII bytes at the start of `bytes` sixteen at a time, while sixteen are
+// left of `count`, to `to`, which has room for `count`; returns how many it copied,
+// stopping at the first byte of 0x80 or above.
+TARVIK_SSE2 std::size_t CopyAsciiBytesSse2(const char* bytes, std::size_t count, char16_t* to) {
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(v, zero));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(high));
+  }
+  return i;
+}
+#endif
+
 // Copies the ASCII bytes at the start of `bytes` (which hold no zero), at most
 // `count`, as UTF-16 units to `to`, which has room for `count`; returns how many.
 std::size_t CopyAsciiBytes(const char* bytes, std::size_t count, char16_t* to) {
   std::size_t i = 0;
 #if defined(TARVIK_HAS_SSE2_PATH)
   if (engine_simd::HasSse2()) {
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= count; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(v, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(v, zero));
-      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-      if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(high));
-    }
+    i = CopyAsciiBytesSse2(bytes, count, to);
+    if (i + 16 <= count) return i;  // it stopped at a byte of 0x80 or above
   }
 #endif
   for (; i < count && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) to[i] = static_cast<char16_t>(bytes[i]);
