@@ -211,43 +211,6 @@ std::size_t CopyAsciiBytes(const char* bytes, std::size_t count, char16_t* to) {
   return i;
 }
 
-#if defined(TARVIK_HAS_SSE2_PATH)
-// How many of the units are not ASCII, eight at a time: each lane counts its own,
-// and the lanes are summed before a lane could overflow. `i` ends where the rest
-// begins.
-TARVIK_SSE2 std::size_t NonAsciiUnitsSse2(std::u16string_view units, std::size_t& i) {
-  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-  const __m128i zero = _mm_setzero_si128();
-  std::size_t count = 0;
-  while (i + 8 <= units.size()) {
-    const std::size_t start = i;
-    __m128i lanes = zero;
-    for (int k = 0; k < 0x7FFF && i + 8 <= units.size(); ++k, i += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + i));
-      // Subtracting the comparison's all-ones adds one to each lane that is ASCII.
-      lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(_mm_and_si128(v, high), zero));
-    }
-    alignas(16) std::uint16_t ascii[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(ascii), lanes);
-    std::size_t asciiUnits = 0;
-    for (const std::uint16_t lane : ascii) asciiUnits += lane;
-    count += (i - start) - asciiUnits;
-  }
-  return count;
-}
-#endif
-
-// How many of the units are not ASCII.
-std::size_t NonAsciiUnits(std::u16string_view units) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-#if defined(TARVIK_HAS_SSE2_PATH)
-  if (engine_simd::HasSse2()) count = NonAsciiUnitsSse2(units, i);
-#endif
-  for (; i < units.size(); ++i) count += units[i] >= 0x80 ? 1 : 0;
-  return count;
-}
-
 // ---- the two directions ---------------------------------------------------------------
 
 // Writes the bytes of one unit whose code is bytes (IsBytes): a code's two bytes are
@@ -308,18 +271,24 @@ std::size_t CopyCodes(const GbkCodes& codes, const char16_t* units, std::size_t 
 std::string Encode(std::u16string_view units) {
   const std::size_t n = units.size();
   // ASCII takes one byte, any other character at most two (a surrogate pair two units
-  // and one "?"), so this is enough unless the codec gives more for a character; the
-  // copy wants 8 bytes more.
-  constexpr std::size_t kSpare = 16;
-  std::string out(n + NonAsciiUnits(units) + kSpare, '\0');
+  // and one "?"), unless the codec gives more for one. The storage for that is taken
+  // at once, but written (and so made memory) only a part at a time, ahead of the
+  // conversion: what the text does not need is never touched, and no pass counts it
+  // first.
+  constexpr std::size_t kPart = 16384;
+  constexpr std::size_t kSpare = 16;  // CopyCodes stores up to 8 bytes at a time
+  std::string out;
+  out.reserve(2 * n + kSpare);
   std::size_t at = 0;
+  const auto make_room = [&](std::size_t bytes) {
+    if (out.size() < at + bytes + kSpare) out.resize(at + bytes + kSpare);
+  };
   // Appends what the codec makes of some units in their context; false where it gave a
-  // zero byte. The room above counts on two bytes for each unit that is not ASCII.
+  // zero byte.
   const auto append = [&](std::u16string_view piece) {
     const QByteArray encoded = EncodedByCodec(piece.data(), piece.size());
     const std::string_view bytes = gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
-    const std::size_t counted = piece.size() + NonAsciiUnits(piece);
-    if (bytes.size() > counted) out.resize(out.size() + bytes.size() - counted);
+    make_room(bytes.size());
     std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
     at += bytes.size();
     return bytes.size() == static_cast<std::size_t>(encoded.size());
@@ -327,8 +296,11 @@ std::string Encode(std::u16string_view units) {
   GbkCodes& codes = Codes();
   std::size_t i = 0;
   while (i < n) {
-    i += CopyCodes(codes, units.data() + i, n - i, out.data(), at);
-    if (i == n) break;
+    const std::size_t part = std::min(n - i, kPart);
+    make_room(2 * part);
+    const std::size_t copied = CopyCodes(codes, units.data() + i, part, out.data(), at);
+    i += copied;
+    if (copied == part) continue;
     const char16_t unit = units[i];
     const std::uint16_t code = codes[unit];
     if (code == GbkCodes::kEnd) break;
