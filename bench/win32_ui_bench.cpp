@@ -189,13 +189,13 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
     for (int r = 0; r < bigRuns; ++r) {
       Load(main, "");
       open.push_back(TimeIt([&] { main.ChooseMenu(ID_FILE_OPEN); }));
-      ok &= Check(g_sharedText == big && dlg.m_charCodePage.m_output == bigCodes, "Open did not show the file");
+      ok &= Check(g_sharedText == big && codes.Text(IDC_OUTPUT) == bigCodes, "Open did not show the file");
 
       Load(main, "");
       Driver::SetClipboardText(big);
       paste.push_back(TimeIt([&] { main.ChooseMenu(ID_EDIT_PASTE); }));
       Driver::SetClipboardText("");
-      ok &= Check(g_sharedText == big && dlg.m_charCodePage.m_output == bigCodes, "Paste did not show the text");
+      ok &= Check(g_sharedText == big && codes.Text(IDC_OUTPUT) == bigCodes, "Paste did not show the text");
       loaded = Memory();
       std::fprintf(stderr, "win32_ui_bench: %s: 10 MB run %d done\n", title, r + 1);
     }

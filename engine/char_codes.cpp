@@ -15,6 +15,7 @@
 #include "engine/text_buffer.h"
 
 std::string g_sharedText;
+std::uint64_t g_sharedTextVersion = 0;
 std::string g_separator = ",";
 std::uint8_t g_codeRadix = 3;
 std::uint8_t g_caseMode = 2;

@@ -20,6 +20,9 @@ class TextBuffer;  // engine/text_buffer.h
 
 // The input text common to the two text pages.
 extern std::string g_sharedText;   // ""
+// Counts the program's changes of g_sharedText (a text page's, New's), so that a text
+// page can tell whether it still holds the input that the page last converted.
+extern std::uint64_t g_sharedTextVersion;  // 0
 // Appended after every code by CharsToCodes; any text, the empty text included.
 extern std::string g_separator;    // ","
 // Radix of the character-code page: 0 binary, 1 octal, 2 decimal, 3 hexadecimal.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/Wnd.h"
 
@@ -28,4 +29,12 @@ class CEdit : public CWnd {
   // part touches. A conversion that changed only a part of its result hands it over
   // this way.
   void ReplaceText(int from, int to, const std::string& text);
+  // The program's write of a whole text that it hands over: the same as SetWindowText
+  // of it, but a multi-line edit keeps the string itself instead of a copy (a text of
+  // megabytes is then held once). A conversion's new output goes to its box this way.
+  void AdoptText(std::string&& text);
+  // The edit's text, as GetWindowText reads it: the program's multi-line box gives its
+  // own, without a copy, valid until its text changes; any other edit's is copied into
+  // `copy`, and valid while that is.
+  std::string_view TextView(std::string& copy) const;
 };

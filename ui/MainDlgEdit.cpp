@@ -9,7 +9,6 @@
 #include "framework/Clipboard.h"
 #include "framework/Edit.h"
 #include "res/resource.h"
-#include "ui/CopyText.h"
 #include "ui/MainDlg.h"
 
 void CMainDlg::OnEditUndo() {
@@ -32,9 +31,7 @@ void CMainDlg::OnEditCut() {
 void CMainDlg::OnEditCopy() {
   CTextPage* page = ShowingTextPage();
   if (page == nullptr) return;
-  // Whatever the user typed into the output box gives way to the converted output.
-  page->UpdateData(false);
-  CopyTextToClipboard(this, page->m_output);
+  page->CopyOutput(this);
 }
 
 void CMainDlg::OnEditPaste() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/engine.h"
@@ -25,6 +26,7 @@ constexpr const char* kDefaultExtension = "txt";
 
 void CMainDlg::OnFileNew() {
   g_sharedText.clear();
+  ++g_sharedTextVersion;
   // At most one of the two is visible; each shows the empty text at once.
   if (m_charCodePage.IsWindowVisible()) m_charCodePage.ReloadFromSharedText();
   if (m_casePage.IsWindowVisible()) m_casePage.ReloadFromSharedText();
@@ -63,7 +65,8 @@ void CMainDlg::OnFileSave() {
   // The converted output as the page last made it (not what the user may have typed
   // into the output box since); an empty file when no text page is showing.
   CTextPage* page = ShowingTextPage();
-  const std::string content = page != nullptr ? page->m_output : std::string();
+  std::string storage;
+  const std::string_view content = page != nullptr ? page->ConvertedOutput(storage) : std::string_view();
 
   // The old file stays whole until the new content is all on the disk.
   WriteWholeFile(dialog.GetPathName(), content);

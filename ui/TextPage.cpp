@@ -2,7 +2,9 @@
 // every change of the input, the shared text, Clear and Copy.
 #include "ui/TextPage.h"
 
+#include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "engine/engine.h"
 #include "framework/Edit.h"
@@ -10,15 +12,23 @@
 #include "res/resource.h"
 #include "ui/CopyText.h"
 
+namespace {
+
+// Whether `change` replaces all of `oldText` (a paste over all of it, New): such a
+// change is converted whole, straight into a new output.
+bool ReplacesAll(const TextChange& change, std::string_view oldText) {
+  return change.at == 0 && change.removed == oldText.size();
+}
+
+}  // namespace
+
 CTextPage::CTextPage(unsigned templateId, int firstRadioId)
     : CDialog(templateId), m_firstRadioId(firstRadioId) {}
 
 void CTextPage::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_INPUT, m_input);
-  // The output box is only written: what the user types into it gives way to the next
-  // conversion, Copy and Clear, so reading its megabytes back would only copy them.
-  if (!pDX->m_bSaveAndValidate) DDX_Text(pDX, IDC_OUTPUT, m_output);
+  // The boxes' megabytes are not exchanged: the page reads the input box through its
+  // view and hands the output box its conversions.
   DDX_Radio(pDX, m_firstRadioId, m_choice);
 }
 
@@ -30,103 +40,177 @@ bool CTextPage::OnInitDialog() {
   return true;
 }
 
+std::string_view CTextPage::InputText() { return CEdit(GetDlgItem(IDC_INPUT)).TextView(m_input); }
+
+std::size_t CTextPage::OutputSize() const {
+  std::string copy;
+  return CEdit(GetDlgItem(IDC_OUTPUT)).TextView(copy).size();
+}
+
+bool CTextPage::OutputFollowsSharedText(const std::string& settings) const {
+  return m_outputCurrent && !m_outputBoxEdited && m_sharedTextVersion == g_sharedTextVersion &&
+         settings == m_convertedWith;
+}
+
 void CTextPage::OnInputChange() {
   UpdateData(true);
-  ConvertAndShow();
+  ConvertAndShow(InputText());
 }
 
 void CTextPage::SetInputText(std::string text) {
-  m_input = std::move(text);
-  if (WindowHandle input = GetDlgItem(IDC_INPUT)) {
-    // The box keeps the text as it can hold it (up to a zero byte, a broken character
-    // as "?"); reading it back costs a copy, less than looking for what it changed.
-    CWnd box(input);
-    box.SetWindowText(m_input);
-    m_input = box.GetWindowText();
-  }
+  // A new whole text is converted whole rather than compared with the old.
   m_outputCurrent = false;
-  ConvertAndShow();
+  m_input = std::move(text);
+  CEdit(GetDlgItem(IDC_INPUT)).AdoptText(std::move(m_input));
+  m_input.clear();
+  ConvertAndShow(InputText());
 }
 
-void CTextPage::ConvertAndShow() {
-  g_sharedText = m_input;
-  OutputChange change = OutputChange::None;
+void CTextPage::ConvertAndShow(std::string_view input) {
+  std::string settings = ConversionSettings();
   try {
-    change = ConvertInput();
+    const TextChange change = OutputFollowsSharedText(settings)
+                                  ? ChangeBetween(g_sharedText, input)
+                                  : TextChange{0, g_sharedText.size(), input.size()};
+    if (ReplacesAll(change, g_sharedText)) {
+      ConvertWholeAndShow(input, std::move(settings));
+    } else {
+      ConvertChangeAndShow(input, change);
+    }
   } catch (const ResultTooLong&) {
     DropOutput();
     AfxMessageBox(LoadResourceString(IDS_RESULT_TOO_LONG), MB_ICONWARNING);
-    return;
   } catch (const std::bad_alloc&) {
     // The command's dispatch reports it; the output must not stay half made.
     DropOutput();
     throw;
   }
-  // Writing the members back (UpdateData(false)) would compare both boxes with them,
-  // a copy of megabytes each: the input box holds m_input, just read or written, and
-  // the radio buttons show the setting they were read as, so only the output box is
-  // written, when its text changed, and where the box still shows the old output only
-  // the part that changed, so that it lays out only the lines around it. The boxes
-  // are multi-line edits: writing them raises no change notification, so this never
-  // runs again from inside itself.
-  WindowHandle output = GetDlgItem(IDC_OUTPUT);
-  if (output == nullptr) return;
-  if (m_outputBoxEdited || change == OutputChange::Whole) {
-    CWnd(output).SetWindowText(m_output);
-  } else if (change == OutputChange::Part) {
-    // Results stay below 1 GiB, so their offsets fit the edit's.
-    const auto from = static_cast<int>(m_replaced.from);
-    CEdit(output).ReplaceText(from, from + static_cast<int>(m_replaced.removed), m_piece);
-  }
-  m_outputBoxEdited = false;
 }
 
-CTextPage::OutputChange CTextPage::ConvertInput() {
-  std::string settings = ConversionSettings();
-  const TextChange change = m_outputCurrent && settings == m_convertedWith
-                                ? ChangeBetween(m_converted, m_input)
-                                : TextChange{0, m_converted.size(), m_input.size()};
-  // A change of the whole text (a paste over all of it) is converted whole, straight
-  // into the output.
-  if (change.at != 0 || change.removed != m_converted.size()) {
-    m_replaced = ConvertChange(m_converted, m_input, change, m_output.size(), m_piece);
-    m_output.replace(m_replaced.from, m_replaced.removed, m_piece);
-    m_converted.replace(change.at, change.removed, m_input, change.at, change.inserted);
-    const bool changed = m_replaced.removed != 0 || !m_piece.empty();
-    return changed ? OutputChange::Part : OutputChange::None;
+void CTextPage::ConvertChangeAndShow(std::string_view input, const TextChange& change) {
+  // The boxes are multi-line edits: writing them raises no change notification, so
+  // this never runs again from inside itself.
+  CEdit output(GetDlgItem(IDC_OUTPUT));
+  CodesChange replaced;
+  try {
+    replaced = ConvertChange(g_sharedText, input, change, OutputSize(), m_piece);
+  } catch (...) {
+    // The shared text is the input whether or not it could be converted.
+    StoreSharedText(input, change);
+    throw;
   }
+  StoreSharedText(input, change);
+  m_sharedTextVersion = g_sharedTextVersion;
+  if (replaced.removed == 0 && m_piece.empty()) return;
+  // The box lays out only the lines around the part. Results stay below 1 GiB, so
+  // their offsets fit the edit's.
+  const auto from = static_cast<int>(replaced.from);
+  output.ReplaceText(from, from + static_cast<int>(replaced.removed), m_piece);
+}
+
+void CTextPage::ConvertWholeAndShow(std::string_view input, std::string settings) {
   m_outputCurrent = false;
-  Convert(m_input, m_output);
-  m_converted = m_input;
+  StoreSharedText(input, TextChange{0, g_sharedText.size(), input.size()});
+  CEdit output(GetDlgItem(IDC_OUTPUT));
+  // The old output goes before the new one is made, which the box then keeps.
+  output.AdoptText(std::string());
+  Convert(input, m_output);
+  output.AdoptText(std::move(m_output));
+  m_output.clear();
+  m_outputBoxEdited = false;
   m_convertedWith = std::move(settings);
+  m_sharedTextVersion = g_sharedTextVersion;
   m_outputCurrent = true;
-  return OutputChange::Whole;
+}
+
+void CTextPage::StoreSharedText(std::string_view input, const TextChange& change) {
+  g_sharedText.replace(change.at, change.removed, input.substr(change.at, change.inserted));
+  ++g_sharedTextVersion;
 }
 
 void CTextPage::DropOutput() {
   m_outputCurrent = false;
   m_outputBoxEdited = false;
   std::string().swap(m_output);
-  if (WindowHandle output = GetDlgItem(IDC_OUTPUT)) CWnd(output).SetWindowText(m_output);
+  if (OutputSize() != 0) CEdit(GetDlgItem(IDC_OUTPUT)).AdoptText(std::string());
 }
 
 void CTextPage::ReloadFromSharedText() {
-  m_input = g_sharedText;
   UpdateData(false);
-  OnInputChange();
+  // The output box shows the conversion of what the input box shows.
+  const bool outputFollowsInput =
+      m_outputCurrent && !m_outputBoxEdited && ConversionSettings() == m_convertedWith;
+  if (outputFollowsInput && InputText() == g_sharedText) {
+    // Nothing to make again: the shared text is what this page last converted.
+    m_sharedTextVersion = g_sharedTextVersion;
+    return;
+  }
+  if (outputFollowsInput && ReloadChange()) return;
+  // The box is written only when its text differs, as the data exchange writes.
+  if (InputText() != g_sharedText) CWnd(GetDlgItem(IDC_INPUT)).SetWindowText(g_sharedText);
+  m_outputCurrent = false;
+  ConvertAndShow(InputText());
+}
+
+bool CTextPage::ReloadChange() {
+  const std::string_view shown = InputText();
+  const TextChange change = ChangeBetween(shown, g_sharedText);
+  if (ReplacesAll(change, shown)) return false;
+  CodesChange replaced;
+  try {
+    replaced = ConvertChange(shown, g_sharedText, change, OutputSize(), m_piece);
+  } catch (const ResultTooLong&) {
+    return false;  // converted whole, which refuses it with the message
+  }
+  try {
+    CEdit(GetDlgItem(IDC_INPUT))
+        .ReplaceText(static_cast<int>(change.at), static_cast<int>(change.at + change.removed),
+                     g_sharedText.substr(change.at, change.inserted));
+    // The box holds the shared text as the shared text holds it, unless it had a zero
+    // byte or a broken character: then the box's text is converted whole.
+    if (InputText() != g_sharedText) return false;
+    const auto from = static_cast<int>(replaced.from);
+    CEdit(GetDlgItem(IDC_OUTPUT)).ReplaceText(from, from + static_cast<int>(replaced.removed), m_piece);
+  } catch (const std::bad_alloc&) {
+    DropOutput();
+    throw;
+  }
+  m_sharedTextVersion = g_sharedTextVersion;
+  return true;
 }
 
 void CTextPage::OnClear() {
   m_input.clear();
   m_output.clear();
   m_outputCurrent = false;
+  m_outputBoxEdited = false;
   UpdateData(false);
+  // Each box is written only when it holds a text, as the data exchange writes.
+  for (int id : {IDC_INPUT, IDC_OUTPUT}) {
+    CEdit box(GetDlgItem(id));
+    std::string copy;
+    if (!box.TextView(copy).empty()) box.AdoptText(std::string());
+  }
 }
 
-void CTextPage::OnOutputEdited() { m_outputBoxEdited = true; }
+std::string_view CTextPage::ConvertedOutput(std::string& storage) const {
+  // After Clear, or a conversion that was refused, there is none.
+  if (!m_outputCurrent) return {};
+  if (!m_outputBoxEdited) return CEdit(GetDlgItem(IDC_OUTPUT)).TextView(storage);
+  std::string input;
+  Convert(CEdit(GetDlgItem(IDC_INPUT)).TextView(input), storage);
+  return storage;
+}
 
-void CTextPage::OnCopy() {
-  // Whatever the user typed into the output box gives way to the converted output.
-  UpdateData(false);
-  CopyTextToClipboard(this, m_output);
+void CTextPage::CopyOutput(CWnd* owner) {
+  if (m_outputBoxEdited) {
+    // Whatever the user typed into the output box gives way to the converted output.
+    if (m_outputCurrent) {
+      ConvertAndShow(InputText());
+    } else {
+      DropOutput();
+    }
+  }
+  std::string storage;
+  CopyTextToClipboard(owner, std::string(ConvertedOutput(storage)));
 }

@@ -9,6 +9,7 @@
 #include "framework/TabCtrl.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
+#include "framework/qt/QtMultiLineEdit.h"
 
 using qtbackend::Window;
 
@@ -61,6 +62,20 @@ bool CEdit::Undo() {
 
 void CEdit::ReplaceText(int from, int to, const std::string& text) {
   if (auto* edit = As<qtbackend::EditControl>(this)) edit->ReplaceRange(from, to, text);
+}
+
+void CEdit::AdoptText(std::string&& text) {
+  if (auto* box = As<qtbackend::MultiLineEdit>(this)) {
+    box->AdoptText(std::move(text));
+  } else {
+    SetWindowText(text);
+  }
+}
+
+std::string_view CEdit::TextView(std::string& copy) const {
+  if (const auto* box = As<qtbackend::MultiLineEdit>(this)) return box->Model().Text();
+  copy = GetWindowText();
+  return copy;
 }
 
 // ---- CImageList -------------------------------------------------------------------

@@ -217,6 +217,12 @@ void MultiLineEdit::ReplaceRange(int from, int to, const std::string& gbk) {
   Show(m_model.ReplaceRange(from, to, gbk));
 }
 
+void MultiLineEdit::AdoptText(std::string&& gbk) {
+  SyncViewSize();
+  EndComposition();
+  Show(m_model.AdoptText(std::move(gbk)));
+}
+
 // The program's write replaces what was being composed: the input method is told to
 // start afresh, so that it does not go on composing text that no longer shows.
 void MultiLineEdit::EndComposition() {

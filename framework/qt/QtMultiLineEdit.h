@@ -40,6 +40,8 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   std::string Text() const override { return m_model.Text(); }
   void SetText(const std::string& gbk) override;
   void ReplaceRange(int from, int to, const std::string& gbk) override;
+  // The program's write of a text it hands over (CEdit::AdoptText).
+  void AdoptText(std::string&& gbk);
 
   bool IsMultiLine() const override { return true; }
   void SetSel(int start, int end, bool noScroll) override;

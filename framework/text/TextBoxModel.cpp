@@ -735,20 +735,43 @@ Update Model::SetWholeText(std::string_view text) {
     try {
       update |= Rewrap(static_cast<int>(prefix), oldEnd, newEnd);
     } catch (const std::bad_alloc&) {
-      // The lines could not be made: rather than keep a copy of the old text for this,
-      // the box is left empty, which it can always show; the program still has its text.
-      m_text.clear();
-      m_starts.assign(1, 0);
-      m_widestLine = 0;
-      m_pending = -1;
-      m_top = 0;
-      ResetForProgramWrite(update);
+      // Rather than keep a copy of the old text for this, the box is left empty.
+      EmptyAfterFailedWrite(update);
       throw;
     }
     update.textChanged = true;
   }
   ResetForProgramWrite(update);
   return update;
+}
+
+Update Model::AdoptText(std::string&& gbk) {
+  gbk.resize(gbk::UpToZero(gbk).size());
+  if (gbk.size() > kMaxSize) throw std::bad_alloc();
+  if (gbk::HasBrokenChars(gbk)) gbk = gbk::WithBrokenCharsMarked(gbk);
+  Update update;
+  if (gbk != m_text) {
+    m_text.swap(gbk);
+    std::string().swap(gbk);
+    try {
+      update |= WrapAll();
+    } catch (const std::bad_alloc&) {
+      EmptyAfterFailedWrite(update);
+      throw;
+    }
+    update.textChanged = true;
+  }
+  ResetForProgramWrite(update);
+  return update;
+}
+
+void Model::EmptyAfterFailedWrite(Update& update) {
+  m_text.clear();
+  m_starts.assign(1, 0);
+  m_widestLine = 0;
+  m_pending = -1;
+  m_top = 0;
+  ResetForProgramWrite(update);
 }
 
 Update Model::ReplaceRange(int from, int to, std::string_view gbk) {

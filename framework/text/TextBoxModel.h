@@ -132,6 +132,11 @@ class Model {
   // the first line at the top. Raises no change. Throws std::bad_alloc for a text past
   // what offsets count (2 GB).
   Update SetText(std::string_view gbk);
+  // The same write of a text that the model keeps instead of a copy: cut at its first
+  // zero byte and its broken characters marked in it (a copy only when it has any). The
+  // old text is freed before the new one is wrapped; every line is wrapped again, as
+  // far as the lines that show.
+  Update AdoptText(std::string&& gbk);
   // The program's write of a part: the same as SetText of the text with bytes [from,
   // to) replaced by `gbk` (offsets clamped to the text, in any order), caret, undo and
   // scrolling included, but it costs only the part and the lines it touches. A broken
@@ -283,6 +288,9 @@ class Model {
   Refusal CheckFits(std::size_t removed, std::size_t inserted) const;
   // SetText of a text without zero bytes or broken characters.
   Update SetWholeText(std::string_view text);
+  // After a program write whose lines could not be made: the box is left empty, which
+  // it can always show (the program still has its text).
+  void EmptyAfterFailedWrite(Update& update);
   void ResetForProgramWrite(Update& update);
 
   // The caret.

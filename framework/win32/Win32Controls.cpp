@@ -148,6 +148,17 @@ void CEdit::ReplaceText(int from, int to, const std::string& text) {
   SetWindowText(textbox::WithRangeReplaced(GetWindowText(), from, to, text));
 }
 
+void CEdit::AdoptText(std::string&& text) {
+  if (AdoptTextBoxText(Hwnd(m_hWnd), std::move(text))) return;
+  SetWindowText(text);
+}
+
+std::string_view CEdit::TextView(std::string& copy) const {
+  if (const std::string* text = TextBoxText(Hwnd(m_hWnd))) return *text;
+  copy = GetWindowText();
+  return copy;
+}
+
 // ---- CButton -------------------------------------------------------------------
 
 int CButton::GetCheck() const {

@@ -107,6 +107,11 @@ class TextBox {
     Show(m_model.SetText(gbk));
     m_modified = false;
   }
+  void AdoptText(std::string&& gbk) {
+    EndComposition();
+    Show(m_model.AdoptText(std::move(gbk)));
+    m_modified = false;
+  }
   void ReplaceRange(int from, int to, std::string_view gbk) {
     EndComposition();
     Show(m_model.ReplaceRange(from, to, gbk));
@@ -1128,6 +1133,13 @@ bool SetTextBoxText(HWND hwnd, std::string_view gbk) {
   TextBox* box = BoxOf(hwnd);
   if (box == nullptr) return false;
   box->SetText(gbk);
+  return true;
+}
+
+bool AdoptTextBoxText(HWND hwnd, std::string&& gbk) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->AdoptText(std::move(gbk));
   return true;
 }
 

@@ -33,6 +33,9 @@ const std::string* TextBoxText(HWND hwnd);
 // The program's write: no EN_CHANGE, the caret at the start, nothing to undo. A text
 // that cannot be held throws std::bad_alloc, as any allocation of the program's does.
 bool SetTextBoxText(HWND hwnd, std::string_view gbk);
+// The same write of a text that the box keeps instead of a copy; `gbk` is taken only
+// when `hwnd` is a box.
+bool AdoptTextBoxText(HWND hwnd, std::string&& gbk);
 // The program's write of a part: bytes [from, to) (clamped to the text, in either
 // order) replaced by `gbk`, as SetTextBoxText of the whole result would leave the box,
 // but laying out only the lines the part touches.

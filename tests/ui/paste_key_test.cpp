@@ -59,7 +59,7 @@ TEST_F(PasteKeyTest, ATextOfAnyLengthArrivesWhole) {
       const std::string expected = "a" + text;
       EXPECT_TRUE(SameText(page.Text(IDC_INPUT), expected));
       EXPECT_TRUE(SameText(g_sharedText, expected));
-      EXPECT_TRUE(SameText(dlg.m_charCodePage.m_output, CharsToCodes(expected)));
+      EXPECT_TRUE(SameText(page.Text(IDC_OUTPUT), CharsToCodes(expected)));
       const int end = static_cast<int>(expected.size());
       EXPECT_EQ(page.Selection(IDC_INPUT), (std::pair<int, int>(end, end)));
       // One change: one undo takes the whole paste back.

@@ -29,7 +29,8 @@ TEST_F(ReconversionTest, EveryChangeShowsTheConversionOfTheWholeInput) {
     Driver page(codes);
     const auto expectConverted = [&](const char* step) {
       EXPECT_EQ(page.Text(IDC_OUTPUT), CharsToCodes(page.Text(IDC_INPUT))) << step;
-      EXPECT_EQ(dlg.m_charCodePage.m_output, CharsToCodes(g_sharedText)) << step;
+      std::string storage;
+      EXPECT_EQ(dlg.m_charCodePage.ConvertedOutput(storage), CharsToCodes(g_sharedText)) << step;
     };
     Driver::SetClipboardText(start);
     main.ChooseMenu(ID_EDIT_PASTE);

@@ -42,7 +42,8 @@ TEST_F(ResultLimitTest, HugeSeparatorWithLongTextIsRefusedAndTheTextKept) {
     EXPECT_EQ(page.Text(IDC_INPUT), text);
     EXPECT_EQ(g_sharedText, text);
     EXPECT_EQ(page.Text(IDC_OUTPUT), "");
-    EXPECT_EQ(dlg.m_charCodePage.m_output, "");
+    std::string storage;
+    EXPECT_EQ(dlg.m_charCodePage.ConvertedOutput(storage), "") << "nothing to copy or save";
 
     main.ClickTab(IDC_TAB, 1);
     EXPECT_EQ(Driver(dlg.m_casePage).Text(IDC_OUTPUT), SwapLetters(text));
