@@ -4,7 +4,7 @@
 // output box is painted (layout included). Before the keystrokes, the boxes are let
 // finish the wrap of the lines that do not show, as they do while the window waits.
 //
-//   ui_bench [--runs N] [--quick] [--big-only]
+//   ui_bench [--runs N] [--quick] [--big-only] [--ten-mb]
 //   ui_bench --open-memory MB [--case]
 //
 // Prints, for inputs of 1 KB, 100 KB, 1 MB and 10 MB of lines of Latin words and
@@ -15,7 +15,8 @@
 //   - turning to each text page with that text as the shared text;
 // then Open of a 10 MB file and Paste (Edit menu) of 10 MB on the character-code page,
 // and the user's own Ctrl+V of 10 MB into its input box. --quick leaves out 10 MB;
-// --big-only measures only Open, Paste and Ctrl+V of 10 MB.
+// --big-only measures only Open, Paste and Ctrl+V of 10 MB, --ten-mb only the
+// keystrokes and the turns on 10 MB, with all N runs (to profile them).
 //
 // --open-memory opens a file of MB megabytes of that text on the character-code page
 // (with --case, the case page) and prints the process's peak resident memory (VmHWM)
@@ -199,12 +200,14 @@ int main(int argc, char** argv) {
   int runs = 7;
   bool quick = false;
   bool bigOnly = false;
+  bool tenOnly = false;
   int memoryMegabytes = 0;
   bool casePage = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     if (std::strcmp(argv[i], "--big-only") == 0) bigOnly = true;
+    if (std::strcmp(argv[i], "--ten-mb") == 0) tenOnly = true;
     if (std::strcmp(argv[i], "--open-memory") == 0 && i + 1 < argc) memoryMegabytes = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--case") == 0) casePage = true;
   }
@@ -274,7 +277,8 @@ int main(int argc, char** argv) {
     };
     for (std::size_t size : sizes) {
       if (bigOnly || (quick && size > kKilobyte * kKilobyte)) break;
-      const int keyRuns = size > kKilobyte * kKilobyte ? std::min(runs, 3) : runs;
+      if (tenOnly && size < 10 * kKilobyte * kKilobyte) continue;
+      const int keyRuns = size > kKilobyte * kKilobyte && !tenOnly ? std::min(runs, 3) : runs;
       const std::string text = bench::SampleText(size);
       Load(dlg, main, text);
       ok &= Check(codes.Text(IDC_INPUT) == text, "the input is not the loaded text");
@@ -302,6 +306,9 @@ int main(int argc, char** argv) {
     }
     if (quick) {
       PrintTable({"1 KB", "100 KB", "1 MB"}, rows);
+    } else if (tenOnly) {
+      PrintTable({"10 MB"}, rows);
+      return;
     } else if (!bigOnly) {
       PrintTable({"1 KB", "100 KB", "1 MB", "10 MB"}, rows);
     }

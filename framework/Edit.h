@@ -1,6 +1,7 @@
 // CEdit: an edit control (single-line or multi-line, as its template says).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,4 +38,14 @@ class CEdit : public CWnd {
   // own, without a copy, valid until its text changes; any other edit's is copied into
   // `copy`, and valid while that is.
   std::string_view TextView(std::string& copy) const;
+  // What changed in the program's multi-line box since the last call, the program's
+  // writes too: bytes [at, at + removed) of its text as it was then are [at, at +
+  // inserted) now (all zero: nothing). A copy of the text is brought up to date with
+  // it, without comparing the two. None for any other edit, which does not keep it.
+  struct Change {
+    int at = 0;
+    int removed = 0;
+    int inserted = 0;
+  };
+  std::optional<Change> TakeChange();
 };

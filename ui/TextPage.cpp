@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "engine/engine.h"
@@ -70,7 +71,7 @@ void CTextPage::ConvertAndShow(std::string_view input) {
   std::string settings = ConversionSettings();
   try {
     const TextChange change = OutputFollowsSharedText(settings)
-                                  ? ChangeBetween(g_sharedText, input)
+                                  ? InputChange(input)
                                   : TextChange{0, g_sharedText.size(), input.size()};
     if (ReplacesAll(change, g_sharedText)) {
       ConvertWholeAndShow(input, std::move(settings));
@@ -85,6 +86,20 @@ void CTextPage::ConvertAndShow(std::string_view input) {
     DropOutput();
     throw;
   }
+}
+
+TextChange CTextPage::InputChange(std::string_view input) {
+  // The box tells what changed since the shared text was last made its text; the
+  // texts are compared only with an edit that does not keep that.
+  if (const std::optional<CEdit::Change> told = CEdit(GetDlgItem(IDC_INPUT)).TakeChange()) {
+    const TextChange change{static_cast<std::size_t>(told->at), static_cast<std::size_t>(told->removed),
+                            static_cast<std::size_t>(told->inserted)};
+    if (change.at + change.removed <= g_sharedText.size() &&
+        g_sharedText.size() - change.removed + change.inserted == input.size()) {
+      return change;
+    }
+  }
+  return ChangeBetween(g_sharedText, input);
 }
 
 void CTextPage::ConvertChangeAndShow(std::string_view input, const TextChange& change) {
@@ -126,6 +141,8 @@ void CTextPage::ConvertWholeAndShow(std::string_view input, std::string settings
 void CTextPage::StoreSharedText(std::string_view input, const TextChange& change) {
   g_sharedText.replace(change.at, change.removed, input.substr(change.at, change.inserted));
   ++g_sharedTextVersion;
+  // The box's changes from here on are those the shared text has not taken.
+  CEdit(GetDlgItem(IDC_INPUT)).TakeChange();
 }
 
 void CTextPage::DropOutput() {
@@ -143,6 +160,7 @@ void CTextPage::ReloadFromSharedText() {
   if (outputFollowsInput && InputText() == g_sharedText) {
     // Nothing to make again: the shared text is what this page last converted.
     m_sharedTextVersion = g_sharedTextVersion;
+    CEdit(GetDlgItem(IDC_INPUT)).TakeChange();
     return;
   }
   if (outputFollowsInput && ReloadChange()) return;
@@ -176,6 +194,7 @@ bool CTextPage::ReloadChange() {
     throw;
   }
   m_sharedTextVersion = g_sharedTextVersion;
+  CEdit(GetDlgItem(IDC_INPUT)).TakeChange();
   return true;
 }
 

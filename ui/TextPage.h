@@ -80,6 +80,9 @@ class CTextPage : public CDialog {
   // Whether the output box shows the conversion of the shared text as it is, with the
   // settings as they are: then a change of the input reconverts only around it.
   bool OutputFollowsSharedText(const std::string& settings) const;
+  // What changed from the shared text to `input`, the input box's text, while the
+  // output follows the shared text.
+  TextChange InputChange(std::string_view input);
   // Stores `input` (the input box's text) as the shared text and shows its conversion
   // in the output box: around the change where the output follows the shared text,
   // else whole.

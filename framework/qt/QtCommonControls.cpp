@@ -72,6 +72,13 @@ void CEdit::AdoptText(std::string&& text) {
   }
 }
 
+std::optional<CEdit::Change> CEdit::TakeChange() {
+  auto* box = As<qtbackend::MultiLineEdit>(this);
+  if (box == nullptr) return std::nullopt;
+  const textbox::Model::Change change = box->TakeChange();
+  return Change{change.at, change.removed, change.inserted};
+}
+
 std::string_view CEdit::TextView(std::string& copy) const {
   if (const auto* box = As<qtbackend::MultiLineEdit>(this)) return box->Model().Text();
   copy = GetWindowText();

@@ -42,6 +42,8 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   void ReplaceRange(int from, int to, const std::string& gbk) override;
   // The program's write of a text it hands over (CEdit::AdoptText).
   void AdoptText(std::string&& gbk);
+  // CEdit::TakeChange.
+  textbox::Model::Change TakeChange() { return m_model.TakeChange(); }
 
   bool IsMultiLine() const override { return true; }
   void SetSel(int start, int end, bool noScroll) override;

@@ -696,8 +696,33 @@ bool Model::ReplaceBytes(int from, int to, std::string_view bytes, std::string_v
     m_text.replace(at, bytes.size(), removed);
     return false;
   }
+  NoteChange(from, to, static_cast<int>(bytes.size()));
   update.textChanged = true;
   return true;
+}
+
+void Model::NoteChange(int from, int to, int inserted) {
+  const int delta = inserted - (to - from);
+  if (m_changeStart < 0) {
+    m_changeStart = from;
+    m_changeEnd = from + inserted;
+    return;
+  }
+  // The range now spans both changes: what lay after this one has moved by `delta`.
+  m_changeEnd = std::max(m_changeEnd, to) + delta;
+  m_changeStart = std::min(m_changeStart, from);
+}
+
+Model::Change Model::TakeChange() {
+  Change change;
+  if (m_changeStart >= 0) {
+    change.at = m_changeStart;
+    change.inserted = m_changeEnd - m_changeStart;
+    change.removed = m_sizeAtTake - (Size() - m_changeEnd) - m_changeStart;
+  }
+  m_changeStart = -1;
+  m_sizeAtTake = Size();
+  return change;
 }
 
 void Model::ResetForProgramWrite(Update& update) {
@@ -732,6 +757,7 @@ Update Model::SetWholeText(std::string_view text) {
     const int oldEnd = static_cast<int>(m_text.size() - suffix);
     const int newEnd = static_cast<int>(text.size() - suffix);
     m_text.replace(prefix, m_text.size() - suffix - prefix, text.substr(prefix, text.size() - suffix - prefix));
+    NoteChange(static_cast<int>(prefix), oldEnd, newEnd - static_cast<int>(prefix));
     try {
       update |= Rewrap(static_cast<int>(prefix), oldEnd, newEnd);
     } catch (const std::bad_alloc&) {
@@ -751,6 +777,7 @@ Update Model::AdoptText(std::string&& gbk) {
   if (gbk::HasBrokenChars(gbk)) gbk = gbk::WithBrokenCharsMarked(gbk);
   Update update;
   if (gbk != m_text) {
+    NoteChange(0, Size(), static_cast<int>(gbk.size()));
     m_text.swap(gbk);
     std::string().swap(gbk);
     try {
@@ -766,6 +793,7 @@ Update Model::AdoptText(std::string&& gbk) {
 }
 
 void Model::EmptyAfterFailedWrite(Update& update) {
+  NoteChange(0, Size(), 0);
   m_text.clear();
   m_starts.assign(1, 0);
   m_widestLine = 0;

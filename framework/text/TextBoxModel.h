@@ -144,6 +144,17 @@ class Model {
   // it. Raises no change.
   Update ReplaceRange(int from, int to, std::string_view gbk);
 
+  // What changed in the text since the last call (or since the model was made), every
+  // change counted, the program's writes too: bytes [at, at + removed) of the text as
+  // it was then are [at, at + inserted) now. All zero when nothing changed. Lets the
+  // program that keeps a copy of the text bring it up to date without comparing them.
+  struct Change {
+    int at = 0;
+    int removed = 0;
+    int inserted = 0;
+  };
+  Change TakeChange();
+
   // ---- the user's edits (each that changes the text reports one change)
 
   // Typed or committed text (an input method's), or Ctrl+Tab's "\t", in place of the
@@ -286,6 +297,9 @@ class Model {
   Update Replace(int from, int to, std::string_view bytes, EditKind kind, bool fromCaret);
   Update Replace(std::string_view bytes, EditKind kind);
   Refusal CheckFits(std::size_t removed, std::size_t inserted) const;
+  // Adds to what TakeChange reports: bytes [from, to) of the text before a change are
+  // `inserted` bytes from `from` now.
+  void NoteChange(int from, int to, int inserted);
   // SetText of a text without zero bytes or broken characters.
   Update SetWholeText(std::string_view text);
   // After a program write whose lines could not be made: the box is left empty, which
@@ -331,6 +345,12 @@ class Model {
   int m_wantedX = -1;  // the column kept by Up and Down
 
   std::optional<UndoRecord> m_undo;
+
+  // What changed since TakeChange last ran: [m_changeStart, m_changeEnd) of the text
+  // now, which was m_sizeAtTake bytes long then; nothing when m_changeStart < 0.
+  int m_changeStart = -1;
+  int m_changeEnd = 0;
+  int m_sizeAtTake = 0;
 };
 
 }  // namespace textbox

@@ -153,6 +153,12 @@ void CEdit::AdoptText(std::string&& text) {
   SetWindowText(text);
 }
 
+std::optional<CEdit::Change> CEdit::TakeChange() {
+  Change change;
+  if (!TakeTextBoxChange(Hwnd(m_hWnd), change.at, change.removed, change.inserted)) return std::nullopt;
+  return change;
+}
+
 std::string_view CEdit::TextView(std::string& copy) const {
   if (const std::string* text = TextBoxText(Hwnd(m_hWnd))) return *text;
   copy = GetWindowText();

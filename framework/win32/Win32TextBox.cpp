@@ -117,6 +117,7 @@ class TextBox {
     Show(m_model.ReplaceRange(from, to, gbk));
     m_modified = false;
   }
+  textbox::Model::Change TakeChange() { return m_model.TakeChange(); }
   void SetSel(int start, int end, bool noScroll) { Show(m_model.SetSel(start, end, noScroll)); }
   std::pair<int, int> GetSel() const { return m_model.Selection(); }
   void LimitText(int bytes) { m_model.SetLimit(bytes); }
@@ -1140,6 +1141,16 @@ bool AdoptTextBoxText(HWND hwnd, std::string&& gbk) {
   TextBox* box = BoxOf(hwnd);
   if (box == nullptr) return false;
   box->AdoptText(std::move(gbk));
+  return true;
+}
+
+bool TakeTextBoxChange(HWND hwnd, int& at, int& removed, int& inserted) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  const textbox::Model::Change change = box->TakeChange();
+  at = change.at;
+  removed = change.removed;
+  inserted = change.inserted;
   return true;
 }
 

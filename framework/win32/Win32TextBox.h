@@ -40,6 +40,8 @@ bool AdoptTextBoxText(HWND hwnd, std::string&& gbk);
 // order) replaced by `gbk`, as SetTextBoxText of the whole result would leave the box,
 // but laying out only the lines the part touches.
 bool ReplaceTextBoxRange(HWND hwnd, int from, int to, std::string_view gbk);
+// What changed in the text since the last call (CEdit::TakeChange).
+bool TakeTextBoxChange(HWND hwnd, int& at, int& removed, int& inserted);
 // The selection in byte offsets, as CEdit speaks it (-1 as end: to the end).
 bool SetTextBoxSel(HWND hwnd, int start, int end, bool noScroll);
 bool GetTextBoxSel(HWND hwnd, int& start, int& end);

@@ -1,9 +1,14 @@
-// CEdit::ReplaceText, the program's write of a part of an edit's text: the same as a
-// write of the whole result, in the text, the caret and undo, and in the notification
-// rules (none from a multi-line edit, one at once from a single-line edit).
+// CEdit's own writes and reads of an edit's text: ReplaceText, the program's write of
+// a part, and AdoptText, that of a whole text the edit keeps, are the same as a write
+// of the whole result, in the text, the caret and undo, and in the notification rules
+// (none from a multi-line edit, one at once from a single-line edit); TextView reads
+// the text as GetWindowText does, and TakeChange tells what changed in it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/Edit.h"
 #include "framework/Text.h"
@@ -62,6 +67,92 @@ TEST(EditReplaceText, ASingleLineEditReportsThePartAtOnce) {
     page.m_writing = false;
     EXPECT_EQ(page.m_seen, (std::vector<Seen>{{IDC_NUMBER, "194", true}}));
     EXPECT_EQ(driver.Text(IDC_NUMBER), "194");
+  });
+}
+
+TEST(EditAdoptText, AMultiLineEditKeepsTheTextAsAWriteLeavesIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"whole characters", GbkFromUtf8("新的\r\n文字"), GbkFromUtf8("新的\r\n文字")},
+      {"a zero byte ends the text", std::string("ab\0cd", 5), "ab"},
+      {"a broken lead byte reads back as \"?\"", "a\xB0\r\n", "a?\r\n"},
+      {"the text the box holds", kBefore, kBefore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CodesPage page;
+    OnPage(page, [&](MainHost&, Driver& driver) {
+      page.m_output = kBefore;
+      page.WriteBack();
+      driver.Type(IDC_OUTPUT, "z");  // something to undo
+      CEdit edit(page.GetDlgItem(IDC_OUTPUT));
+      edit.SetSel(1, 1);
+      page.m_seen.clear();
+      edit.AdoptText(std::string(c.text));
+      Driver::ProcessEvents();
+      EXPECT_TRUE(page.m_seen.empty());
+      EXPECT_EQ(driver.Text(IDC_OUTPUT), c.shown);
+      std::string copy;
+      EXPECT_EQ(edit.TextView(copy), c.shown);
+      EXPECT_EQ(driver.Selection(IDC_OUTPUT), (std::pair<int, int>{0, 0}));
+      EXPECT_FALSE(edit.CanUndo());
+    });
+  }
+}
+
+TEST(EditAdoptText, ASingleLineEditTakesItAsAWriteAndReportsIt) {
+  NumberPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    page.m_seen.clear();
+    page.m_writing = true;
+    CEdit edit(page.GetDlgItem(IDC_NUMBER));
+    edit.AdoptText("56");
+    page.m_writing = false;
+    EXPECT_EQ(page.m_seen, (std::vector<Seen>{{IDC_NUMBER, "56", true}}));
+    std::string copy;
+    EXPECT_EQ(edit.TextView(copy), "56");
+    EXPECT_EQ(copy, "56") << "a single-line edit's text is read as a copy";
+    EXPECT_FALSE(edit.TakeChange().has_value()) << "a single-line edit does not keep its changes";
+    EXPECT_EQ(driver.Text(IDC_NUMBER), "56");
+  });
+}
+
+// A copy of a box's text made at one TakeChange is brought up to date by the next,
+// whatever the user and the program changed in between.
+TEST(EditTakeChange, BringsACopyOfTheTextUpToDate) {
+  CodesPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    page.m_input = kBefore;
+    page.WriteBack();
+    CEdit edit(page.GetDlgItem(IDC_INPUT));
+    ASSERT_TRUE(edit.TakeChange().has_value());
+    std::string copy = kBefore;
+    const auto update = [&] {
+      const std::optional<CEdit::Change> change = edit.TakeChange();
+      ASSERT_TRUE(change.has_value());
+      copy.replace(static_cast<std::size_t>(change->at), static_cast<std::size_t>(change->removed),
+                   driver.Text(IDC_INPUT), static_cast<std::size_t>(change->at),
+                   static_cast<std::size_t>(change->inserted));
+      EXPECT_EQ(copy, driver.Text(IDC_INPUT));
+    };
+    edit.SetSel(4, 4);
+    driver.Type(IDC_INPUT, GbkFromUtf8("字"));
+    update();
+    edit.SetSel(1, 1);
+    driver.Press(IDC_INPUT, Key::Delete);
+    driver.MoveCaretToEnd(IDC_INPUT);
+    driver.Type(IDC_INPUT, "\nend");
+    update();
+    edit.ReplaceText(0, 1, "new");
+    driver.Type(IDC_INPUT, "u");
+    edit.Undo();
+    update();
+    edit.AdoptText(std::string("all new"));
+    update();
   });
 }
 

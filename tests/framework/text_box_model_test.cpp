@@ -319,6 +319,83 @@ TEST(TextBoxModel, ReplaceRangeIsSetTextOfTheResult) {
   }
 }
 
+// AdoptText keeps the string it is given and leaves the box as SetText of it does.
+TEST(TextBoxModel, AdoptTextIsSetTextOfTheText) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"whole characters and line breaks", "ab" + kZhong + "\r\ncd"},
+      {"a zero byte ends the text", std::string("ab\0cd", 5)},
+      {"a broken lead byte reads back as \"?\"", "a\xB0!" + kZhong + "\xB0"},
+      {"the empty text", ""},
+      {"the text the box holds", "abc\r\ndef\r\nghi\r\njkl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box adopted("abc\r\ndef\r\nghi\r\njkl");
+    Box written("abc\r\ndef\r\nghi\r\njkl");
+    for (Box* box : {&adopted, &written}) {
+      box->model.SetSel(10, 12);
+      box->model.Type("x");
+      box->model.Undo();
+    }
+    const Update update = adopted.model.AdoptText(std::string(c.text));
+    const Update expected = written.model.SetText(c.text);
+    EXPECT_EQ(adopted.model.Text(), written.model.Text());
+    EXPECT_EQ(adopted.Starts(), written.Starts());
+    EXPECT_EQ(update.textChanged, expected.textChanged);
+    EXPECT_FALSE(update.byUser);
+    EXPECT_EQ(adopted.model.Selection(), (std::pair<int, int>{0, 0}));
+    EXPECT_FALSE(adopted.model.CanUndo());
+  }
+}
+
+// What TakeChange reports brings a copy of the text up to date, whatever changed the
+// text since: edits, undo and the program's writes, one or many between two calls.
+TEST(TextBoxModel, TakeChangeBringsACopyUpToDate) {
+  const std::string start = "ab" + kZhong + "cd\r\nef" + kZhong + "gh\r\nij";
+  using Step = std::function<void(Model&)>;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Step typeAt5 = [](Model& m) { m.SetSel(5, 5); m.Type("xy"); };
+  const Step backspaceAt4 = [](Model& m) { m.SetSel(4, 4); m.Backspace(); };
+  const Step deleteSelection = [](Model& m) { m.SetSel(7, 11); m.DeleteSelection(); };
+  const Step typeAtStart = [](Model& m) { m.SetSel(0, 0); m.Type(kZhong); };
+  const Step typeAtEnd = [](Model& m) { m.SetSel(-1, -1); m.Enter(); };
+  const Step undo = [](Model& m) { m.Undo(); };
+  const Step replacePart = [](Model& m) { m.ReplaceRange(2, 3, "z"); };  // splits 中
+  const Step setText = [](Model& m) { m.SetText("ab" + kZhong + "?d"); };
+  const Step adoptText = [](Model& m) { m.AdoptText(std::string("new")); };
+  const Case cases[] = {
+      {"nothing", {}},
+      {"a key", {typeAt5}},
+      {"a key, then one before it", {typeAt5, backspaceAt4}},
+      {"keys far apart", {typeAtStart, typeAtEnd}},
+      {"a key after a deleted selection", {deleteSelection, typeAt5}},
+      {"a key and its undo", {typeAt5, undo}},
+      {"the program's part that splits a character", {typeAtEnd, replacePart}},
+      {"the program's whole text", {typeAt5, setText}},
+      {"an adopted text, then a key", {adoptText, typeAtEnd}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box box(start);
+    box.model.TakeChange();
+    for (const Step& step : c.steps) step(box.model);
+    std::string copy = start;
+    const Model::Change change = box.model.TakeChange();
+    copy.replace(static_cast<std::size_t>(change.at), static_cast<std::size_t>(change.removed),
+                 box.model.Text(), static_cast<std::size_t>(change.at), static_cast<std::size_t>(change.inserted));
+    EXPECT_EQ(copy, box.model.Text());
+    const Model::Change again = box.model.TakeChange();
+    EXPECT_EQ(again.removed + again.inserted, 0) << "each change is told once";
+  }
+}
+
 TEST(TextBoxModel, UndoTakesBackOneChangeAndThenItself) {
   Box box("ab");
   box.model.SetSel(2, 2);

@@ -235,6 +235,29 @@ TEST_F(FileEditTest, SaveWritesTheShowingPagesConvertedOutput) {
   EXPECT_TRUE(m_messageBoxes.empty());
 }
 
+// Save takes the output as last converted and reads and writes no control: what the
+// user typed into the output box stays there, and after Clear there is no output.
+TEST_F(FileEditTest, SaveLeavesWhatTheUserTypedIntoTheOutputBox) {
+  const fs::path file = m_folder / "saved.txt";
+  Choose(file);
+  OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+    Driver page(dlg.m_charCodePage);
+    page.Type(IDC_INPUT, "AB");
+    page.MoveCaretToEnd(IDC_OUTPUT);
+    page.Type(IDC_OUTPUT, "zz");
+    main.ChooseMenu(ID_FILE_SAVE);
+    EXPECT_EQ(ReadBytes(file), "41,42,");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "41,42,zz");
+
+    page.Click(IDC_CLEAR);
+    page.Type(IDC_OUTPUT, "typed");
+    main.ChooseMenu(ID_FILE_SAVE);
+    EXPECT_EQ(ReadBytes(file), "");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "typed");
+  });
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
 TEST_F(FileEditTest, OpenedTextSavesBackByteForByte) {
   // Every printable ASCII byte, line breaks, tabs and GBK characters; the case page
   // changes only the letters.
