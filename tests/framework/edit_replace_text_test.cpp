@@ -5,6 +5,7 @@
 // the text as GetWindowText does, and TakeChange tells what changed in it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,25 +35,34 @@ const PartCase kParts[] = {
     {"a lead byte at the end reads back as \"?\"", 6, 6, "\xB0", GbkFromUtf8("ab中cd?")},
 };
 
+// The output box holds kBefore, with an undo to take back and the caret inside; then
+// `write`, the program's write, must leave it holding `after` as a write does: no
+// notification, the caret at the start, nothing to undo, the text read as it shows.
+void ExpectProgramWrite(const std::function<void(CEdit&)>& write, const std::string& after) {
+  CodesPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    page.m_output = kBefore;
+    page.WriteBack();
+    driver.Type(IDC_OUTPUT, "z");  // something to undo
+    CEdit edit(page.GetDlgItem(IDC_OUTPUT));
+    edit.SetSel(1, 1);
+    edit.Undo();
+    page.m_seen.clear();
+    write(edit);
+    Driver::ProcessEvents();
+    EXPECT_TRUE(page.m_seen.empty());
+    EXPECT_EQ(driver.Text(IDC_OUTPUT), after);
+    std::string copy;
+    EXPECT_EQ(edit.TextView(copy), after);
+    EXPECT_EQ(driver.Selection(IDC_OUTPUT), (std::pair<int, int>{0, 0})) << "as after a write of the whole";
+    EXPECT_FALSE(edit.CanUndo());
+  });
+}
+
 TEST(EditReplaceText, AMultiLineEditTakesThePartWithoutAChange) {
   for (const PartCase& c : kParts) {
     SCOPED_TRACE(c.name);
-    CodesPage page;
-    OnPage(page, [&](MainHost&, Driver& driver) {
-      page.m_output = kBefore;
-      page.WriteBack();
-      driver.Type(IDC_OUTPUT, "z");  // something to undo
-      CEdit edit(page.GetDlgItem(IDC_OUTPUT));
-      edit.SetSel(1, 1);
-      edit.Undo();
-      page.m_seen.clear();
-      edit.ReplaceText(c.from, c.to, c.part);
-      Driver::ProcessEvents();
-      EXPECT_TRUE(page.m_seen.empty());
-      EXPECT_EQ(driver.Text(IDC_OUTPUT), c.after);
-      EXPECT_EQ(driver.Selection(IDC_OUTPUT), (std::pair<int, int>{0, 0})) << "as after a write of the whole";
-      EXPECT_FALSE(edit.CanUndo());
-    });
+    ExpectProgramWrite([&](CEdit& edit) { edit.ReplaceText(c.from, c.to, c.part); }, c.after);
   }
 }
 
@@ -84,23 +94,7 @@ TEST(EditAdoptText, AMultiLineEditKeepsTheTextAsAWriteLeavesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CodesPage page;
-    OnPage(page, [&](MainHost&, Driver& driver) {
-      page.m_output = kBefore;
-      page.WriteBack();
-      driver.Type(IDC_OUTPUT, "z");  // something to undo
-      CEdit edit(page.GetDlgItem(IDC_OUTPUT));
-      edit.SetSel(1, 1);
-      page.m_seen.clear();
-      edit.AdoptText(std::string(c.text));
-      Driver::ProcessEvents();
-      EXPECT_TRUE(page.m_seen.empty());
-      EXPECT_EQ(driver.Text(IDC_OUTPUT), c.shown);
-      std::string copy;
-      EXPECT_EQ(edit.TextView(copy), c.shown);
-      EXPECT_EQ(driver.Selection(IDC_OUTPUT), (std::pair<int, int>{0, 0}));
-      EXPECT_FALSE(edit.CanUndo());
-    });
+    ExpectProgramWrite([&](CEdit& edit) { edit.AdoptText(std::string(c.text)); }, c.shown);
   }
 }
 
