@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/simd.h"
+#include "engine/string_resize.h"
 #include "engine/text_buffer.h"
 
 std::string g_sharedText;
@@ -145,6 +146,8 @@ class SingleByteCodes {
   // The slot of `code`: its digits, then the separator when it is short; the slot
   // kSeparatorSlot holds the short separator alone.
   const char* Slot(unsigned code) const { return slots_[code].data(); }
+  // The length of the text in the slot of `code` (below 0x80).
+  unsigned SlotSize(unsigned code) const { return sizes_[code]; }
 
   // The code of `code` (below 0x80) and its separator.
   char* PutCode(char* out, unsigned code) const {
@@ -206,6 +209,22 @@ constexpr BlockLayout LayoutOf(unsigned high) {
 static_assert(LayoutOf(0b0111).leads == 0b0101 && LayoutOf(0b0111).trails == 0b1010);
 static_assert(LayoutOf(0b0110).leads == 0b0010 && LayoutOf(0b0110).trails == 0b0100);
 static_assert(LayoutOf(0x8000).leads == 0x8000 && LayoutOf(0x8000).trails == 0x10000);
+
+// The layout of a block whose first byte is the trail of a lead before it when
+// `carriedTrail` is 1: the rest of the block then starts on a boundary at its second
+// byte. Both layouts are made and one is picked without a branch, so that only the pick
+// waits for the block before.
+constexpr BlockLayout LayoutAfter(unsigned high, unsigned carriedTrail) {
+  const BlockLayout onBoundary = LayoutOf(high);
+  const BlockLayout afterTrail = LayoutOf(high & ~1u);
+  const unsigned pick = 0u - carriedTrail;
+  return {(afterTrail.leads & pick) | (onBoundary.leads & ~pick),
+          ((afterTrail.trails | 1u) & pick) | (onBoundary.trails & ~pick)};
+}
+
+static_assert(LayoutAfter(0b0111, 1).leads == 0b0010 && LayoutAfter(0b0111, 1).trails == 0b0101);
+static_assert(LayoutAfter(0b0110, 1).leads == 0b0010 && LayoutAfter(0b0110, 1).trails == 0b0101);
+static_assert(LayoutAfter(0b0111, 0).leads == LayoutOf(0b0111).leads);
 
 // Eight bytes, 0xFF where the bit of the same place in the index is set.
 constexpr auto kBitBytes = [] {
@@ -292,23 +311,23 @@ class CodeWriter {
   // Writes the codes of the characters that start in [i, to) of `text` at `out`, which
   // has room for them and kSlack bytes more; `i` is a character boundary and ends past
   // the last character written, one byte past `to` when a lead byte stood at to - 1.
-  char* Write(std::string_view text, std::size_t& i, std::size_t to, char* out) const {
+  //
+  // The loops work on a copy of the place: a char store may change any object, so a
+  // place they reached through a reference would be stored and read back after every
+  // byte they write.
+  char* Write(std::string_view text, std::size_t& place, std::size_t to, char* out) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = place;
 #if defined(TARVIK_HAS_SSE2_PATH)
-    if (singles_.ShortSeparator() && engine_simd::HasSse2())
-      out = WriteRunsSse2(bytes, i, to, text.size(), out);
+    if (singles_.ShortSeparator() && engine_simd::HasSse2()) {
+      const Progress progress = WriteRunsSse2(bytes, i, to, text.size(), out);
+      i = progress.i;
+      out = progress.out;
+    }
 #endif
     while (i < to) out = PutCharacter(bytes, text.size(), i, out);
+    place = i;
     return out;
-  }
-
-  // The digits of the one character at `i`, without its separator; `i` moves past it.
-  char* PutDigits(std::string_view text, std::size_t& i, char* out) const {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned b = bytes[i++];
-    if (b < 0x80) return WriteRadixDigits(out, out + kSlot, b, kRadix);
-    const unsigned trail = i < text.size() ? bytes[i++] : 0;
-    return Pairs::Put(out, b << 8 | trail);
   }
 
  private:
@@ -363,33 +382,62 @@ class CodeWriter {
     return counts;
   }
 
-  // Counts the codes and digits of the blocks of 16 bytes from `i` on: those of a block
-  // of bytes below 0x80 from their digit counts, those of a block holding lead bytes
-  // from its layout as well.
+  // Counts the codes and digits of the blocks of 16 bytes from `i` on. The blocks lie 16
+  // bytes apart whatever they hold, and what one passes to the next is a bit, whether
+  // its first byte is the trail of a lead at the end of the one before: so each block's
+  // loads and layout need not wait for the block before, as they would if every block
+  // started at the boundary after it, and the bit is only chosen between two layouts.
+  // Four blocks without a byte of 0x80 or above are counted from their digit counts
+  // alone; where any of them holds one, all four are counted from their layouts, so
+  // that mixed text does not switch between the two at every block.
   TARVIK_SSE2 void CountRunsSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
                                  std::uint64_t& codes, std::uint64_t& digits) const {
-    const int base = kRadix == 0 ? 0 : 1;
-    __m128i sums = _mm_setzero_si128();
-    while (i + 16 <= to) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      if (_mm_movemask_epi8(block) == 0) {
-        sums = _mm_add_epi64(sums, _mm_sad_epu8(DigitCounts(block, base), _mm_setzero_si128()));
-        codes += 16;
-        i += 16;
-        continue;
+    BlockCount count{_mm_setzero_si128(), 0, 0};
+    std::size_t at = i;
+    for (; at + 64 <= to; at += 64) {
+      __m128i blocks[4];
+      for (int k = 0; k < 4; ++k)
+        blocks[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 16 * k));
+      const __m128i any = _mm_or_si128(_mm_or_si128(blocks[0], blocks[1]), _mm_or_si128(blocks[2], blocks[3]));
+      if ((static_cast<unsigned>(_mm_movemask_epi8(any)) | count.carriedTrail) == 0) {
+        for (const __m128i& block : blocks) CountSingles(block, count);
+      } else {
+        for (const __m128i& block : blocks) CountMixed(block, count);
       }
-      const BlockLayout layout = LayoutOf(static_cast<unsigned>(_mm_movemask_epi8(block)));
-      const Kinds kinds = KindsOf(block, layout);
-      const __m128i blockDigits =
-          _mm_or_si128(_mm_and_si128(kinds.single, DigitCounts(block, base)),
-                       _mm_and_si128(kinds.lead, _mm_set1_epi8(static_cast<char>(Pairs::kDigits))));
-      sums = _mm_add_epi64(sums, _mm_sad_epu8(blockDigits, _mm_setzero_si128()));
-      codes += 16 - BitCount16(layout.trails);
-      i += 16 + (layout.trails >> 16);
     }
+    for (; at + 16 <= to; at += 16)
+      CountMixed(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), count);
+    // A trail byte carried out of the last block was counted with its lead.
+    i = at + count.carriedTrail;
+    codes += count.codes;
     alignas(16) std::uint64_t halves[2];
-    _mm_store_si128(reinterpret_cast<__m128i*>(halves), sums);
+    _mm_store_si128(reinterpret_cast<__m128i*>(halves), count.digits);
     digits += halves[0] + halves[1];
+  }
+
+  struct BlockCount {
+    __m128i digits;
+    std::uint64_t codes;
+    unsigned carriedTrail;
+  };
+
+  // A block of 16 bytes below 0x80 that starts on a boundary.
+  TARVIK_SSE2 static void CountSingles(__m128i block, BlockCount& count) {
+    count.digits = _mm_add_epi64(
+        count.digits, _mm_sad_epu8(DigitCounts(block, kRadix == 0 ? 0 : 1), _mm_setzero_si128()));
+    count.codes += 16;
+  }
+
+  TARVIK_SSE2 static void CountMixed(__m128i block, BlockCount& count) {
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
+    const BlockLayout layout = LayoutAfter(high, count.carriedTrail);
+    const Kinds kinds = KindsOf(block, layout);
+    const __m128i blockDigits =
+        _mm_or_si128(_mm_and_si128(kinds.single, DigitCounts(block, kRadix == 0 ? 0 : 1)),
+                     _mm_and_si128(kinds.lead, _mm_set1_epi8(static_cast<char>(Pairs::kDigits))));
+    count.digits = _mm_add_epi64(count.digits, _mm_sad_epu8(blockDigits, _mm_setzero_si128()));
+    count.codes += 16 - BitCount16(layout.trails & 0xFFFF);
+    count.carriedTrail = layout.trails >> 16;
   }
 
   // 16 codes of two hexadecimal digits each (bytes 0x10 to 0x7F), each followed by a
@@ -511,8 +559,8 @@ class CodeWriter {
   // From this many lead bytes on, a block goes through the character loop.
   static constexpr unsigned kMostlyPairs = 6;
 
-  TARVIK_SSE2 char* WriteRunsSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
-                                  std::size_t size, char* out) const {
+  TARVIK_SSE2 Progress WriteRunsSse2(const unsigned char* bytes, std::size_t i, std::size_t to,
+                                     std::size_t size, char* out) const {
     const std::string_view separator = singles_.Separator();
     const bool hexadecimalPairs = kRadix == 16 && separator.size() <= 1;
     const bool shuffles = kRadix == 16 && separator.size() == 1 && engine_simd::HasSsse3();
@@ -538,12 +586,54 @@ class CodeWriter {
                  BitCount16(layout.leads) < kMostlyPairs) {
         out = PutMixedRun(bytes, size, i, block, layout, out);
       } else {
-        // A block of mostly double-byte characters, as in Chinese text: there the
-        // character loop predicts its branches well and does less.
-        for (const std::size_t end = i + 16; i < end;) out = PutCharacter(bytes, size, i, out);
+        out = PutPairBlocks(bytes, size, i, to, out);
       }
     }
-    return out;
+    return {i, out};
+  }
+
+  // Blocks of mostly double-byte characters, as in Chinese text, go through the
+  // character loop: there it predicts its branches well and does less than the mixed
+  // blocks' slot copies. It makes three small stores a character, and written straight
+  // into a result of megabytes each new cache line of them would wait to be fetched
+  // before the stores after it can go on. So the loop writes a run of such blocks (as
+  // long as each holds a byte of 0x80 or above, at most kStagedBlocks) into a buffer
+  // that stays in the cache, and the run is copied to the result in one go.
+  static constexpr std::size_t kStagedBlocks = 16;
+  // A byte's code with a short separator takes at most kSlot bytes, a pair's at most
+  // 2 * kSlot; the run may end in a pair with the byte after it.
+  static constexpr std::size_t kStagedRoom = (kStagedBlocks * 16 + 1) * kSlot + kSlack;
+
+  TARVIK_SSE2 char* PutPairBlocks(const unsigned char* bytes, std::size_t size, std::size_t& place,
+                                  std::size_t to, char* out) const {
+    char staged[kStagedRoom];
+    char* end = staged;
+    std::size_t blocks = 0;
+    std::size_t i = place;
+    // The separator is short here; its slot is kept in a register.
+    const __m128i separator = _mm_loadu_si128(reinterpret_cast<const __m128i*>(singles_.Slot(kSeparatorSlot)));
+    const std::size_t separatorSize = singles_.SeparatorSize();
+    do {
+      for (const std::size_t blockEnd = i + 16; i < blockEnd;) {
+        const unsigned b = bytes[i];
+        if (b < 0x80) {
+          std::memcpy(end, singles_.Slot(b), kSlot);
+          end += singles_.SlotSize(b);
+          ++i;
+          continue;
+        }
+        const unsigned trail = i + 1 < size ? bytes[i + 1] : 0;
+        end = Pairs::Put(end, b << 8 | trail);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(end), separator);
+        end += separatorSize;
+        i += 2;
+      }
+    } while (++blocks < kStagedBlocks && i + 16 <= to &&
+             _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))) != 0);
+    place = i;
+    const auto length = static_cast<std::size_t>(end - staged);
+    std::memcpy(out, staged, length);
+    return out + length;
   }
 
   // The codes of the characters that start in the 16 bytes from `i`, which hold lead
@@ -670,30 +760,19 @@ std::size_t CommonEnd(const char* aEnd, const char* bEnd, std::size_t limit) {
   return i;
 }
 
-// Appends the codes of `input` to `result`, which has room for them: converted a piece
-// at a time into a small buffer that stays in the cache, then appended. So the
-// result's storage is written once and never filled first, which a std::string would
-// otherwise need before it can be written in place.
+// Writes the codes of the characters that start in [from, to) of `input`, `size` bytes
+// as SizeOf counted them, into `codes` in place of what it held. Its storage is sized
+// once, with kSlack bytes more for the wide stores that run past the codes written so
+// far, and is not filled before the codes are written into it; then the slack is cut.
 template <class Writer>
-void AppendCodes(const Writer& writer, std::string_view input, std::size_t from, std::size_t to,
-                 std::string& result) {
-  constexpr std::size_t kPiece = 16 * 1024;
-  char piece[kPiece + kSlack];
+void WriteCodes(const Writer& writer, std::string_view input, std::size_t from, std::size_t to,
+                std::size_t size, std::string& codes) {
+  codes.clear();
+  ResizeForOverwrite(codes, size + kSlack);
+  AdviseHugePages(codes.data(), codes.size());
+  char* const out = codes.data();
   std::size_t i = from;
-  if (writer.Bound(1) > kPiece) {
-    // A separator of kilobytes: the digits of each code, then the separator itself.
-    while (i < to) {
-      result.append(piece, writer.PutDigits(input, i, piece));
-      result.append(g_separator);
-    }
-    return;
-  }
-  std::size_t perPiece = 1;
-  while (perPiece < to - from && writer.Bound(perPiece * 2) <= kPiece) perPiece *= 2;
-  while (i < to) {
-    char* end = writer.Write(input, i, std::min(to, i + perPiece), piece);
-    result.append(piece, end);
-  }
+  codes.resize(static_cast<std::size_t>(writer.Write(input, i, to, out) - out));
 }
 
 }  // namespace
@@ -722,11 +801,7 @@ std::string CharsToCodes(const std::string& input) {
 
 void CharsToCodes(std::string_view input, std::string& codes) {
   WithCodeWriter([&](const auto& writer) {
-    const std::size_t room = writer.RoomFor(input);
-    codes.clear();
-    codes.reserve(room);
-    AdviseHugePages(codes.data(), room);
-    AppendCodes(writer, input, 0, input.size(), codes);
+    WriteCodes(writer, input, 0, input.size(), writer.SizeOf(input, 0, input.size()), codes);
   });
 }
 
@@ -760,9 +835,7 @@ CodesChange ReconvertCodes(std::string_view oldText, std::string_view newText,
     const std::size_t removed = writer.SizeOf(oldText, from, oldEnd);
     const std::size_t size = writer.SizeOf(newText, from, newEnd);
     if (size > kMaxResultSize - (oldCodesSize - removed)) throw ResultTooLong();
-    codes.clear();
-    codes.reserve(size);
-    AppendCodes(writer, newText, from, newEnd, codes);
+    WriteCodes(writer, newText, from, newEnd, size, codes);
     return CodesChange{codesFrom, removed};
   });
 }

@@ -336,12 +336,35 @@ std::vector<std::string> ChineseAndAsciiTexts() {
   return texts;
 }
 
+// Chinese text, double-byte characters with an ASCII byte now and then, in runs around
+// the 256 bytes the character loop takes at a time and beyond, after 0 to 17 single
+// bytes so that the runs start at every place of a block; some end in a lone lead byte.
+std::vector<std::string> MostlyChineseTexts() {
+  Random random;
+  std::vector<std::string> texts;
+  for (int before = 0; before < 18; ++before)
+    for (const std::size_t run : {200, 255, 256, 257, 530}) {
+      std::string text(before, 'x');
+      while (text.size() < before + run) {
+        if (random.Next(12) == 0) {
+          text += static_cast<char>(0x20 + random.Next(0x60));
+        } else {
+          text += static_cast<char>(0xB0 + random.Next(0x48));
+          text += static_cast<char>(0x40 + random.Next(0xBF));
+        }
+      }
+      if (random.Next(3) == 0) text += '\xD6';
+      texts.push_back(text + std::string(random.Next(40), 'y'));
+    }
+  return texts;
+}
+
 // The SSE2 paths, with the SSSE3 path and without, give byte for byte what the table
 // code alone gives, in every form and every radix, on runs of lead bytes at the block
-// edges and at the end of the text and on mixed texts; CodesSize too.
+// edges and at the end of the text, on mixed texts and on Chinese ones; CodesSize too.
 TEST(CharsToCodesPaths, Sse2PathsMatchTheTableCode) {
   std::vector<std::string> texts = MixedTexts();
-  for (std::vector<std::string> more : {LeadRunTexts(), ChineseAndAsciiTexts()})
+  for (std::vector<std::string> more : {LeadRunTexts(), ChineseAndAsciiTexts(), MostlyChineseTexts()})
     texts.insert(texts.end(), more.begin(), more.end());
   ScopedSettings settings;
   for (const bool ssse3 : {true, false})
