@@ -119,11 +119,32 @@ void BM_CharsToCodesKept(benchmark::State& state, std::uint8_t codeRadix, const 
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
+// The size of the codes alone, which the by-value form and a reconversion count before
+// they write.
+void BM_CodesSize(benchmark::State& state, Sample sample) {
+  const std::string& input = Text(sample);
+  g_codeRadix = 3;
+  g_separator.assign(1, ',');
+  for (auto _ : state) benchmark::DoNotOptimize(CodesSize(input));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
 template <std::string (*Convert)(std::string)>
 void BM_LetterCase(benchmark::State& state) {
   const std::string& input = Text(Sample::kMixed);
   // The page passes its own text by value: the copy is part of the conversion.
   for (auto _ : state) benchmark::DoNotOptimize(Convert(input));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+// The page's form: into a result kept from one conversion to the next.
+void BM_LetterCaseKept(benchmark::State& state) {
+  const std::string& input = Text(Sample::kMixed);
+  std::string result;
+  for (auto _ : state) {
+    ChangeLetterCase(input, 2, result);
+    benchmark::DoNotOptimize(result.data());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
@@ -143,6 +164,9 @@ const bool kRegistered = [] {
   } samples[] = {{"ascii", Sample::kAscii}, {"gbk", Sample::kGbk}, {"mixed", Sample::kMixed}};
 
   for (const auto& sample : samples)
+    benchmark::RegisterBenchmark(("CodesSize/" + std::string(sample.name) + "/hexadecimal/comma").c_str(),
+                                 BM_CodesSize, sample.sample);
+  for (const auto& sample : samples)
     for (const auto& separator : separators)
       for (const auto& radix : radices) {
         const std::string name = std::string("CharsToCodes/") + sample.name + "/" + radix.name +
@@ -160,3 +184,4 @@ const bool kRegistered = [] {
 BENCHMARK_TEMPLATE(BM_LetterCase, LowerLetters)->Name("LowerLetters/mixed");
 BENCHMARK_TEMPLATE(BM_LetterCase, UpperLetters)->Name("UpperLetters/mixed");
 BENCHMARK_TEMPLATE(BM_LetterCase, SwapLetters)->Name("SwapLetters/mixed");
+BENCHMARK(BM_LetterCaseKept)->Name("SwapLetters/mixed/kept");

@@ -10,9 +10,11 @@
 #include "engine/engine.h"
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 #include "engine/simd.h"
+#include "engine/string_resize.h"
 
 namespace {
 
@@ -107,10 +109,21 @@ std::string UpperLetters(std::string input) { return ChangedText(Change::Upper, 
 std::string SwapLetters(std::string input) { return ChangedText(Change::Swap, std::move(input)); }
 
 void ChangeLetterCase(std::string_view input, std::uint8_t caseMode, std::string& result) {
-  // assign copies into the storage the result has, filling nothing first; the change
-  // then runs in place, in the cache the copy just went through.
-  result.assign(input);
-  ChangeLetterCase(caseMode, result.data(), result.size());
+  const std::less<const char*> before;
+  const char* storage = result.data();
+  if (!before(input.data(), storage) && before(input.data(), storage + result.size())) {
+    // The input lies in the result's own storage, where clearing and sizing the result
+    // would write terminating zeros into it: assign copies it safely, and the change
+    // then runs in place.
+    result.assign(input);
+    ChangeLetterCase(caseMode, result.data(), result.size());
+    return;
+  }
+  // The changed bytes are written straight into the result, sized without being filled
+  // first: one pass over the text.
+  result.clear();
+  ResizeForOverwrite(result, input.size());
+  ChangeBytes(ChangeOf(caseMode), input.data(), result.data(), input.size());
 }
 
 void ChangeLetterCase(std::uint8_t caseMode, char* text, std::size_t size) {

@@ -1,6 +1,7 @@
 // LowerLetters, UpperLetters and SwapLetters.
 
 #include <string>
+#include <string_view>
 
 #include "tests/engine/engine_test_support.h"
 
@@ -81,6 +82,13 @@ TEST(LetterCaseKeptResult, MatchesConversionsByValue) {
       EXPECT_EQ(kept, mode.convert(input)) << "mode " << int{mode.mode} << ", length " << length;
     }
   }
+}
+
+// The input may be a part of the kept result itself, which the result is then made from.
+TEST(LetterCaseKeptResult, InputInsideTheResult) {
+  std::string kept = "abcDEFghi";
+  ChangeLetterCase(std::string_view(kept).substr(2, 5), 2, kept);
+  EXPECT_EQ(kept, "CdefG");
 }
 
 // The SSE2 path gives what the table code alone gives, on every byte at every place of
