@@ -70,20 +70,21 @@ class GbkCodes {
   // loop over mixed text has no branch that is hard to guess).
   static constexpr bool IsBytes(std::uint16_t code) { return static_cast<std::uint16_t>(code - 0x100) >= 0x8000; }
 
-  GbkCodes() {
-    m_codes.fill(kNotFilled);
-    for (unsigned c = 1; c < 0x80; ++c) m_codes[c] = static_cast<std::uint16_t>(c);
-    m_codes[0] = kEnd;
-    for (unsigned c = 0xD800; c <= 0xDFFF; ++c) m_codes[c] = kSurrogate;
-  }
-
-  std::uint16_t operator[](char16_t unit) const { return m_codes[unit]; }
+  std::uint16_t operator[](char16_t unit) const { return m_codes[unit] ^ kNotFilled; }
 
   // Fills the page of `unit`, which is not filled yet.
   void Fill(char16_t unit) {
     const unsigned page = unit >> 8;
+    if (page >= 0xD8 && page <= 0xDF) {
+      for (unsigned low = 0; low < 256; ++low) Set(page << 8 | low, kSurrogate);
+      return;
+    }
     // Page 0 holds the line feed itself; its ASCII is known.
     const unsigned first = page == 0 ? 0x80 : 0;
+    if (page == 0) {
+      Set(0, kEnd);
+      for (unsigned c = 1; c < 0x80; ++c) Set(c, static_cast<std::uint16_t>(c));
+    }
     std::u16string probe;
     probe.reserve(2 * (256 - first));
     for (unsigned low = first; low < 256; ++low) {
@@ -101,10 +102,12 @@ class GbkCodes {
       start = i + 1;
     }
     const bool whole = low == 256 && start == bytes.size();
-    for (unsigned c = first; c < 256; ++c) m_codes[page << 8 | c] = whole ? codes[c] : kByCodec;
+    for (unsigned c = first; c < 256; ++c) Set(page << 8 | c, whole ? codes[c] : kByCodec);
   }
 
  private:
+  void Set(unsigned unit, std::uint16_t code) { m_codes[unit] = code ^ kNotFilled; }
+
   static std::uint16_t CodeOf(QByteArrayView piece) {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(piece[i]); };
     if (piece.empty()) return kNoBytes;
@@ -113,7 +116,9 @@ class GbkCodes {
     return kByCodec;
   }
 
-  std::array<std::uint16_t, 65536> m_codes;
+  // Held as code ^ kNotFilled, so that the table starts out all zero and costs
+  // nothing (no memory either) until a page of it is filled.
+  std::array<std::uint16_t, 65536> m_codes{};
 };
 
 // What the codec makes of each GBK character that is not ASCII: a lead byte and a trail
