@@ -5,8 +5,9 @@
 //
 // Input: the box's width, whether it wraps and its limit, then operations (typing,
 // Enter, Backspace and Delete by character or word, Cut, Paste, select all, undo,
-// EM_SETSEL, caret motions, clicks and drags, the program's SetText and ReplaceRange,
-// a new width, read-only on and off), each with its bytes from the input.
+// EM_SETSEL, caret motions, clicks and drags, the program's SetText, AdoptText and
+// ReplaceRange, a new width, read-only on and off, scrolling), each with its bytes
+// from the input.
 // Properties, after every operation:
 // - the text is the reference's: an edit replaces the selection (or the character
 //   before or after the caret) with its bytes, a broken character of them as "?"; a
@@ -20,7 +21,9 @@
 // - an operation reports a change when the text changed, and only then or for a
 //   user's edit that put the same bytes back; raised by the user for the user's
 //   edits, never for the program's writes;
-// - the first line shown is in range, and an edit leaves the caret's line in view.
+// - the first line shown is in range, and an edit leaves the caret's line in view;
+// - at each scroll and at the end, a copy of the text made at the last such point,
+//   brought up to date with what TakeChange reports, is the text.
 
 #include <algorithm>
 #include <cstdint>
@@ -173,6 +176,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.SetLimit(limit);
   Checker check{model, wrap ? width : 0};
 
+  // The text as the last TakeChange left it, brought up to date by the next.
+  std::string copy = model.Text();
+  model.TakeChange();
+  const auto takeChange = [&] {
+    const Model::Change change = model.TakeChange();
+    FUZZ_CHECK(change.at >= 0 && change.removed >= 0 && change.inserted >= 0);
+    FUZZ_CHECK(static_cast<std::size_t>(change.at + change.removed) <= copy.size());
+    FUZZ_CHECK(static_cast<std::size_t>(change.at + change.inserted) <= model.Text().size());
+    copy.replace(static_cast<std::size_t>(change.at), static_cast<std::size_t>(change.removed), model.Text(),
+                 static_cast<std::size_t>(change.at), static_cast<std::size_t>(change.inserted));
+    FUZZ_CHECK(copy == model.Text());
+  };
+
   int ops = 0;
   while (in.More() && ++ops < 200) {
     const std::string before = model.Text();
@@ -303,7 +319,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 15: {
         const std::string bytes = in.Bytes() + in.Bytes();
-        update = model.SetText(bytes);
+        // AdoptText is the same write of a text that the model keeps.
+        update = bytes.size() % 2 == 0 ? model.SetText(bytes) : model.AdoptText(std::string(bytes));
         expected = Marked(bytes);
         userEdit = false;
         break;
@@ -340,6 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default:
         update = model.ScrollTo(static_cast<int>(in.Byte() % 16));
         keepsCaretInView = false;
+        takeChange();
         break;
     }
 
@@ -370,5 +388,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(line >= model.TopLine() && line < model.TopLine() + model.VisibleLines());
     }
   }
+  takeChange();
   return 0;
 }
