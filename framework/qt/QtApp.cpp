@@ -107,6 +107,10 @@ void UseChineseQtTexts(QCoreApplication& application) {
 }
 
 void SetUpApplication(QApplication& application) {
+  // Our menu bars belong to their windows (see BuildMenuBar). Without this, the first
+  // menu bar built asks the session bus whether the desktop shows menus of its own, a
+  // round trip the window waits for before it first shows.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   UseChineseQtTexts(application);
   // Around the style Qt chose (its default, or the one -style names); the proxy owns it.
   QApplication::setStyle(new StyleWithIconsWhenDrawn(QApplication::style()));
