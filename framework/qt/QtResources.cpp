@@ -1,9 +1,9 @@
 // The resources: res/tarvik.rc with the header it includes and its icons, embedded in
 // the program (Qt's resource system, under ":/tarvik/") and read once at start-up.
-#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -20,10 +20,12 @@ static void InitEmbeddedResources() { Q_INIT_RESOURCE(tarvik_resources); }
 
 namespace {
 
+// The bytes as the program holds them (the resources are stored uncompressed, so
+// uncompressedData() copies nothing), copied once.
 std::optional<std::string> ReadEmbedded(const std::string& name) {
-  QFile file(QStringLiteral(":/tarvik/") + QString::fromStdString(name));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
+  const QResource resource(QStringLiteral(":/tarvik/") + QString::fromStdString(name));
+  if (!resource.isValid()) return std::nullopt;
+  const QByteArray bytes = resource.uncompressedData();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
