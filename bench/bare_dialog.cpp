@@ -1,27 +1,16 @@
-// The reference for startup_bench: a bare Qt dialog of the main window's size with the
-// fonts the main window uses (the dialog template's "宋体" 10 and 9 point with the
-// families the Qt backend names after it, at 96 pixels an inch), a tab control with the
-// three tab labels and a few Chinese texts. Nothing of Tarvik: no resource script, no
-// icons, no menu, no conversion.
+// The reference for startup_bench: a bare Qt dialog of 530 by 440 pixels (the main
+// window is larger: its dialog units in the font's pixels) with the fonts the main
+// window uses (the dialog template's "宋体" 10 and 9 point, see bare_dialog.h), a tab
+// control with the three tab labels and a few Chinese texts. Nothing of Tarvik: no
+// resource script, no icons, no menu, no conversion.
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QFont DialogFont(int points) {
-  QFont font;
-  font.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-  font.setPixelSize(points * 96 / 72);
-  return font;
-}
-
-}  // namespace
+#include "bare_dialog.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

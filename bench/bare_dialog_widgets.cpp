@@ -8,7 +8,6 @@
 // script, no conversion.
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,15 +21,9 @@
 
 #include <initializer_list>
 
-namespace {
+#include "bare_dialog.h"
 
-QFont DialogFont(int points) {
-  QFont font;
-  font.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-  font.setPixelSize(points * 96 / 72);
-  return font;
-}
+namespace {
 
 // Dialog units of the dialog font: a quarter of the average letter width, an eighth
 // of the height.
