@@ -54,10 +54,10 @@ bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // What the codec makes of each 16-bit character, as a code: below 0x100 that one byte
 // (ASCII is itself), 0x8100 or above a lead byte and its trail byte (the first byte
-// first), or one of the marks between, which leave the character to the slower path. A page of 256 characters is filled on the
-// first look-up of one of them, from one call of the codec on the page's characters,
-// each followed by a line feed (which no GBK character's bytes hold) that tells the
-// pieces apart.
+// first), or one of the marks between, which leave the character to the slower path.
+// A page of 256 characters is filled on the first look-up of one of them, from one
+// call of the codec on the page's characters, each followed by a line feed (which no
+// GBK character's bytes hold) that tells the pieces apart.
 class GbkCodes {
  public:
   static constexpr std::uint16_t kNoBytes = 0x100;    // the codec leaves it out
@@ -292,7 +292,8 @@ std::string Encode(std::u16string_view units) {
   // zero byte.
   const auto append = [&](std::u16string_view piece) {
     const QByteArray encoded = EncodedByCodec(piece.data(), piece.size());
-    const std::string_view bytes = gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+    const std::string_view bytes =
+        gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
     make_room(bytes.size());
     std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
     at += bytes.size();
@@ -350,12 +351,15 @@ QString Decode(std::string_view gbk) {
     const bool lead = gbk::IsLeadByte(byte);
     const bool pair = lead && i + 1 < n && gbk::IsTrailByte(static_cast<unsigned char>(gbk[i + 1]));
     const std::size_t length = pair ? 2 : 1;
-    const char16_t unit = lead && !pair ? u'?' : chars.Of(pair ? byte << 8 | static_cast<unsigned char>(gbk[i + 1]) : byte);
+    const unsigned code = pair ? byte << 8 | static_cast<unsigned char>(gbk[i + 1]) : byte;
+    const char16_t unit = lead && !pair ? u'?' : chars.Of(code);
     if (unit != 0) {
       to[at++] = unit;
     } else {
       const QString piece = DecodedByCodec(gbk.substr(i, length));
-      if (static_cast<std::size_t>(piece.size()) > length) out.resize(out.size() + piece.size() - static_cast<qsizetype>(length));
+      if (static_cast<std::size_t>(piece.size()) > length) {
+        out.resize(out.size() + piece.size() - static_cast<qsizetype>(length));
+      }
       std::copy(piece.begin(), piece.end(), out.begin() + static_cast<qsizetype>(at));
       at += static_cast<std::size_t>(piece.size());
     }

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString units = UnitsFrom(data, size);
   QStringEncoder encoder("GBK", kStateless);
   const QByteArray encoded = encoder.encode(units);
-  const std::string_view codes = gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+  const std::string_view codes =
+      gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
 
   for (const bool sse2 : {true, false}) {
     engine_simd::g_sse2PathsAllowed = sse2;

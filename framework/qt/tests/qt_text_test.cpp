@@ -103,7 +103,8 @@ TEST(QtText, EveryGbkCharacterReadAsTheCodecReadsIt) {
     std::string all;
     std::size_t place = 0;
     const auto add = [&](std::string character) {
-      ASSERT_EQ(qtbackend::FromGbk(character), CodecChars(character)) << std::hex << static_cast<unsigned>(static_cast<unsigned char>(character[0]));
+      ASSERT_EQ(qtbackend::FromGbk(character), CodecChars(character))
+          << std::hex << static_cast<unsigned>(static_cast<unsigned char>(character[0]));
       all += character;
       all += std::string(++place % 35, 'x');
     };
