@@ -44,4 +44,12 @@ inline std::string SampleText(std::size_t bytes) {
   return text;
 }
 
+// The character boundary of `text` nearest after its middle: where a keystroke in the
+// middle goes.
+inline std::size_t MiddleBoundary(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() / 2) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+  return i;
+}
+
 }  // namespace bench

@@ -65,13 +65,6 @@ constexpr int kCharCodeTab = 0;
 constexpr int kCaseTab = 1;
 constexpr std::size_t kKilobyte = 1024;
 
-// The character boundary of `text` nearest after its middle.
-std::size_t MiddleBoundary(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() / 2) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
-  return i;
-}
-
 QWidget* WidgetOf(CWnd& wnd) {
   qtbackend::Window* window = qtbackend::Window::From(wnd.m_hWnd);
   return window != nullptr ? window->widget() : nullptr;
@@ -263,7 +256,7 @@ int main(int argc, char** argv) {
                                      int keyRuns, std::string (*convert)(const std::string&)) {
       for (std::size_t place = 0; place < std::size(places); ++place) {
         CEdit input(page.GetDlgItem(IDC_INPUT));
-        const int at = place == 0 ? -1 : place == 1 ? static_cast<int>(MiddleBoundary(g_sharedText)) : 0;
+        const int at = place == 0 ? -1 : place == 1 ? static_cast<int>(bench::MiddleBoundary(g_sharedText)) : 0;
         if (at < 0) {
           driver.MoveCaretToEnd(IDC_INPUT);
         } else {

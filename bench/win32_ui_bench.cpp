@@ -11,8 +11,8 @@
 // 1 KB, 10 KB, 100 KB and 1 MB, the median of N runs of one keystroke at the end of the
 // character-code page's input and of the case page's input, to the output converted
 // and painted; then Open (File menu) of a 10 MB file and Paste (Edit menu) of 10 MB on
-// the character-code page (medians of 3), and the process's memory with the 10 MB
-// loaded. The system EDIT lays a long line out in a time that grows with the square of
+// the character-code page (medians of 3), a keystroke at the end and in the middle of
+// those 10 MB on each page, and the process's memory with the 10 MB loaded. The system EDIT lays a long line out in a time that grows with the square of
 // its length: a size on which it would take longer than `kSystemEditCap` by that
 // growth is not measured, nor are 10 MB. --quick leaves out 10 MB, --system-edit
 // measures the system EDIT alone.
@@ -35,6 +35,7 @@
 #include "bench/report.h"
 #include "bench/sample_text.h"
 #include "engine/engine.h"
+#include "framework/Edit.h"
 #include "framework/Hooks.h"
 #include "framework/Text.h"
 #include "framework/WinApp.h"
@@ -199,11 +200,44 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
       loaded = Memory();
       std::fprintf(stderr, "win32_ui_bench: %s: 10 MB run %d done\n", title, r + 1);
     }
-    PrintTable(title, {"10 MB"},
-               {{"Open (File menu) of a 10 MB file, character-code page", {Ms(Median(open))}},
-                {"Paste (Edit menu) of 10 MB, character-code page", {Ms(Median(paste))}},
-                {"memory (working set) with the 10 MB pasted", {Mb(loaded.WorkingSetSize)}},
-                {"peak memory (working set) so far", {Mb(loaded.PeakWorkingSetSize)}}});
+    // Keystrokes on the 10 MB just pasted, at the end and in the middle of each page's
+    // input.
+    std::vector<Row> keys;
+    struct Page {
+      const char* name;
+      CTextPage* page;
+      Driver* driver;
+      int tab;
+      std::string (*convert)(const std::string&);
+    };
+    const Page pages[] = {
+        {"character-code page", &dlg.m_charCodePage, &codes, kCharCodeTab, [](const std::string& t) { return CharsToCodes(t); }},
+        {"case page", &dlg.m_casePage, &cases, kCaseTab, [](const std::string& t) { return SwapLetters(t); }},
+    };
+    for (const Page& p : pages) {
+      main.ClickTab(IDC_TAB, p.tab);
+      Painted();
+      for (const bool middle : {false, true}) {
+        if (middle) {
+          const auto at = static_cast<int>(bench::MiddleBoundary(g_sharedText));
+          CEdit(p.page->GetDlgItem(IDC_INPUT)).SetSel(at, at);
+        } else {
+          p.driver->MoveCaretToEnd(IDC_INPUT);
+        }
+        std::vector<double> times;
+        for (int r = 0; r < bigRuns; ++r) times.push_back(TimeIt([&] { p.driver->Type(IDC_INPUT, "x"); }));
+        keys.push_back({std::string("keystroke ") + (middle ? "in the middle" : "at the end") + " of 10 MB, " + p.name,
+                        {Ms(Median(times))}});
+      }
+      ok &= Check(p.driver->Text(IDC_OUTPUT) == p.convert(g_sharedText), "typing on 10 MB did not convert");
+    }
+    main.ClickTab(IDC_TAB, kCharCodeTab);
+    std::vector<Row> big10 = {{"Open (File menu) of a 10 MB file, character-code page", {Ms(Median(open))}},
+                              {"Paste (Edit menu) of 10 MB, character-code page", {Ms(Median(paste))}}};
+    big10.insert(big10.end(), keys.begin(), keys.end());
+    big10.push_back({"memory (working set) with the 10 MB pasted", {Mb(loaded.WorkingSetSize)}});
+    big10.push_back({"peak memory (working set) so far", {Mb(loaded.PeakWorkingSetSize)}});
+    PrintTable(title, {"10 MB"}, big10);
     Load(main, "");
   });
   AfxGetApp()->m_pMainWnd = nullptr;
