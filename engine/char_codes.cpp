@@ -586,39 +586,54 @@ class CodeWriter {
                  BitCount16(layout.leads) < kMostlyPairs) {
         out = PutMixedRun(bytes, size, i, block, layout, out);
       } else {
-        out = PutPairBlock(bytes, size, i, out);
+        out = PutPairBlocks(bytes, size, i, to, out);
       }
     }
     return {i, out};
   }
 
-  // A block of mostly double-byte characters, as in Chinese text, goes through the
+  // Blocks of mostly double-byte characters, as in Chinese text, go through the
   // character loop: there it predicts its branches well and does less than the mixed
-  // blocks' slot copies. The separator is short here: its slot is held in a register and
-  // its size in a local, which the loop's char stores would otherwise make it read
-  // again after every store.
-  TARVIK_SSE2 char* PutPairBlock(const unsigned char* bytes, std::size_t size, std::size_t& place,
-                                 char* out) const {
+  // blocks' slot copies. It makes three small stores a character, and written straight
+  // into a result of megabytes each new cache line of them would wait to be fetched
+  // before the stores after it can go on. So the loop writes a run of such blocks (as
+  // long as each holds a byte of 0x80 or above, at most kStagedBlocks) into a buffer
+  // that stays in the cache, and the run is copied to the result in one go.
+  static constexpr std::size_t kStagedBlocks = 16;
+  // A byte's code with a short separator takes at most kSlot bytes, a pair's at most
+  // 2 * kSlot; the run may end in a pair with the byte after it.
+  static constexpr std::size_t kStagedRoom = (kStagedBlocks * 16 + 1) * kSlot + kSlack;
+
+  TARVIK_SSE2 char* PutPairBlocks(const unsigned char* bytes, std::size_t size, std::size_t& place,
+                                  std::size_t to, char* out) const {
+    char staged[kStagedRoom];
+    char* end = staged;
+    std::size_t blocks = 0;
+    std::size_t i = place;
+    // The separator is short here; its slot is kept in a register.
     const __m128i separator = _mm_loadu_si128(reinterpret_cast<const __m128i*>(singles_.Slot(kSeparatorSlot)));
     const std::size_t separatorSize = singles_.SeparatorSize();
-    std::size_t i = place;
-    for (const std::size_t end = i + 16; i < end;) {
-      const unsigned b = bytes[i];
-      if (b < 0x80) {
-        std::memcpy(out, singles_.Slot(b), kSlot);
-        out += singles_.SlotSize(b);
-        ++i;
-        continue;
+    do {
+      for (const std::size_t blockEnd = i + 16; i < blockEnd;) {
+        const unsigned b = bytes[i];
+        if (b < 0x80) {
+          std::memcpy(end, singles_.Slot(b), kSlot);
+          end += singles_.SlotSize(b);
+          ++i;
+          continue;
+        }
+        const unsigned trail = i + 1 < size ? bytes[i + 1] : 0;
+        end = Pairs::Put(end, b << 8 | trail);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(end), separator);
+        end += separatorSize;
+        i += 2;
       }
-      // A lead byte at the very end pairs with the terminating zero.
-      const unsigned trail = i + 1 < size ? bytes[i + 1] : 0;
-      out = Pairs::Put(out, b << 8 | trail);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), separator);
-      out += separatorSize;
-      i += 2;
-    }
+    } while (++blocks < kStagedBlocks && i + 16 <= to &&
+             _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))) != 0);
     place = i;
-    return out;
+    const auto length = static_cast<std::size_t>(end - staged);
+    std::memcpy(out, staged, length);
+    return out + length;
   }
 
   // The codes of the characters that start in the 16 bytes from `i`, which hold lead

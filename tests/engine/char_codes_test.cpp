@@ -336,9 +336,9 @@ std::vector<std::string> ChineseAndAsciiTexts() {
   return texts;
 }
 
-// Chinese text, double-byte characters with an ASCII byte now and then, in runs of 200
-// to 530 bytes after 0 to 17 single bytes, so that the runs start at every place of a
-// block; some end in a lone lead byte.
+// Chinese text, double-byte characters with an ASCII byte now and then, in runs around
+// the 256 bytes the character loop takes at a time and beyond, after 0 to 17 single
+// bytes so that the runs start at every place of a block; some end in a lone lead byte.
 std::vector<std::string> MostlyChineseTexts() {
   Random random;
   std::vector<std::string> texts;
