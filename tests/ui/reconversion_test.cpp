@@ -162,7 +162,9 @@ TEST_F(ReconversionTest, TurningToAPageShowsTheSharedTextAsTheBoxHoldsIt) {
         EXPECT_EQ(page.Text(IDC_INPUT), c.shown);
         EXPECT_EQ(page.Text(IDC_OUTPUT), p.convert(c.shown));
         EXPECT_EQ(g_sharedText, c.shown);
-        if (c.shown == start) EXPECT_EQ(page.Selection(IDC_OUTPUT), (std::pair<int, int>{1, 3}));
+        if (c.shown == start) {
+          EXPECT_EQ(page.Selection(IDC_OUTPUT), (std::pair<int, int>{1, 3}));
+        }
         page.MoveCaretToEnd(IDC_INPUT);
         page.Type(IDC_INPUT, "Z");
         EXPECT_EQ(page.Text(IDC_OUTPUT), p.convert(c.shown + "Z"));
