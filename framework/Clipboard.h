@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 class CWnd;
 
@@ -21,12 +22,12 @@ class CClipboard {
   // every form of the text is made before the clipboard is opened and emptied, so no
   // other program finds it empty in between, and a text that cannot be made leaves it
   // as it was. False when the clipboard could not be opened or the text not made.
-  static bool ReplaceWithText(CWnd* owner, const std::string& text);
+  static bool ReplaceWithText(CWnd* owner, std::string_view text);
 
   bool IsOpen() const { return m_open; }
   bool Empty();
   // Puts `text` on the clipboard as plain text; false when it could not.
-  bool SetText(const std::string& text);
+  bool SetText(std::string_view text);
   // The clipboard's plain text, or nothing when it holds no text. Every character
   // but the zero character is kept, as a file that is opened keeps every byte but
   // zero bytes (a Windows text ends at its zero, by its format).

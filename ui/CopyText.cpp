@@ -3,7 +3,7 @@
 
 #include "framework/Clipboard.h"
 
-void CopyTextToClipboard(CWnd* owner, const std::string& text) {
+void CopyTextToClipboard(CWnd* owner, std::string_view text) {
   // In one step: the clipboard is never left empty, and when it cannot be opened it
   // keeps what it held.
   CClipboard::ReplaceWithText(owner, text);

@@ -1,8 +1,8 @@
 // Puts a text on the clipboard as plain text, unchanged (no line-end translation).
 #pragma once
 
-#include <string>
+#include <string_view>
 
 class CWnd;
 
-void CopyTextToClipboard(CWnd* owner, const std::string& text);
+void CopyTextToClipboard(CWnd* owner, std::string_view text);

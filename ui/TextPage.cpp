@@ -61,9 +61,7 @@ void CTextPage::OnInputChange() {
 void CTextPage::SetInputText(std::string text) {
   // A new whole text is converted whole rather than compared with the old.
   m_outputCurrent = false;
-  m_input = std::move(text);
-  CEdit(GetDlgItem(IDC_INPUT)).AdoptText(std::move(m_input));
-  m_input.clear();
+  CEdit(GetDlgItem(IDC_INPUT)).AdoptText(std::move(text));
   ConvertAndShow(InputText());
 }
 
@@ -231,5 +229,5 @@ void CTextPage::CopyOutput(CWnd* owner) {
     }
   }
   std::string storage;
-  CopyTextToClipboard(owner, std::string(ConvertedOutput(storage)));
+  CopyTextToClipboard(owner, ConvertedOutput(storage));
 }

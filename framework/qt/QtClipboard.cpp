@@ -22,12 +22,12 @@ bool CClipboard::Empty() {
 }
 
 // Qt hands the clipboard one set of data at once; there is nothing to empty first.
-bool CClipboard::ReplaceWithText(CWnd* owner, const std::string& text) {
+bool CClipboard::ReplaceWithText(CWnd* owner, std::string_view text) {
   CClipboard clipboard(owner);
   return clipboard.SetText(text);
 }
 
-bool CClipboard::SetText(const std::string& text) {
+bool CClipboard::SetText(std::string_view text) {
   if (!m_open) return false;
   auto* data = new QMimeData;
   data->setText(qtbackend::FromGbk(text));

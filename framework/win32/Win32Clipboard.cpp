@@ -7,6 +7,7 @@
 #include "framework/win32/Win32.h"
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "framework/Clipboard.h"
@@ -18,19 +19,24 @@ namespace {
 
 constexpr LCID kTextLocale = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT);
 
-// A shareable block holding `size` bytes from `data`, or null.
-HGLOBAL BlockWith(const void* data, std::size_t size) {
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+// A shareable block holding `size` bytes from `data` and `zeros` zero bytes after
+// them, or null.
+HGLOBAL BlockWith(const void* data, std::size_t size, std::size_t zeros = 0) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size + zeros);
   if (block == nullptr) return nullptr;
-  void* bytes = ::GlobalLock(block);
+  auto* bytes = static_cast<char*>(::GlobalLock(block));
   if (bytes == nullptr) {
     ::GlobalFree(block);
     return nullptr;
   }
   std::memcpy(bytes, data, size);
+  std::memset(bytes + size, 0, zeros);
   ::GlobalUnlock(block);
   return block;
 }
+
+// A shareable block holding `text` and its terminating zero, or null.
+HGLOBAL TextBlock(std::string_view text) { return BlockWith(text.data(), text.size(), 1); }
 
 // Hands `block` to the clipboard, which owns it from then on; frees it on failure.
 bool Put(UINT format, HGLOBAL block) {
@@ -51,10 +57,10 @@ CClipboard::~CClipboard() {
 
 bool CClipboard::Empty() { return m_open && ::EmptyClipboard() != FALSE; }
 
-bool CClipboard::ReplaceWithText(CWnd* owner, const std::string& text) {
+bool CClipboard::ReplaceWithText(CWnd* owner, std::string_view text) {
   // The text with its terminating zero, and its locale, made while the clipboard
   // still holds what it held.
-  HGLOBAL bytes = BlockWith(text.c_str(), text.size() + 1);
+  HGLOBAL bytes = TextBlock(text);
   HGLOBAL locale = BlockWith(&kTextLocale, sizeof kTextLocale);
   const auto freeBlocks = [&] {
     if (bytes != nullptr) ::GlobalFree(bytes);
@@ -76,10 +82,9 @@ bool CClipboard::ReplaceWithText(CWnd* owner, const std::string& text) {
   return put;
 }
 
-bool CClipboard::SetText(const std::string& text) {
+bool CClipboard::SetText(std::string_view text) {
   if (!m_open) return false;
-  // The text with its terminating zero.
-  if (!Put(CF_TEXT, BlockWith(text.c_str(), text.size() + 1))) return false;
+  if (!Put(CF_TEXT, TextBlock(text))) return false;
   Put(CF_LOCALE, BlockWith(&kTextLocale, sizeof kTextLocale));
   return true;
 }
