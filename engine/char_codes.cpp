@@ -679,16 +679,22 @@ class CodeWriter {
   SingleByteCodes singles_;
 };
 
-// Calls `convert` with the code writer of g_codeRadix and g_separator.
+// Calls `convert` with the code writer of `radix` and `separator`.
+template <class Convert>
+decltype(auto) WithCodeWriter(int radix, std::string_view separator, Convert convert) {
+  switch (radix) {
+    case 2: return convert(CodeWriter<BinaryPairs>(separator));
+    case 8: return convert(CodeWriter<OctalPairs>(separator));
+    case 10: return convert(CodeWriter<DecimalPairs>(separator));
+    case 16: return convert(CodeWriter<HexadecimalPairs>(separator));
+    default: return convert(CodeWriter<NoDigits>(separator));
+  }
+}
+
+// The same with the writer of g_codeRadix and g_separator.
 template <class Convert>
 decltype(auto) WithCodeWriter(Convert convert) {
-  switch (CodeRadix(g_codeRadix)) {
-    case 2: return convert(CodeWriter<BinaryPairs>(g_separator));
-    case 8: return convert(CodeWriter<OctalPairs>(g_separator));
-    case 10: return convert(CodeWriter<DecimalPairs>(g_separator));
-    case 16: return convert(CodeWriter<HexadecimalPairs>(g_separator));
-    default: return convert(CodeWriter<NoDigits>(g_separator));
-  }
+  return WithCodeWriter(CodeRadix(g_codeRadix), g_separator, convert);
 }
 
 // ---- Reconverting after a change -----------------------------------------------------
@@ -790,17 +796,31 @@ std::string FormatCode(int code, bool doubleByte) {
 }
 
 std::size_t CodesSize(std::string_view input) {
-  return WithCodeWriter([&](const auto& writer) { return writer.SizeOf(input, 0, input.size()); });
+  return CodesSize(input, CodeRadix(g_codeRadix), g_separator);
+}
+
+std::size_t CodesSize(std::string_view input, int radix, std::string_view separator) {
+  return WithCodeWriter(radix, separator,
+                        [&](const auto& writer) { return writer.SizeOf(input, 0, input.size()); });
 }
 
 std::string CharsToCodes(const std::string& input) {
+  return CharsToCodes(input, CodeRadix(g_codeRadix), g_separator);
+}
+
+std::string CharsToCodes(std::string_view input, int radix, std::string_view separator) {
   std::string codes;
-  CharsToCodes(input, codes);
+  CharsToCodes(input, radix, separator, codes);
   return codes;
 }
 
 void CharsToCodes(std::string_view input, std::string& codes) {
-  WithCodeWriter([&](const auto& writer) {
+  CharsToCodes(input, CodeRadix(g_codeRadix), g_separator, codes);
+}
+
+void CharsToCodes(std::string_view input, int radix, std::string_view separator,
+                  std::string& codes) {
+  WithCodeWriter(radix, separator, [&](const auto& writer) {
     WriteCodes(writer, input, 0, input.size(), writer.SizeOf(input, 0, input.size()), codes);
   });
 }

@@ -76,6 +76,16 @@ std::size_t CodesSize(std::string_view input);
 void CharsToCodes(std::string_view input, std::string& codes);
 void CharsToCodes(std::string_view input, TextBuffer& codes);
 
+// CharsToCodes with the radix and the separator given instead of g_codeRadix and
+// g_separator: `radix` 2, 8, 10 or 16 (any other writes the separators alone, as a
+// g_codeRadix outside 0 to 3 does). By value, into a kept `codes` as above (neither
+// `input` nor `separator` in its storage), and the size alone; each throws
+// ResultTooLong past kMaxResultSize, leaving `codes` as it was.
+std::string CharsToCodes(std::string_view input, int radix, std::string_view separator);
+void CharsToCodes(std::string_view input, int radix, std::string_view separator,
+                  std::string& codes);
+std::size_t CodesSize(std::string_view input, int radix, std::string_view separator);
+
 // ---- Reconverting after a change of the input --------------------------------------
 // A keystroke changes a few bytes of a text of megabytes. Only the codes of the
 // characters around the change are made again: from the character boundary before it

@@ -398,6 +398,38 @@ TEST(CharsToCodesPaths, Sse2PathsMatchTheTableCode) {
   }
 }
 
+// The forms that take the radix and the separator give what the settings' forms give
+// with the same values, whatever the settings hold; a radix other than 2, 8, 10 and 16
+// writes the separators alone.
+TEST(CharsToCodesForms, GivenRadixAndSeparatorMatchTheSettings) {
+  std::vector<std::string> texts = MixedTexts();
+  texts.resize(10);
+  for (std::vector<std::string> more : {LeadRunTexts(), MostlyChineseTexts()})
+    texts.insert(texts.end(), more.begin(), more.begin() + 10);
+  const struct {
+    int radix;
+    std::uint8_t setting;
+  } radices[] = {{2, kBinary}, {8, kOctal}, {10, kDecimal}, {16, kHexadecimal}, {6, 4}, {0, 4}};
+  ScopedSettings settings;
+  for (const auto& [radix, setting] : radices) {
+    for (const char* separator : {"", ",", "12345678", "123456789"}) {
+      std::string kept = "left over";
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        g_codeRadix = setting;
+        g_separator = separator;
+        const std::string expected = CharsToCodes(texts[t]);
+        // Settings the given forms must not read.
+        g_codeRadix = setting == kBinary ? kHexadecimal : kBinary;
+        g_separator = ";;";
+        CharsToCodes(texts[t], radix, separator, kept);
+        ASSERT_TRUE(CharsToCodes(texts[t], radix, separator) == expected && kept == expected &&
+                    CodesSize(texts[t], radix, separator) == expected.size())
+            << "radix " << radix << ", separator \"" << separator << "\", text " << t;
+      }
+    }
+  }
+}
+
 // A separator of kilobytes goes through the by-value form's piece by piece copy one code
 // at a time.
 TEST(CharsToCodesForms, SeparatorLongerThanAPiece) {
