@@ -6,6 +6,7 @@
 #include "framework/Types.h"
 
 class CCmdTarget;
+class CWnd;
 
 class CMenu {
  public:
@@ -48,3 +49,10 @@ class CCmdUI {
 
 // The menu being tracked by the thread (a context menu), if any.
 MenuHandle GetTrackingMenu();
+
+// Offers every item of `popup`, a pull-down menu of `window` that is opening, to the
+// window's command-update routing, as a frame window does for its menus (a dialog
+// calls it from its WM_INITMENUPOPUP handler). A plain command keeps its state when
+// no handler answers; an item that opens a nested menu is routed by that menu's first
+// command and disabled when nothing handles it.
+void UpdateMenuCommands(CWnd& window, CMenu& popup);

@@ -12,10 +12,6 @@ CCasePage::CCasePage() : CTextPage(IDD_CASE_PAGE, IDC_RADIO_LOWER) {}
 const MessageMapBase* CCasePage::GetMessageMap() const {
   static const MessageMap<CCasePage> map(
       {
-          BnClicked<CCasePage>(IDC_COPY, &CCasePage::OnCopy),
-          BnClicked<CCasePage>(IDC_CLEAR, &CCasePage::OnClear),
-          EnChange<CCasePage>(IDC_INPUT, &CCasePage::OnInputChange),
-          EnChange<CCasePage>(IDC_OUTPUT, &CCasePage::OnOutputEdited),
           BnClicked(IDC_RADIO_LOWER, &CCasePage::OnLower),
           BnClicked(IDC_RADIO_UPPER, &CCasePage::OnUpper),
           BnClicked(IDC_RADIO_SWAP, &CCasePage::OnSwap),

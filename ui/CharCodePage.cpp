@@ -13,15 +13,11 @@ CCharCodePage::CCharCodePage() : CTextPage(IDD_CHARCODE_PAGE, IDC_RADIO_BINARY) 
 const MessageMapBase* CCharCodePage::GetMessageMap() const {
   static const MessageMap<CCharCodePage> map(
       {
-          EnChange<CCharCodePage>(IDC_INPUT, &CCharCodePage::OnInputChange),
-          EnChange<CCharCodePage>(IDC_OUTPUT, &CCharCodePage::OnOutputEdited),
           BnClicked(IDC_ASCII_TABLE, &CCharCodePage::OnAsciiTable),
           BnClicked(IDC_RADIO_BINARY, &CCharCodePage::OnBinary),
           BnClicked(IDC_RADIO_OCTAL, &CCharCodePage::OnOctal),
           BnClicked(IDC_RADIO_DECIMAL, &CCharCodePage::OnDecimal),
           BnClicked(IDC_RADIO_HEX, &CCharCodePage::OnHex),
-          BnClicked<CCharCodePage>(IDC_CLEAR, &CCharCodePage::OnClear),
-          BnClicked<CCharCodePage>(IDC_COPY, &CCharCodePage::OnCopy),
       },
       CTextPage::GetMessageMap());
   return &map;

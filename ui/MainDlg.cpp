@@ -4,6 +4,7 @@
 #include "ui/MainDlg.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/engine.h"
 #include "framework/Gdi.h"
@@ -121,28 +122,17 @@ void CMainDlg::OnSelChangeTab(LResult* result) {
 }
 
 void CMainDlg::ShowSelectedPage() {
-  switch (m_tab.GetCurSel()) {
-    case 0:
-      m_casePage.ShowWindow(SW_HIDE);
-      m_radixPage.ShowWindow(SW_HIDE);
-      ShowPage(m_charCodePage);
-      m_charCodePage.ReloadFromSharedText();
-      break;
-    case 1:
-      m_charCodePage.ShowWindow(SW_HIDE);
-      m_radixPage.ShowWindow(SW_HIDE);
-      ShowPage(m_casePage);
-      m_casePage.ReloadFromSharedText();
-      break;
-    case 2:
-      // The number-base page keeps its fields while hidden and recomputes nothing.
-      m_charCodePage.ShowWindow(SW_HIDE);
-      m_casePage.ShowWindow(SW_HIDE);
-      ShowPage(m_radixPage);
-      break;
-    default:  // no tab selected
-      break;
+  // The pages in the order of their tabs.
+  CDialog* const pages[] = {&m_charCodePage, &m_casePage, &m_radixPage};
+  const int selected = m_tab.GetCurSel();
+  if (selected < 0 || selected >= static_cast<int>(std::size(pages))) return;  // no tab selected
+  for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
+    if (i != selected) pages[i]->ShowWindow(SW_HIDE);
   }
+  ShowPage(*pages[selected]);
+  // A text page shows the shared text as it is now; the number-base page keeps its
+  // fields while hidden and recomputes nothing.
+  if (auto* textPage = dynamic_cast<CTextPage*>(pages[selected])) textPage->ReloadFromSharedText();
 }
 
 void CMainDlg::ShowPage(CDialog& page) {
@@ -177,59 +167,10 @@ void CMainDlg::OnPaint() {
 
 IconHandle CMainDlg::OnQueryDragIcon() { return m_hIcon; }
 
-// Offers every item of a pull-down menu to the dialog's command-update routing, as a
-// frame window does for its menus. A dialog gets no such walk from the framework.
+// A dialog gets no command-update walk from the framework by itself: the main window
+// asks for it, as a frame window has it for its menus.
 void CMainDlg::OnInitMenuPopup(CMenu* popup, unsigned /*index*/, bool /*systemMenu*/) {
-  CCmdUI state;
-  state.m_pMenu = popup;
-
-  // The menu that contains `popup`: the popup itself for a tracked context menu,
-  // otherwise the menu bar when one of its items opens `popup`.
-  CMenu menuBar = GetMenu();
-  if (GetTrackingMenu() == popup->m_hMenu) {
-    state.m_pParentMenu = popup;
-  } else if (menuBar) {
-    const int barItems = menuBar.GetMenuItemCount();
-    for (int i = 0; i < barItems; ++i) {
-      if (menuBar.GetSubMenu(i).m_hMenu == popup->m_hMenu) {
-        state.m_pParentMenu = &menuBar;
-        break;
-      }
-    }
-  }
-
-  constexpr unsigned kOpensSubMenu = static_cast<unsigned>(-1);
-  CMenu subMenu;
-  state.m_nIndexMax = popup->GetMenuItemCount();
-  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
-    state.m_nID = popup->GetMenuItemID(state.m_nIndex);
-    if (state.m_nID == 0) continue;  // a separator
-
-    if (state.m_nID == kOpensSubMenu) {
-      // A nested menu is routed by its first item; with no handler it is disabled.
-      subMenu = popup->GetSubMenu(state.m_nIndex);
-      if (!subMenu) continue;
-      state.m_nID = subMenu.GetMenuItemID(0);
-      if (state.m_nID == 0 || state.m_nID == kOpensSubMenu) continue;
-      state.m_pSubMenu = &subMenu;
-      state.DoUpdate(this, true);
-    } else {
-      // A plain command keeps its state when no handler answers.
-      state.m_pSubMenu = nullptr;
-      state.DoUpdate(this, false);
-    }
-
-    // An update handler may have removed items: step back over the removed ones and
-    // on past items of the same command.
-    const int count = popup->GetMenuItemCount();
-    if (count < state.m_nIndexMax) {
-      state.m_nIndex -= state.m_nIndexMax - count;
-      while (state.m_nIndex < count && popup->GetMenuItemID(state.m_nIndex) == state.m_nID) {
-        ++state.m_nIndex;
-      }
-    }
-    state.m_nIndexMax = count;
-  }
+  UpdateMenuCommands(*this, *popup);
 }
 
 void CMainDlg::OnExit() { CDialog::OnOK(); }

@@ -17,6 +17,7 @@
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "ui/MainDlg.h"
+#include "ui/TextConversion.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ constexpr const char* kDefaultExtension = "txt";
 }  // namespace
 
 void CMainDlg::OnFileNew() {
-  g_sharedText.clear();
-  ++g_sharedTextVersion;
+  TextConversion::ClearSharedText();
   // At most one of the two is visible; each shows the empty text at once.
   if (m_charCodePage.IsWindowVisible()) m_charCodePage.ReloadFromSharedText();
   if (m_casePage.IsWindowVisible()) m_casePage.ReloadFromSharedText();

@@ -15,16 +15,37 @@
 
 namespace {
 
-// Whether `change` replaces all of `oldText` (a paste over all of it, New): such a
-// change is converted whole, straight into a new output.
-bool ReplacesAll(const TextChange& change, std::string_view oldText) {
-  return change.at == 0 && change.removed == oldText.size();
+// What the program's box says changed since it was last asked; none from an edit that
+// does not keep it.
+std::optional<TextChange> ChangeToldBy(CEdit box) {
+  const std::optional<CEdit::Change> told = box.TakeChange();
+  if (!told) return std::nullopt;
+  return TextChange{static_cast<std::size_t>(told->at), static_cast<std::size_t>(told->removed),
+                    static_cast<std::size_t>(told->inserted)};
+}
+
+// The box's part [from, from + removed) replaced by `text`. Results stay below 1 GiB,
+// so their offsets fit the edit's.
+void ReplaceInBox(CEdit box, std::size_t from, std::size_t removed, const std::string& text) {
+  box.ReplaceText(static_cast<int>(from), static_cast<int>(from + removed), text);
 }
 
 }  // namespace
 
 CTextPage::CTextPage(unsigned templateId, int firstRadioId)
     : CDialog(templateId), m_firstRadioId(firstRadioId) {}
+
+const MessageMapBase* CTextPage::GetMessageMap() const {
+  static const MessageMap<CTextPage> map(
+      {
+          EnChange<CTextPage>(IDC_INPUT, &CTextPage::OnInputChange),
+          EnChange<CTextPage>(IDC_OUTPUT, &CTextPage::OnOutputEdited),
+          BnClicked<CTextPage>(IDC_CLEAR, &CTextPage::OnClear),
+          BnClicked<CTextPage>(IDC_COPY, &CTextPage::OnCopy),
+      },
+      CDialog::GetMessageMap());
+  return &map;
+}
 
 void CTextPage::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -48,11 +69,6 @@ std::size_t CTextPage::OutputSize() const {
   return CEdit(GetDlgItem(IDC_OUTPUT)).TextView(copy).size();
 }
 
-bool CTextPage::OutputFollowsSharedText(const std::string& settings) const {
-  return m_outputCurrent && !m_outputBoxEdited && m_sharedTextVersion == g_sharedTextVersion &&
-         settings == m_convertedWith;
-}
-
 void CTextPage::OnInputChange() {
   UpdateData(true);
   ConvertAndShow(InputText());
@@ -60,22 +76,16 @@ void CTextPage::OnInputChange() {
 
 void CTextPage::SetInputText(std::string text) {
   // A new whole text is converted whole rather than compared with the old.
-  m_outputCurrent = false;
+  m_conversion.DropOutput();
   CEdit(GetDlgItem(IDC_INPUT)).AdoptText(std::move(text));
   ConvertAndShow(InputText());
 }
 
 void CTextPage::ConvertAndShow(std::string_view input) {
-  std::string settings = ConversionSettings();
   try {
-    const TextChange change = OutputFollowsSharedText(settings)
-                                  ? InputChange(input)
-                                  : TextChange{0, g_sharedText.size(), input.size()};
-    if (ReplacesAll(change, g_sharedText)) {
-      ConvertWholeAndShow(input, std::move(settings));
-    } else {
-      ConvertChangeAndShow(input, change);
-    }
+    // The box's changes from here on are those the shared text has not taken.
+    const std::optional<TextChange> told = ChangeToldBy(CEdit(GetDlgItem(IDC_INPUT)));
+    ShowOutput(m_conversion.TakeInput(input, told, OutputSize()));
   } catch (const ResultTooLong&) {
     DropOutput();
     AfxMessageBox(LoadResourceString(IDS_RESULT_TOO_LONG), MB_ICONWARNING);
@@ -86,121 +96,66 @@ void CTextPage::ConvertAndShow(std::string_view input) {
   }
 }
 
-TextChange CTextPage::InputChange(std::string_view input) {
-  // The box tells what changed since the shared text was last made its text; the
-  // texts are compared only with an edit that does not keep that.
-  if (const std::optional<CEdit::Change> told = CEdit(GetDlgItem(IDC_INPUT)).TakeChange()) {
-    const TextChange change{static_cast<std::size_t>(told->at), static_cast<std::size_t>(told->removed),
-                            static_cast<std::size_t>(told->inserted)};
-    if (change.at + change.removed <= g_sharedText.size() &&
-        g_sharedText.size() - change.removed + change.inserted == input.size()) {
-      return change;
-    }
-  }
-  return ChangeBetween(g_sharedText, input);
-}
-
-void CTextPage::ConvertChangeAndShow(std::string_view input, const TextChange& change) {
+void CTextPage::ShowOutput(const TextConversion::OutputEdit& edit) {
   // The boxes are multi-line edits: writing them raises no change notification, so
   // this never runs again from inside itself.
   CEdit output(GetDlgItem(IDC_OUTPUT));
-  CodesChange replaced;
-  try {
-    replaced = ConvertChange(g_sharedText, input, change, OutputSize(), m_piece);
-  } catch (...) {
-    // The shared text is the input whether or not it could be converted.
-    StoreSharedText(input, change);
-    throw;
+  if (!edit.whole) {
+    // The box lays out only the lines around the part.
+    if (edit.removed != 0 || !m_conversion.Piece().empty()) {
+      ReplaceInBox(output, edit.from, edit.removed, m_conversion.Piece());
+    }
+    return;
   }
-  StoreSharedText(input, change);
-  m_sharedTextVersion = g_sharedTextVersion;
-  if (replaced.removed == 0 && m_piece.empty()) return;
-  // The box lays out only the lines around the part. Results stay below 1 GiB, so
-  // their offsets fit the edit's.
-  const auto from = static_cast<int>(replaced.from);
-  output.ReplaceText(from, from + static_cast<int>(replaced.removed), m_piece);
-}
-
-void CTextPage::ConvertWholeAndShow(std::string_view input, std::string settings) {
-  m_outputCurrent = false;
-  StoreSharedText(input, TextChange{0, g_sharedText.size(), input.size()});
-  CEdit output(GetDlgItem(IDC_OUTPUT));
   // The old output goes before the new one is made, which the box then keeps.
   output.AdoptText(std::string());
-  Convert(input, m_output);
+  m_conversion.ConvertWhole(m_output);
   output.AdoptText(std::move(m_output));
   m_output.clear();
-  m_outputBoxEdited = false;
-  m_convertedWith = std::move(settings);
-  m_sharedTextVersion = g_sharedTextVersion;
-  m_outputCurrent = true;
-}
-
-void CTextPage::StoreSharedText(std::string_view input, const TextChange& change) {
-  g_sharedText.replace(change.at, change.removed, input.substr(change.at, change.inserted));
-  ++g_sharedTextVersion;
-  // The box's changes from here on are those the shared text has not taken.
-  CEdit(GetDlgItem(IDC_INPUT)).TakeChange();
 }
 
 void CTextPage::DropOutput() {
-  m_outputCurrent = false;
-  m_outputBoxEdited = false;
+  m_conversion.DropOutput();
   std::string().swap(m_output);
   if (OutputSize() != 0) CEdit(GetDlgItem(IDC_OUTPUT)).AdoptText(std::string());
 }
 
 void CTextPage::ReloadFromSharedText() {
   UpdateData(false);
-  // The output box shows the conversion of what the input box shows.
-  const bool outputFollowsInput =
-      m_outputCurrent && !m_outputBoxEdited && ConversionSettings() == m_convertedWith;
-  if (outputFollowsInput && InputText() == g_sharedText) {
-    // Nothing to make again: the shared text is what this page last converted.
-    m_sharedTextVersion = g_sharedTextVersion;
+  const TextConversion::Reload reload = m_conversion.ReloadSharedText(InputText(), OutputSize());
+  if (reload.kind == TextConversion::Reload::Kind::Nothing ||
+      (reload.kind == TextConversion::Reload::Kind::Change && ShowReloadedChange(reload))) {
+    // The box's changes so far are the shared text's own.
     CEdit(GetDlgItem(IDC_INPUT)).TakeChange();
     return;
   }
-  if (outputFollowsInput && ReloadChange()) return;
   // The box is written only when its text differs, as the data exchange writes.
   if (InputText() != g_sharedText) CWnd(GetDlgItem(IDC_INPUT)).SetWindowText(g_sharedText);
-  m_outputCurrent = false;
+  m_conversion.DropOutput();
   ConvertAndShow(InputText());
 }
 
-bool CTextPage::ReloadChange() {
-  const std::string_view shown = InputText();
-  const TextChange change = ChangeBetween(shown, g_sharedText);
-  if (ReplacesAll(change, shown)) return false;
-  CodesChange replaced;
+bool CTextPage::ShowReloadedChange(const TextConversion::Reload& reload) {
+  const TextChange& change = reload.input;
   try {
-    replaced = ConvertChange(shown, g_sharedText, change, OutputSize(), m_piece);
-  } catch (const ResultTooLong&) {
-    return false;  // converted whole, which refuses it with the message
-  }
-  try {
-    CEdit(GetDlgItem(IDC_INPUT))
-        .ReplaceText(static_cast<int>(change.at), static_cast<int>(change.at + change.removed),
-                     g_sharedText.substr(change.at, change.inserted));
+    ReplaceInBox(CEdit(GetDlgItem(IDC_INPUT)), change.at, change.removed,
+                 g_sharedText.substr(change.at, change.inserted));
     // The box holds the shared text as the shared text holds it, unless it had a zero
     // byte or a broken character: then the box's text is converted whole.
     if (InputText() != g_sharedText) return false;
-    const auto from = static_cast<int>(replaced.from);
-    CEdit(GetDlgItem(IDC_OUTPUT)).ReplaceText(from, from + static_cast<int>(replaced.removed), m_piece);
+    ReplaceInBox(CEdit(GetDlgItem(IDC_OUTPUT)), reload.output.from, reload.output.removed,
+                 m_conversion.Piece());
   } catch (const std::bad_alloc&) {
     DropOutput();
     throw;
   }
-  m_sharedTextVersion = g_sharedTextVersion;
-  CEdit(GetDlgItem(IDC_INPUT)).TakeChange();
   return true;
 }
 
 void CTextPage::OnClear() {
   m_input.clear();
   m_output.clear();
-  m_outputCurrent = false;
-  m_outputBoxEdited = false;
+  m_conversion.DropOutput();
   UpdateData(false);
   // Each box is written only when it holds a text, as the data exchange writes.
   for (int id : {IDC_INPUT, IDC_OUTPUT}) {
@@ -212,17 +167,17 @@ void CTextPage::OnClear() {
 
 std::string_view CTextPage::ConvertedOutput(std::string& storage) const {
   // After Clear, or a conversion that was refused, there is none.
-  if (!m_outputCurrent) return {};
-  if (!m_outputBoxEdited) return CEdit(GetDlgItem(IDC_OUTPUT)).TextView(storage);
+  if (!m_conversion.HasOutput()) return {};
+  if (!m_conversion.IsOutputEdited()) return CEdit(GetDlgItem(IDC_OUTPUT)).TextView(storage);
   std::string input;
-  Convert(CEdit(GetDlgItem(IDC_INPUT)).TextView(input), storage);
+  m_conversion.Convert(CEdit(GetDlgItem(IDC_INPUT)).TextView(input), storage);
   return storage;
 }
 
 void CTextPage::CopyOutput(CWnd* owner) {
-  if (m_outputBoxEdited) {
+  if (m_conversion.IsOutputEdited()) {
     // Whatever the user typed into the output box gives way to the converted output.
-    if (m_outputCurrent) {
+    if (m_conversion.HasOutput()) {
       ConvertAndShow(InputText());
     } else {
       DropOutput();

@@ -1,11 +1,13 @@
 // CTextPage: what the two text pages share. Each has an input box (1009), an output
-// box (1010) and a group of radio buttons that choose the conversion; both convert
-// on every change of the input and keep it in the shared text.
+// box (1010), Clear (1008), Copy (1011) and a group of radio buttons that choose the
+// conversion; both convert on every change of the input and keep it in the shared
+// text.
 //
 // Each text is held once beside the shared text: the input box holds the input, which
 // the page reads through a view, and the output box holds the output, which the page
 // makes and hands over. The shared text doubles as the input the output is the
-// conversion of, so that a keystroke reconverts only around the change.
+// conversion of, so that a keystroke reconverts only around the change: the page's
+// TextConversion decides what is made again, and the page hands it to the boxes.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +16,9 @@
 
 #include "engine/engine.h"
 #include "framework/Dialog.h"
+#include "ui/TextConversion.h"
 
-class CTextPage : public CDialog {
+class CTextPage : public CDialog, protected TextConversion::Converter {
  public:
   // A new whole input on its way to the input box (Open, Paste) and a whole conversion
   // on its way to the output box; empty in between, as the boxes hold the texts (with
@@ -48,68 +51,40 @@ class CTextPage : public CDialog {
  protected:
   CTextPage(unsigned templateId, int firstRadioId);
   void DoDataExchange(CDataExchange* pDX) override;
+  // The entries both pages have: the boxes' changes, Clear and Copy. A page's map
+  // adds its radio buttons and takes this one as its base.
+  const MessageMapBase* GetMessageMap() const override;
 
-  // Clear (1008): empties both boxes; the shared text keeps its value.
-  void OnClear();
-  // Copy (1011).
-  void OnCopy() { CopyOutput(this); }
-  // EN_CHANGE of the output box: the user typed into it, so it no longer shows the
-  // converted output.
-  void OnOutputEdited() { m_outputBoxEdited = true; }
-
-  // The page's conversion of `input` by the current setting, into `output`. Throws
-  // ResultTooLong (engine.h) for a result it refuses to make.
-  virtual void Convert(std::string_view input, std::string& output) const = 0;
-  // The same conversion after `change` turned `oldInput`, whose output is
-  // `oldOutputSize` bytes long, into `newInput`: the new bytes of the output, in
-  // `piece`, and the range of the old output they replace.
-  virtual CodesChange ConvertChange(std::string_view oldInput, std::string_view newInput,
-                                    const TextChange& change, std::size_t oldOutputSize,
-                                    std::string& piece) const = 0;
-  // The settings the conversion depends on, as bytes that differ when they differ.
-  virtual std::string ConversionSettings() const = 0;
   // The setting byte that the radio buttons show (g_codeRadix or g_caseMode).
   virtual int CurrentChoice() const = 0;
 
  private:
+  // Clear: empties both boxes; the shared text keeps its value.
+  void OnClear();
+  void OnCopy() { CopyOutput(this); }
+  // EN_CHANGE of the output box: the user typed into it, so it no longer shows the
+  // converted output.
+  void OnOutputEdited() { m_conversion.OutputEdited(); }
+
   // The input box's text, without a copy (valid until the box changes; with an edit
   // other than the program's box, a copy in m_input).
   std::string_view InputText();
   // The length of the output box's text.
   std::size_t OutputSize() const;
-  // Whether the output box shows the conversion of the shared text as it is, with the
-  // settings as they are: then a change of the input reconverts only around it.
-  bool OutputFollowsSharedText(const std::string& settings) const;
-  // What changed from the shared text to `input`, the input box's text, while the
-  // output follows the shared text.
-  TextChange InputChange(std::string_view input);
   // Stores `input` (the input box's text) as the shared text and shows its conversion
   // in the output box: around the change where the output follows the shared text,
   // else whole.
   void ConvertAndShow(std::string_view input);
-  // The reconversion of `change`, which turned the shared text into `input`: the
-  // output box takes only the part of its text that changed.
-  void ConvertChangeAndShow(std::string_view input, const TextChange& change);
-  // `input` as the shared text, converted whole into a new output for the box, the
-  // old one freed first.
-  void ConvertWholeAndShow(std::string_view input, std::string settings);
+  // The output box takes a part of the conversion, or all of it made again.
+  void ShowOutput(const TextConversion::OutputEdit& edit);
   // Reload when the output box shows the conversion of the input box's text, which
-  // differs from the shared text: both boxes take only the part that changed. False when the page must write and convert the shared text whole instead
-  // (a change of all of it, a result too long, a text the box holds otherwise).
-  bool ReloadChange();
-  // The shared text from `input` after `change`, counted as a change of it.
-  void StoreSharedText(std::string_view input, const TextChange& change);
+  // differs from the shared text: both boxes take only the part that changed. False
+  // when the page must write and convert the shared text whole instead (the box holds
+  // the text otherwise than the shared text does).
+  bool ShowReloadedChange(const TextConversion::Reload& reload);
   // Empties the output box after a conversion that did not happen.
   void DropOutput();
 
   int m_firstRadioId;
-  // While m_outputCurrent, the output box shows the conversion, with the settings
-  // m_convertedWith, of the shared text at its count m_sharedTextVersion
-  // (g_sharedTextVersion), unless the user typed into the box since.
-  bool m_outputCurrent = false;
-  std::string m_convertedWith;
-  std::uint64_t m_sharedTextVersion = 0;
-  std::string m_piece;  // the reconverted bytes, its storage kept
-  // The user typed into the output box since the program last wrote it.
-  bool m_outputBoxEdited = false;
+  TextConversion m_conversion{*this};
 };
