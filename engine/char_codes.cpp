@@ -11,7 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/simd.h"
+#include "base/common_ends.h"
+#include "base/simd.h"
 #include "engine/string_resize.h"
 #include "engine/text_buffer.h"
 
@@ -289,7 +290,7 @@ class CodeWriter {
     std::uint64_t digits = 0;
     std::size_t i = from;
 #if defined(TARVIK_HAS_SSE2_PATH)
-    if (engine_simd::HasSse2()) CountRunsSse2(bytes, i, to, codes, digits);
+    if (simd::HasSse2()) CountRunsSse2(bytes, i, to, codes, digits);
 #endif
     for (; i < to; ++i, ++codes) {
       if (bytes[i] < 0x80) {
@@ -319,7 +320,7 @@ class CodeWriter {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t i = place;
 #if defined(TARVIK_HAS_SSE2_PATH)
-    if (singles_.ShortSeparator() && engine_simd::HasSse2()) {
+    if (singles_.ShortSeparator() && simd::HasSse2()) {
       const Progress progress = WriteRunsSse2(bytes, i, to, text.size(), out);
       i = progress.i;
       out = progress.out;
@@ -563,7 +564,7 @@ class CodeWriter {
                                      std::size_t size, char* out) const {
     const std::string_view separator = singles_.Separator();
     const bool hexadecimalPairs = kRadix == 16 && separator.size() <= 1;
-    const bool shuffles = kRadix == 16 && separator.size() == 1 && engine_simd::HasSsse3();
+    const bool shuffles = kRadix == 16 && separator.size() == 1 && simd::HasSsse3();
     while (i + 16 <= to) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
       // Signed, a byte of 0x80 or above is below 0x10 too: all 16 above 0x0F are 16
@@ -741,31 +742,6 @@ std::pair<std::size_t, std::size_t> PairingLinesUp(std::string_view oldText,
   return {oldPos, newPos};
 }
 
-// The length of the common start of a and b, at most `limit`: eight bytes at a time.
-std::size_t CommonStart(const char* a, const char* b, std::size_t limit) {
-  std::size_t i = 0;
-  for (std::uint64_t x, y; i + 8 <= limit; i += 8) {
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) break;
-  }
-  while (i < limit && a[i] == b[i]) ++i;
-  return i;
-}
-
-// The length of the common end of the texts that end before aEnd and bEnd, at most
-// `limit`.
-std::size_t CommonEnd(const char* aEnd, const char* bEnd, std::size_t limit) {
-  std::size_t i = 0;
-  for (std::uint64_t x, y; i + 8 <= limit; i += 8) {
-    std::memcpy(&x, aEnd - i - 8, 8);
-    std::memcpy(&y, bEnd - i - 8, 8);
-    if (x != y) break;
-  }
-  while (i < limit && aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
-  return i;
-}
-
 // Writes the codes of the characters that start in [from, to) of `input`, `size` bytes
 // as SizeOf counted them, into `codes` in place of what it held. Its storage is sized
 // once, with kSlack bytes more for the wide stores that run past the codes written so
@@ -834,10 +810,7 @@ void CharsToCodes(std::string_view input, TextBuffer& codes) {
 }
 
 TextChange ChangeBetween(std::string_view oldText, std::string_view newText) {
-  const std::size_t shorter = std::min(oldText.size(), newText.size());
-  const std::size_t start = CommonStart(oldText.data(), newText.data(), shorter);
-  const std::size_t end = CommonEnd(oldText.data() + oldText.size(),
-                                    newText.data() + newText.size(), shorter - start);
+  const auto [start, end] = base::CommonEndsOf(oldText, newText);
   return {start, oldText.size() - start - end, newText.size() - start - end};
 }
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "engine/string_resize.h"
 
 namespace {
@@ -82,7 +82,7 @@ template <Change kChange>
 void ChangeBytes(const unsigned char* in, unsigned char* out, std::size_t size) {
   std::size_t i = 0;
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (engine_simd::HasSse2()) i = ChangeBlocksSse2<kChange>(in, out, size);
+  if (simd::HasSse2()) i = ChangeBlocksSse2<kChange>(in, out, size);
 #endif
   for (; i < size; ++i) out[i] = Changed<kChange>(in[i]);
 }

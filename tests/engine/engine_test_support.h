@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/simd.h"
+#include "base/simd.h"
 
 // The values of g_codeRadix, by the radio button that sets them.
 inline constexpr std::uint8_t kBinary = 0;
@@ -42,20 +42,20 @@ class ScopedSettings {
 // a processor without SSE2.
 class TableCodeOnly {
  public:
-  TableCodeOnly() { engine_simd::g_sse2PathsAllowed = false; }
+  TableCodeOnly() { simd::g_sse2PathsAllowed = false; }
   TableCodeOnly(const TableCodeOnly&) = delete;
   TableCodeOnly& operator=(const TableCodeOnly&) = delete;
-  ~TableCodeOnly() { engine_simd::g_sse2PathsAllowed = true; }
+  ~TableCodeOnly() { simd::g_sse2PathsAllowed = true; }
 };
 
 // While one of these lives, the SSSE3 path is off and the SSE2 paths do its work: the
 // code that runs on a processor with SSE2 but without SSSE3.
 class Sse2Only {
  public:
-  Sse2Only() { engine_simd::g_ssse3PathAllowed = false; }
+  Sse2Only() { simd::g_ssse3PathAllowed = false; }
   Sse2Only(const Sse2Only&) = delete;
   Sse2Only& operator=(const Sse2Only&) = delete;
-  ~Sse2Only() { engine_simd::g_ssse3PathAllowed = true; }
+  ~Sse2Only() { simd::g_ssse3PathAllowed = true; }
 };
 
 // The engine's tests are tables: an array of rows, each with a `name` saying what it

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "engine/text_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -115,13 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(g_keptString == expected);
   CharsToCodes(text, g_keptBuffer);
   FUZZ_CHECK(g_keptBuffer.View() == expected);
-  engine_simd::g_sse2PathsAllowed = false;
+  simd::g_sse2PathsAllowed = false;
   const bool tableCodeAgrees = CharsToCodes(text) == expected && CodesSize(text) == expected.size();
-  engine_simd::g_sse2PathsAllowed = true;
+  simd::g_sse2PathsAllowed = true;
   FUZZ_CHECK(tableCodeAgrees);
-  engine_simd::g_ssse3PathAllowed = false;
+  simd::g_ssse3PathAllowed = false;
   const bool sse2Agrees = CharsToCodes(text) == expected;
-  engine_simd::g_ssse3PathAllowed = true;
+  simd::g_ssse3PathAllowed = true;
   FUZZ_CHECK(sse2Agrees);
 
   // Read the output back: digits, then exactly the separator, until the end. With the

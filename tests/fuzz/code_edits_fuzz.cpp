@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     newText.replace(at, removed, inserted);
     const CodesChange replaced =
         ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), piece);
-    engine_simd::g_sse2PathsAllowed = false;
+    simd::g_sse2PathsAllowed = false;
     std::string tablePiece;
     const CodesChange tableReplaced =
         ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), tablePiece);
-    engine_simd::g_sse2PathsAllowed = true;
+    simd::g_sse2PathsAllowed = true;
     FUZZ_CHECK(tableReplaced.from == replaced.from && tableReplaced.removed == replaced.removed &&
                tablePiece == piece);
     FUZZ_CHECK(replaced.from <= codes.size() && replaced.removed <= codes.size() - replaced.from);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string inPlace = text;
     ChangeLetterCase(mode, inPlace.data(), inPlace.size());
     FUZZ_CHECK(inPlace == *byMode[mode]);
-    engine_simd::g_sse2PathsAllowed = false;
+    simd::g_sse2PathsAllowed = false;
     std::string tableOnly = text;
     ChangeLetterCase(mode, tableOnly.data(), tableOnly.size());
-    engine_simd::g_sse2PathsAllowed = true;
+    simd::g_sse2PathsAllowed = true;
     FUZZ_CHECK(tableOnly == *byMode[mode]);
   }
 
