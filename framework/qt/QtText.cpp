@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "framework/Text.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
@@ -207,7 +207,7 @@ TARVIK_SSE2 std::size_t CopyAsciiBytesSse2(const char* bytes, std::size_t count,
 std::size_t CopyAsciiBytes(const char* bytes, std::size_t count, char16_t* to) {
   std::size_t i = 0;
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (engine_simd::HasSse2()) {
+  if (simd::HasSse2()) {
     i = CopyAsciiBytesSse2(bytes, count, to);
     if (i + 16 <= count) return i;  // it stopped at a byte of 0x80 or above
   }
@@ -267,7 +267,7 @@ TARVIK_SSE2 std::size_t CopyCodesSse2(const GbkCodes& codes, const char16_t* uni
 
 std::size_t CopyCodes(const GbkCodes& codes, const char16_t* units, std::size_t count, char* to, std::size_t& at) {
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (engine_simd::HasSse2()) return CopyCodesSse2(codes, units, count, to, at);
+  if (simd::HasSse2()) return CopyCodesSse2(codes, units, count, to, at);
 #endif
   return CopyCodesOneByOne(codes, units, count, to, at);
 }

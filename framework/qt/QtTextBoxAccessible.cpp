@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/common_ends.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
 
@@ -189,13 +190,12 @@ class TextBoxAccessible final : public QAccessibleWidget,
 
   // The part that differs between the two texts, as removed and inserted text.
   void TellTextChange(const QString& before, const QString& after) {
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
-      ++suffix;
-    }
+    const auto units = [](const QString& text) {
+      return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    };
+    const auto [start, end] = base::CommonEndsOf(units(before), units(after));
+    const auto prefix = static_cast<qsizetype>(start);
+    const auto suffix = static_cast<qsizetype>(end);
     const QString removed = before.mid(prefix, before.size() - prefix - suffix);
     const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
     if (!removed.isEmpty()) {

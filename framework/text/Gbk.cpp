@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/simd.h"
+#include "base/simd.h"
 
 namespace gbk {
 namespace {
@@ -192,7 +192,7 @@ std::string_view UpToZero(std::string_view text) {
 
 bool HasBrokenChars(std::string_view text) {
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (engine_simd::HasSse2()) return HasBrokenCharsSse2(text);
+  if (simd::HasSse2()) return HasBrokenCharsSse2(text);
 #endif
   return HasBrokenCharsFrom(text, 0);
 }

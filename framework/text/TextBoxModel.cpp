@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 
+#include "base/common_ends.h"
 #include "framework/text/Gbk.h"
 
 namespace textbox {
@@ -21,24 +21,6 @@ constexpr std::size_t kLinesAhead = 64;
 constexpr int kEagerBytes = 64 * 1024;
 
 bool IsWordByte(unsigned char b) { return b >= 0x80 || std::isalnum(b) != 0 || b == '_'; }
-
-// How many bytes two texts share at their start, and at their end (of at most `n`
-// bytes each); compared a block at a time.
-std::size_t CommonPrefix(const char* a, const char* b, std::size_t n) {
-  constexpr std::size_t kBlock = 256;
-  std::size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock) == 0) i += kBlock;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-std::size_t CommonSuffix(const char* aEnd, const char* bEnd, std::size_t n) {
-  constexpr std::size_t kBlock = 256;
-  std::size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock) == 0) i += kBlock;
-  while (i < n && aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
-  return i;
-}
 
 // A single-byte character whose advance is all the wrap needs of it: not a tab (it
 // reaches the next tab stop), not a lead byte, not the "\r" that may start a line break.
@@ -750,10 +732,7 @@ Update Model::SetWholeText(std::string_view text) {
     // Only what differs is replaced and wrapped again: the common start and end of the
     // old and the new text keep their bytes and their lines, and the text keeps its
     // storage when it has room, so a new text of megabytes costs one copy.
-    const std::size_t shorter = std::min(text.size(), m_text.size());
-    const std::size_t prefix = CommonPrefix(text.data(), m_text.data(), shorter);
-    const std::size_t suffix =
-        CommonSuffix(text.data() + text.size(), m_text.data() + m_text.size(), shorter - prefix);
+    const auto [prefix, suffix] = base::CommonEndsOf(text, m_text);
     const int oldEnd = static_cast<int>(m_text.size() - suffix);
     const int newEnd = static_cast<int>(text.size() - suffix);
     m_text.replace(prefix, m_text.size() - suffix - prefix, text.substr(prefix, text.size() - suffix - prefix));

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "framework/text/Gbk.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST(Gbk, BrokenCharactersFoundAtEveryOffset) {
   bool sawBroken = false;
   bool sawWhole = false;
   for (const bool sse2 : {true, false}) {
-    engine_simd::g_sse2PathsAllowed = sse2;
+    simd::g_sse2PathsAllowed = sse2;
     for (const Piece& piece : pieces) {
       for (const char before : fillers) {
         for (std::size_t offset = 0; offset <= 40; ++offset) {
@@ -118,7 +118,7 @@ TEST(Gbk, BrokenCharactersFoundAtEveryOffset) {
       }
     }
   }
-  engine_simd::g_sse2PathsAllowed = true;
+  simd::g_sse2PathsAllowed = true;
   EXPECT_TRUE(sawBroken && sawWhole);
 }
 

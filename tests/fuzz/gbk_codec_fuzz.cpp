@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/text/Gbk.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
 
   for (const bool sse2 : {true, false}) {
-    engine_simd::g_sse2PathsAllowed = sse2;
+    simd::g_sse2PathsAllowed = sse2;
     FUZZ_CHECK(qtbackend::FromGbk(bytes) == chars);
     FUZZ_CHECK(qtbackend::ToGbk(units) == codes);
     FUZZ_CHECK(gbk::HasBrokenChars(bytes) == HasBrokenCharsByWalk(bytes));
   }
-  engine_simd::g_sse2PathsAllowed = true;
+  simd::g_sse2PathsAllowed = true;
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/simd.h"
+#include "base/simd.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/text/Gbk.h"
 
@@ -41,10 +41,10 @@ template <class Check>
 void WithAndWithoutSse2(Check check) {
   for (const bool sse2 : {true, false}) {
     SCOPED_TRACE(sse2 ? "SSE2" : "without SSE2");
-    engine_simd::g_sse2PathsAllowed = sse2;
+    simd::g_sse2PathsAllowed = sse2;
     check();
   }
-  engine_simd::g_sse2PathsAllowed = true;
+  simd::g_sse2PathsAllowed = true;
 }
 
 // ASCII runs of 0 to 18 units put a character at each place of a 16-unit block.
