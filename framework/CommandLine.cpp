@@ -25,12 +25,34 @@ std::string Complaint(unsigned id, const std::string& argument) {
   return text;
 }
 
+// How many arguments from `at` on are one of `toolkitOptions` (with its value): 0, 1 or 2.
+std::size_t ToolkitArguments(const std::vector<std::string>& arguments, std::size_t at,
+                             std::span<const CToolkitOption> toolkitOptions) {
+  std::string_view a = arguments[at];
+  if (a.size() < 2 || a.front() != '-') return 0;
+  a.remove_prefix(a.starts_with("--") ? 2 : 1);
+  for (const CToolkitOption& option : toolkitOptions) {
+    if (a == option.name) return option.takesValue && at + 1 < arguments.size() ? 2 : 1;
+    if (option.takesJoinedValue && a.starts_with(option.name) && a.size() > option.name.size() &&
+        a[option.name.size()] == '=') {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
-CCommandLineInfo ParseCommandLineArguments(const std::vector<std::string>& arguments) {
+CCommandLineInfo ParseCommandLineArguments(const std::vector<std::string>& arguments,
+                                           std::span<const CToolkitOption> toolkitOptions) {
   CCommandLineInfo info;
   bool options = true;
-  for (const std::string& argument : arguments) {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    if (const std::size_t taken = ToolkitArguments(arguments, at, toolkitOptions)) {
+      at += taken - 1;
+      continue;
+    }
+    const std::string& argument = arguments[at];
     const std::string_view a = argument;
     if (options && a == "--") {
       options = false;

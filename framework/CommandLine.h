@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CCommandLineInfo {
@@ -24,12 +26,26 @@ struct CCommandLineInfo {
   std::string m_strBadArgument;  // as given (UTF-8 on Windows, the system's bytes elsewhere)
 };
 
+// An option that the toolkit under the program takes from the command line when it
+// starts (Qt's -platform, -style, ...), given without its dash. It may be written with
+// one dash or two, as the toolkit reads it.
+struct CToolkitOption {
+  std::string_view name;
+  bool takesValue = false;     // the next argument is its value ("-platform offscreen")
+  bool takesJoinedValue = false;  // or it comes after "=" in the same argument ("-style=fusion")
+};
+
 // Reads the arguments after the program's name, left to right; the first argument
 // that decides (help, version, a bad one) ends the reading. An argument is a string
 // of the platform's own bytes: on Linux as the system passes them, on Windows UTF-8
 // of the wide command line, so that a file name of any language reaches the file
 // system unchanged.
-CCommandLineInfo ParseCommandLineArguments(const std::vector<std::string>& arguments);
+//
+// `toolkitOptions` are passed over with their values, wherever they stand (the toolkit
+// takes them wherever they stand, "--" or not), so that the command line can be judged
+// before the toolkit starts: a command line that needs no window needs no display.
+CCommandLineInfo ParseCommandLineArguments(const std::vector<std::string>& arguments,
+                                           std::span<const CToolkitOption> toolkitOptions = {});
 
 // What the start-up does with a command line that asks for a text instead of the
 // window: prints it (the help and version texts to standard output, the complaint

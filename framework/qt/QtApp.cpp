@@ -12,8 +12,8 @@
 #include <QProxyStyle>
 #include <QTranslator>
 
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,19 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
   return arguments;
 }
+
+// The options Qt's application, its X11 platform and its style take from the command
+// line when it starts (the "Command Line Options" of QGuiApplication and QApplication).
+constexpr CToolkitOption kQtOptions[] = {
+    {"platform", true},       {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},         {"qwindowgeometry", true},    {"geometry", true},
+    {"qwindowicon", true},    {"icon", true},               {"qwindowtitle", true},
+    {"title", true},          {"session", true},            {"display", true},
+    {"name", true},           {"visual", true},             {"style", true, true},
+    {"stylesheet", true, true}, {"qmljsdebugger", false, true}, {"reverse"},
+    {"testability"},          {"widgetcount"},              {"nograb"},
+    {"dograb"},
+};
 
 // A standard icon of the style, asked of it only when the icon is first drawn or
 // measured. The style makes its icons from image files, and Qt's first read of an image
@@ -144,17 +157,12 @@ void CWnd::PostCommand(int commandId) {
 // Qt's event loop. Tarvik's InitInstance runs its main window modally and returns
 // false, so the program ends when the window closes.
 int AfxWinMain(int argc, char** argv) {
-  // What needs no window is answered before Qt starts, so that it needs no display:
-  // help and the version when they come before any option of Qt's own (-platform,
-  // -style, ...), and any command line that has no option Qt could take.
-  const std::vector<std::string> given = ArgumentsOf(argc, argv);
-  const CCommandLineInfo early = ParseCommandLineArguments(given);
-  const bool mayHoldQtOptions = std::any_of(given.begin(), given.end(), [](const std::string& a) {
-    return a.size() > 1 && a.front() == '-' && a != "--";
-  });
-  if (early.m_nShellCommand == CCommandLineInfo::AppHelp ||
-      early.m_nShellCommand == CCommandLineInfo::AppVersion || !mayHoldQtOptions) {
-    if (const std::optional<int> status = AfxAnswerCommandLine(early)) return *status;
+  // The command line is judged before Qt starts, so that what needs no window needs no
+  // display: help, the version and a refused argument are answered here, Qt's own
+  // options passed over.
+  if (const std::optional<int> status =
+          AfxAnswerCommandLine(ParseCommandLineArguments(ArgumentsOf(argc, argv), kQtOptions))) {
+    return *status;
   }
 
   QApplication application(argc, argv);
@@ -166,7 +174,8 @@ int AfxWinMain(int argc, char** argv) {
   // the program before any window opens.
   qtbackend::Script();
 
-  // What is left once Qt has taken its own options.
+  // What is left once Qt has taken its own options: one that Qt takes only on some
+  // platforms (-geometry on X11) is refused here on the others.
   const std::vector<std::string> arguments = ArgumentsOf(argc, argv);
   if (const std::optional<int> status = AfxAnswerCommandLine(ParseCommandLineArguments(arguments))) {
     return *status;

@@ -54,6 +54,40 @@ TEST(CommandLineTest, EachArgumentIsReadAsAUserMeansIt) {
   }
 }
 
+// The toolkit's own options, with their values, are neither files nor refused, as
+// the toolkit reads them: one dash or two, a value after them or joined by "=".
+TEST(CommandLineTest, TheToolkitsOwnOptionsArePassedOver) {
+  using Info = CCommandLineInfo;
+  constexpr CToolkitOption kOptions[] = {{"platform", true}, {"style", true, true}, {"reverse"}};
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    Info::ShellCommand command;
+    const char* file;
+    const char* badArgument;
+  };
+  const Case cases[] = {
+      {"an option and its value", {"-platform", "offscreen"}, Info::FileNew, "", ""},
+      {"two dashes, then a file", {"--platform", "xcb", "a.txt"}, Info::FileOpen, "a.txt", ""},
+      {"a value that looks like an option", {"-platform", "-x", "a.txt"}, Info::FileOpen, "a.txt", ""},
+      {"a joined value", {"-style=fusion", "--version"}, Info::AppVersion, "", ""},
+      {"no joined value where the option takes none", {"-reverse=1"}, Info::UnknownOption, "", "-reverse=1"},
+      {"a name that only begins like one", {"-styles"}, Info::UnknownOption, "", "-styles"},
+      {"an unknown option after one", {"-reverse", "--bogus"}, Info::UnknownOption, "", "--bogus"},
+      {"after --, still the toolkit's", {"--", "-reverse", "a.txt"}, Info::FileOpen, "a.txt", ""},
+      {"its value missing at the end", {"a.txt", "-platform"}, Info::FileOpen, "a.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Info info = ParseCommandLineArguments(c.arguments, kOptions);
+    EXPECT_EQ(info.m_nShellCommand, c.command);
+    EXPECT_EQ(info.m_strFileName, fs::path(c.file));
+    EXPECT_EQ(info.m_strBadArgument, c.badArgument);
+  }
+  // Without them, the same arguments are the program's to judge.
+  EXPECT_EQ(ParseCommandLineArguments({"-platform", "offscreen"}).m_nShellCommand, Info::UnknownOption);
+}
+
 TEST(CommandLineTest, TheTextsItPrintsAreTheStringTables) {
   // The version printed is the program's own.
   EXPECT_EQ(LoadResourceString(IDS_COMMAND_LINE_VERSION), "Tarvik 2013.0.0.0\n");
