@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QValidator>
 
 #include <algorithm>
@@ -517,6 +518,28 @@ QRect TabControl::TabRect(int index) const {
 
 // ---- list view --------------------------------------------------------------------
 
+namespace {
+
+// Shows a cell's control codes as the font shows one it has no glyph for, as a list
+// view on Windows does. Qt lays out four of them as space or a line break (the tab, the
+// line feed, the form feed and the carriage return): a line feed ended the one-line
+// cell with "…". They are drawn as the first control code, which Qt lays out as any
+// other; the item's text stays the program's own.
+class ControlCodesShownAlike final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    QString text = value.toString();
+    for (QChar& c : text) {
+      if (c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r') c = QChar(0x01);
+    }
+    return QStyledItemDelegate::displayText(text, locale);
+  }
+};
+
+}  // namespace
+
 ListView::ListView(const rc::ControlTemplate& t, QWidget* parent)
     : QTreeWidget(parent), Window(this, Kind::List), m_text(ToGbk(Utf8(t.text))) {
   TakeTemplate(*this, t);
@@ -525,6 +548,7 @@ ListView::ListView(const rc::ControlTemplate& t, QWidget* parent)
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
   setSortingEnabled(false);
+  setItemDelegate(new ControlCodesShownAlike(this));
   setColumnCount(0);
   setSelectionMode((t.style & st::LvsSingleSel) != 0 ? QAbstractItemView::SingleSelection
                                                       : QAbstractItemView::ExtendedSelection);
