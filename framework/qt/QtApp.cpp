@@ -8,10 +8,12 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaObject>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTranslator>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -102,6 +104,51 @@ class StyleWithIconsWhenDrawn : public QProxyStyle {
   }
 };
 
+// The application's style at a fractional device pixel ratio (a scale factor of 1.25,
+// 1.5, ...). Qt's styles draw their one-pixel lines with a pen along the rectangle's
+// pixels; at a whole ratio such a line covers the pixels right of and below its
+// coordinates, but at a fractional one it is centred on them, and the outer lines of a
+// frame fell half outside the widget, where they were clipped away, or under the child
+// that fills the rest: the text boxes lost their frames and the scroll bars the edges of
+// their tracks. Moved half a pixel, each line covers its own pixels at any ratio. The
+// frames and the scroll bars are drawn so; everything else as the style draws it.
+class StyleWithWholePixelLines : public QProxyStyle {
+ public:
+  explicit StyleWithWholePixelLines(QStyle* style) : QProxyStyle(style) {}
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_ShapedFrame || !AtFractionalRatio(*painter)) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    painter->save();
+    painter->translate(0.5, 0.5);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    if (control != CC_ScrollBar || !AtFractionalRatio(*painter)) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    painter->save();
+    painter->translate(0.5, 0.5);
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    painter->restore();
+  }
+
+ private:
+  // The ratio of the device the painter paints on at last (the screen's, or that of
+  // the image a widget is rendered into), as its transformation scales.
+  static bool AtFractionalRatio(const QPainter& painter) {
+    const qreal ratio = painter.deviceTransform().m11();
+    return ratio != std::floor(ratio);
+  }
+};
+
 }  // namespace
 
 namespace qtbackend {
@@ -125,8 +172,10 @@ void SetUpApplication(QApplication& application) {
   // round trip the window waits for before it first shows.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   UseChineseQtTexts(application);
-  // Around the style Qt chose (its default, or the one -style names); the proxy owns it.
-  QApplication::setStyle(new StyleWithIconsWhenDrawn(QApplication::style()));
+  // Around the style Qt chose (its default, or the one -style names); each proxy owns
+  // the style it is around.
+  QApplication::setStyle(
+      new StyleWithWholePixelLines(new StyleWithIconsWhenDrawn(QApplication::style())));
   SendMenuKeysToTheMenuBar(application);
 }
 

@@ -358,9 +358,16 @@ void DialogWindow::CloseBoxPressed() { RouteCommand(IDCANCEL, false); }
 
 void DialogWindow::PaintBorder(QWidget* self) {
   if ((m_style & rc::style::Child) == 0 || (m_style & rc::style::Border) == 0) return;
+  // Four strips a pixel wide, not a pen's outline: at a fractional device pixel ratio
+  // a pen's line is centred on the widget's edge, and its top and left lines fell
+  // outside the widget, where they were clipped away.
   QPainter painter(self);
-  painter.setPen(self->palette().color(QPalette::WindowText));
-  painter.drawRect(self->rect().adjusted(0, 0, -1, -1));
+  const QColor color = self->palette().color(QPalette::WindowText);
+  const QRect r = self->rect();
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+  painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+  painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+  painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
 }
 
 namespace {
