@@ -42,6 +42,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/Types.h"
 
@@ -51,13 +52,30 @@ namespace backend {
 
 // ---- dialogs a person answers -------------------------------------------------------
 
-// Shows a modal message box and returns the button chosen (IDOK, IDCANCEL, IDYES, ...).
-// `type` holds the buttons (MB_OK, MB_OKCANCEL, MB_YESNO, ...) and the icon
-// (MB_ICONERROR, ...) as Windows numbers them; `owner` is the top-level window that
-// owns it (ModalOwnerFor), or null for none. Texts are code-page bytes. The caption is
+// A message box as the framework has decided it: its texts (code-page bytes), its icon
+// and its buttons in order, each with what choosing it returns (IDOK, IDYES, ...) and
+// its label (the string table's, "确定", "是(&Y)", ...). `type` is how Windows numbers
+// the same box (MB_YESNO | MB_ICONWARNING), for a backend whose platform shows it.
+enum class MessageIcon { None, Error, Question, Warning, Information };
+struct MessageButton {
+  int result = IDOK;
+  std::string label;
+};
+struct MessageBoxContent {
+  std::string text;
+  std::string caption;
+  unsigned type = MB_OK;
+  MessageIcon icon = MessageIcon::None;
+  std::vector<MessageButton> buttons;
+  // What Escape and the close box answer: Cancel's, or the one button's of a box
+  // with one; none (0) when the box has no such answer.
+  int escapeResult = 0;
+};
+
+// Shows a modal message box and returns what the button chosen returns; `owner` is
+// the top-level window that owns it (ModalOwnerFor), or null for none. The caption is
 // decided and a test's hook asked before.
-int RunMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                  unsigned type);
+int RunMessageBox(WindowHandle owner, const MessageBoxContent& box);
 
 // ---- the desktop -------------------------------------------------------------------
 
@@ -117,6 +135,11 @@ bool AttachWnd(WindowHandle control, CWnd* wnd);
 }  // namespace backend
 
 // ---- what the framework gives a backend ---------------------------------------------
+
+// The message box that `type` (MB_OK, MB_YESNO, ... with MB_ICONERROR, ...) asks for,
+// with `text` and `caption`: its icon and buttons, labelled from the string table.
+backend::MessageBoxContent MessageBoxContentOf(const std::string& text, const std::string& caption,
+                                               unsigned type);
 
 // The owner of a modal window (a dialog, a message box, a file dialog) opened on
 // behalf of `window`: its top-level window; for none, the main window's, or else the

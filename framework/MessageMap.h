@@ -32,24 +32,26 @@ enum class RouteKind : std::uint8_t {
 
 // Notification codes, with the values the Windows controls send.
 namespace Notification {
-inline constexpr unsigned ButtonClicked = 0;       // BN_CLICKED
-inline constexpr unsigned EditChange = 0x0300;     // EN_CHANGE
-inline constexpr unsigned TabSelChange = 0u - 551; // TCN_SELCHANGE
+inline constexpr unsigned ButtonClicked = BN_CLICKED;
+inline constexpr unsigned EditChange = EN_CHANGE;
+inline constexpr unsigned TabSelChange = TCN_SELCHANGE;
+// Sent before the tab turns; a handler's nonzero result refuses the turn.
+inline constexpr unsigned TabSelChanging = TCN_SELCHANGING;
 }  // namespace Notification
 
 // Window messages the framework routes to handlers, with their Windows numbers.
 namespace WindowMessage {
-inline constexpr unsigned SetFocus = 0x0007;       // WM_SETFOCUS
-inline constexpr unsigned KillFocus = 0x0008;      // WM_KILLFOCUS
-inline constexpr unsigned Paint = 0x000F;          // WM_PAINT
-inline constexpr unsigned QueryDragIcon = 0x0037;  // WM_QUERYDRAGICON
-inline constexpr unsigned SysCommand = 0x0112;     // WM_SYSCOMMAND
-inline constexpr unsigned GetDlgCode = 0x0087;     // WM_GETDLGCODE
-inline constexpr unsigned KeyDown = 0x0100;        // WM_KEYDOWN
-inline constexpr unsigned InitMenuPopup = 0x0117;  // WM_INITMENUPOPUP
-inline constexpr unsigned MouseMove = 0x0200;      // WM_MOUSEMOVE
-inline constexpr unsigned LButtonDown = 0x0201;    // WM_LBUTTONDOWN
-inline constexpr unsigned DropFiles = 0x0233;      // WM_DROPFILES
+inline constexpr unsigned SetFocus = WM_SETFOCUS;
+inline constexpr unsigned KillFocus = WM_KILLFOCUS;
+inline constexpr unsigned Paint = WM_PAINT;
+inline constexpr unsigned QueryDragIcon = WM_QUERYDRAGICON;
+inline constexpr unsigned SysCommand = WM_SYSCOMMAND;
+inline constexpr unsigned GetDlgCode = WM_GETDLGCODE;
+inline constexpr unsigned KeyDown = WM_KEYDOWN;
+inline constexpr unsigned InitMenuPopup = WM_INITMENUPOPUP;
+inline constexpr unsigned MouseMove = WM_MOUSEMOVE;
+inline constexpr unsigned LButtonDown = WM_LBUTTONDOWN;
+inline constexpr unsigned DropFiles = WM_DROPFILES;
 }  // namespace WindowMessage
 
 // One message on its way to a handler. The backend fills the fields that the
@@ -188,6 +190,10 @@ MessageEntry<T> EnChange(int controlId, PlainHandler<T> f) {
 template <class T>
 MessageEntry<T> TcnSelChange(int controlId, NotifyHandler<T> f) {
   return {RouteKind::Notify, Notification::TabSelChange, controlId, f};
+}
+template <class T>
+MessageEntry<T> TcnSelChanging(int controlId, NotifyHandler<T> f) {
+  return {RouteKind::Notify, Notification::TabSelChanging, controlId, f};
 }
 template <class T>
 MessageEntry<T> WmPaint(PlainHandler<T> f) {

@@ -9,6 +9,7 @@
 #include "framework/Backend.h"
 #include "framework/Hooks.h"
 #include "framework/WinApp.h"
+#include "res/resource.h"
 
 // A control has at most one object of the program's attached; attaching the same one
 // again changes nothing.
@@ -48,7 +49,43 @@ int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type
   if (const hooks::MessageBoxHook hook = hooks::CurrentMessageBoxHook()) {
     return hook(hooks::MessageBoxRequest{text, title, type});
   }
-  return backend::RunMessageBox(ModalOwnerFor(m_hWnd), text, title, type);
+  return backend::RunMessageBox(ModalOwnerFor(m_hWnd), MessageBoxContentOf(text, title, type));
+}
+
+backend::MessageBoxContent MessageBoxContentOf(const std::string& text, const std::string& caption,
+                                               unsigned type) {
+  backend::MessageBoxContent box{text, caption, type, backend::MessageIcon::None, {}, 0};
+  switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: box.icon = backend::MessageIcon::Error; break;
+    case MB_ICONQUESTION: box.icon = backend::MessageIcon::Question; break;
+    case MB_ICONWARNING: box.icon = backend::MessageIcon::Warning; break;
+    case MB_ICONINFORMATION: box.icon = backend::MessageIcon::Information; break;
+    default: break;
+  }
+  struct Button {
+    int result;
+    unsigned label;
+  };
+  const Button ok{IDOK, IDS_MSGBOX_OK}, cancel{IDCANCEL, IDS_MSGBOX_CANCEL};
+  const Button yes{IDYES, IDS_MSGBOX_YES}, no{IDNO, IDS_MSGBOX_NO};
+  const Button abort{IDABORT, IDS_MSGBOX_ABORT}, retry{IDRETRY, IDS_MSGBOX_RETRY};
+  const Button ignore{IDIGNORE, IDS_MSGBOX_IGNORE};
+  std::vector<Button> buttons;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {ok, cancel}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {abort, retry, ignore}; break;
+    case MB_YESNOCANCEL: buttons = {yes, no, cancel}; break;
+    case MB_YESNO: buttons = {yes, no}; break;
+    case MB_RETRYCANCEL: buttons = {retry, cancel}; break;
+    default: buttons = {ok}; break;
+  }
+  for (const Button& button : buttons) {
+    box.buttons.push_back(backend::MessageButton{button.result, LoadResourceString(button.label)});
+    if (button.result == IDCANCEL) box.escapeResult = IDCANCEL;
+  }
+  // Escape answers Cancel, or OK in a box that has only OK.
+  if (buttons.size() == 1) box.escapeResult = buttons.front().result;
+  return box;
 }
 
 WindowHandle ModalOwnerFor(WindowHandle window) {

@@ -31,11 +31,11 @@ namespace st = rc::style;
 // Mouse-message key flags (MK_*).
 unsigned KeyFlags(const QMouseEvent* event) {
   unsigned flags = 0;
-  if (event->buttons() & Qt::LeftButton) flags |= 0x1;
-  if (event->buttons() & Qt::RightButton) flags |= 0x2;
-  if (event->modifiers() & Qt::ShiftModifier) flags |= 0x4;
-  if (event->modifiers() & Qt::ControlModifier) flags |= 0x8;
-  if (event->buttons() & Qt::MiddleButton) flags |= 0x10;
+  if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  if (event->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
   return flags;
 }
 
@@ -562,10 +562,10 @@ ListView::ListView(const rc::ControlTemplate& t, QWidget* parent)
 
 Qt::Alignment ListView::AlignmentOf(int column) const {
   // The first column of a list view is always left-aligned.
-  const int format = column > 0 ? m_formats[static_cast<std::size_t>(column)] & 0x3 : 0;
-  const Qt::Alignment horizontal = format == LVCFMT_CENTER ? Qt::AlignHCenter
-                                   : format == 0x1         ? Qt::AlignRight  // LVCFMT_RIGHT
-                                                           : Qt::AlignLeft;
+  const int format = column > 0 ? m_formats[static_cast<std::size_t>(column)] & LVCFMT_JUSTIFYMASK : LVCFMT_LEFT;
+  const Qt::Alignment horizontal = format == LVCFMT_CENTER  ? Qt::AlignHCenter
+                                   : format == LVCFMT_RIGHT ? Qt::AlignRight
+                                                            : Qt::AlignLeft;
   return horizontal | Qt::AlignVCenter;
 }
 
@@ -669,7 +669,7 @@ QWidget* CreateControl(const rc::ControlTemplate& t, QWidget* parent) {
       case st::SsCenter:
       case st::SsRight:
       case st::SsLeftNoWordWrap:
-      case 0xB:  // SS_SIMPLE
+      case st::SsSimple:
         return new StaticText(t, parent);
       default: break;
     }

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 
@@ -15,7 +16,6 @@
 #include "framework/Wnd.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
-#include "res/resource.h"
 
 using qtbackend::DialogWindow;
 using qtbackend::Window;
@@ -219,50 +219,39 @@ void CWnd::SendIconEraseBackground(CPaintDC& dc) {
 
 // ---- message boxes ----------------------------------------------------------------
 
-int backend::RunMessageBox(WindowHandle ownerWindow, const std::string& text, const std::string& caption,
-                           unsigned type) {
+int backend::RunMessageBox(WindowHandle ownerWindow, const MessageBoxContent& content) {
   Window* ownerWin = Window::From(ownerWindow);
   QWidget* owner = ownerWin != nullptr ? ownerWin->widget() : nullptr;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (type & 0xF0) {
-    case 0x10: icon = QMessageBox::Critical; break;
-    case 0x20: icon = QMessageBox::Question; break;
-    case 0x30: icon = QMessageBox::Warning; break;
-    case 0x40: icon = QMessageBox::Information; break;
-    default: break;
-  }
-  using B = QMessageBox::StandardButton;
-  // The buttons' labels are the string table's, as a Chinese Windows labels them.
-  struct Choice {
-    B button;
-    int result;
-    unsigned label;
+  static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
+                                                 QMessageBox::Question, QMessageBox::Warning,
+                                                 QMessageBox::Information};
+  QMessageBox box(kIcons[static_cast<int>(content.icon)], qtbackend::FromGbk(content.caption),
+                  qtbackend::FromGbk(content.text), QMessageBox::NoButton, owner);
+  // Qt's standard buttons of the same meaning, which its style places as a dialog of
+  // the desktop has them, with the program's labels.
+  const auto standardButton = [](int result) {
+    switch (result) {
+      case IDCANCEL: return QMessageBox::Cancel;
+      case IDABORT: return QMessageBox::Abort;
+      case IDRETRY: return QMessageBox::Retry;
+      case IDIGNORE: return QMessageBox::Ignore;
+      case IDYES: return QMessageBox::Yes;
+      case IDNO: return QMessageBox::No;
+      default: return QMessageBox::Ok;
+    }
   };
-  const Choice ok{B::Ok, IDOK, IDS_MSGBOX_OK}, cancel{B::Cancel, IDCANCEL, IDS_MSGBOX_CANCEL};
-  const Choice yes{B::Yes, 6, IDS_MSGBOX_YES}, no{B::No, 7, IDS_MSGBOX_NO};
-  const Choice abort{B::Abort, 3, IDS_MSGBOX_ABORT}, retry{B::Retry, 4, IDS_MSGBOX_RETRY};
-  const Choice ignore{B::Ignore, 5, IDS_MSGBOX_IGNORE};
-  std::vector<Choice> choices;
-  switch (type & 0xF) {
-    case 1: choices = {ok, cancel}; break;             // MB_OKCANCEL
-    case 2: choices = {abort, retry, ignore}; break;   // MB_ABORTRETRYIGNORE
-    case 3: choices = {yes, no, cancel}; break;        // MB_YESNOCANCEL
-    case 4: choices = {yes, no}; break;                // MB_YESNO
-    case 5: choices = {retry, cancel}; break;          // MB_RETRYCANCEL
-    default: choices = {ok}; break;                    // MB_OK
+  std::vector<std::pair<QAbstractButton*, int>> buttons;
+  for (const MessageButton& button : content.buttons) {
+    QPushButton* made = box.addButton(standardButton(button.result));
+    made->setText(qtbackend::FromGbk(button.label));
+    if (button.result == content.escapeResult) box.setEscapeButton(made);
+    buttons.emplace_back(made, button.result);
   }
-  QMessageBox box(icon, qtbackend::FromGbk(caption), qtbackend::FromGbk(text), QMessageBox::NoButton, owner);
-  for (const Choice& c : choices) {
-    box.addButton(c.button)->setText(qtbackend::FromGbk(LoadResourceString(c.label)));
-  }
-  // Escape answers Cancel, or OK in a box that has only OK.
-  if (choices.size() == 1) box.setEscapeButton(choices[0].button);
   box.exec();
-  const auto chosen = box.standardButton(box.clickedButton());
-  for (const Choice& c : choices) {
-    if (c.button == chosen) return c.result;
+  for (const auto& [button, result] : buttons) {
+    if (button == box.clickedButton()) return result;
   }
-  return choices.size() == 1 ? choices[0].result : IDCANCEL;
+  return content.escapeResult != 0 ? content.escapeResult : IDCANCEL;
 }
 
 // ---- buttons ----------------------------------------------------------------------

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/WindowsNumbers.h"
+
 namespace rc {
 
 // One control of a dialog template. Positions and sizes are dialog units.
@@ -131,69 +133,72 @@ ResourceScript ReadResourceScript(std::string_view text, const std::string& file
 // ES_MULTILINE, IDOK, LANG_CHINESE, ...), or nothing.
 std::optional<std::int64_t> WindowsConstant(std::string_view name);
 
-// Window style bits the framework reads from templates, with their Windows values.
+// Window style bits the framework reads from templates: Windows' own numbers
+// (framework/WindowsNumbers.h), by names of the framework's.
 namespace style {
-inline constexpr std::uint32_t Popup = 0x80000000;
-inline constexpr std::uint32_t Child = 0x40000000;
-inline constexpr std::uint32_t Visible = 0x10000000;
-inline constexpr std::uint32_t Disabled = 0x08000000;
-inline constexpr std::uint32_t Caption = 0x00C00000;
-inline constexpr std::uint32_t Border = 0x00800000;
-inline constexpr std::uint32_t VScroll = 0x00200000;
-inline constexpr std::uint32_t HScroll = 0x00100000;
-inline constexpr std::uint32_t SysMenu = 0x00080000;
-inline constexpr std::uint32_t ThickFrame = 0x00040000;
-inline constexpr std::uint32_t Group = 0x00020000;
-inline constexpr std::uint32_t TabStop = 0x00010000;
-inline constexpr std::uint32_t MinimizeBox = 0x00020000;
-inline constexpr std::uint32_t MaximizeBox = 0x00010000;
-inline constexpr std::uint32_t DsSetFont = 0x40;
-inline constexpr std::uint32_t DsModalFrame = 0x80;
-inline constexpr std::uint32_t DsCenter = 0x800;
+inline constexpr std::uint32_t Popup = WS_POPUP;
+inline constexpr std::uint32_t Child = WS_CHILD;
+inline constexpr std::uint32_t Visible = WS_VISIBLE;
+inline constexpr std::uint32_t Disabled = WS_DISABLED;
+inline constexpr std::uint32_t Caption = WS_CAPTION;
+inline constexpr std::uint32_t Border = WS_BORDER;
+inline constexpr std::uint32_t VScroll = WS_VSCROLL;
+inline constexpr std::uint32_t HScroll = WS_HSCROLL;
+inline constexpr std::uint32_t SysMenu = WS_SYSMENU;
+inline constexpr std::uint32_t ThickFrame = WS_THICKFRAME;
+inline constexpr std::uint32_t Group = WS_GROUP;
+inline constexpr std::uint32_t TabStop = WS_TABSTOP;
+inline constexpr std::uint32_t MinimizeBox = WS_MINIMIZEBOX;
+inline constexpr std::uint32_t MaximizeBox = WS_MAXIMIZEBOX;
+inline constexpr std::uint32_t DsSetFont = DS_SETFONT;
+inline constexpr std::uint32_t DsModalFrame = DS_MODALFRAME;
+inline constexpr std::uint32_t DsCenter = DS_CENTER;
 
-inline constexpr std::uint32_t ExClientEdge = 0x200;
-inline constexpr std::uint32_t ExStaticEdge = 0x20000;
-inline constexpr std::uint32_t ExAppWindow = 0x40000;
+inline constexpr std::uint32_t ExClientEdge = WS_EX_CLIENTEDGE;
+inline constexpr std::uint32_t ExStaticEdge = WS_EX_STATICEDGE;
+inline constexpr std::uint32_t ExAppWindow = WS_EX_APPWINDOW;
 
-inline constexpr std::uint32_t BsTypeMask = 0xF;
-inline constexpr std::uint32_t BsPushButton = 0x0;
-inline constexpr std::uint32_t BsDefPushButton = 0x1;
-inline constexpr std::uint32_t BsCheckBox = 0x2;
-inline constexpr std::uint32_t BsAutoCheckBox = 0x3;
-inline constexpr std::uint32_t BsRadioButton = 0x4;
-inline constexpr std::uint32_t BsGroupBox = 0x7;
-inline constexpr std::uint32_t BsAutoRadioButton = 0x9;
-inline constexpr std::uint32_t BsCenter = 0x300;
-inline constexpr std::uint32_t BsLeft = 0x100;
-inline constexpr std::uint32_t BsRight = 0x200;
+inline constexpr std::uint32_t BsTypeMask = BS_TYPEMASK;
+inline constexpr std::uint32_t BsPushButton = BS_PUSHBUTTON;
+inline constexpr std::uint32_t BsDefPushButton = BS_DEFPUSHBUTTON;
+inline constexpr std::uint32_t BsCheckBox = BS_CHECKBOX;
+inline constexpr std::uint32_t BsAutoCheckBox = BS_AUTOCHECKBOX;
+inline constexpr std::uint32_t BsRadioButton = BS_RADIOBUTTON;
+inline constexpr std::uint32_t BsGroupBox = BS_GROUPBOX;
+inline constexpr std::uint32_t BsAutoRadioButton = BS_AUTORADIOBUTTON;
+inline constexpr std::uint32_t BsCenter = BS_CENTER;
+inline constexpr std::uint32_t BsLeft = BS_LEFT;
+inline constexpr std::uint32_t BsRight = BS_RIGHT;
 
-inline constexpr std::uint32_t EsCenter = 0x1;
-inline constexpr std::uint32_t EsRight = 0x2;
-inline constexpr std::uint32_t EsMultiLine = 0x4;
-inline constexpr std::uint32_t EsUpperCase = 0x8;
-inline constexpr std::uint32_t EsLowerCase = 0x10;
-inline constexpr std::uint32_t EsPassword = 0x20;
-inline constexpr std::uint32_t EsAutoVScroll = 0x40;
-inline constexpr std::uint32_t EsAutoHScroll = 0x80;
-inline constexpr std::uint32_t EsReadOnly = 0x800;
-inline constexpr std::uint32_t EsWantReturn = 0x1000;
-inline constexpr std::uint32_t EsNumber = 0x2000;
+inline constexpr std::uint32_t EsCenter = ES_CENTER;
+inline constexpr std::uint32_t EsRight = ES_RIGHT;
+inline constexpr std::uint32_t EsMultiLine = ES_MULTILINE;
+inline constexpr std::uint32_t EsUpperCase = ES_UPPERCASE;
+inline constexpr std::uint32_t EsLowerCase = ES_LOWERCASE;
+inline constexpr std::uint32_t EsPassword = ES_PASSWORD;
+inline constexpr std::uint32_t EsAutoVScroll = ES_AUTOVSCROLL;
+inline constexpr std::uint32_t EsAutoHScroll = ES_AUTOHSCROLL;
+inline constexpr std::uint32_t EsNoHideSel = ES_NOHIDESEL;
+inline constexpr std::uint32_t EsReadOnly = ES_READONLY;
+inline constexpr std::uint32_t EsWantReturn = ES_WANTRETURN;
+inline constexpr std::uint32_t EsNumber = ES_NUMBER;
 
-inline constexpr std::uint32_t SsTypeMask = 0x1F;
-inline constexpr std::uint32_t SsLeft = 0x0;
-inline constexpr std::uint32_t SsCenter = 0x1;
-inline constexpr std::uint32_t SsRight = 0x2;
-inline constexpr std::uint32_t SsIcon = 0x3;
-inline constexpr std::uint32_t SsLeftNoWordWrap = 0xC;
-inline constexpr std::uint32_t SsNoPrefix = 0x80;
-inline constexpr std::uint32_t SsNotify = 0x100;
-inline constexpr std::uint32_t SsCenterImage = 0x200;
-inline constexpr std::uint32_t SsSunken = 0x1000;
+inline constexpr std::uint32_t SsTypeMask = SS_TYPEMASK;
+inline constexpr std::uint32_t SsLeft = SS_LEFT;
+inline constexpr std::uint32_t SsCenter = SS_CENTER;
+inline constexpr std::uint32_t SsRight = SS_RIGHT;
+inline constexpr std::uint32_t SsIcon = SS_ICON;
+inline constexpr std::uint32_t SsSimple = SS_SIMPLE;
+inline constexpr std::uint32_t SsLeftNoWordWrap = SS_LEFTNOWORDWRAP;
+inline constexpr std::uint32_t SsNoPrefix = SS_NOPREFIX;
+inline constexpr std::uint32_t SsNotify = SS_NOTIFY;
+inline constexpr std::uint32_t SsCenterImage = SS_CENTERIMAGE;
+inline constexpr std::uint32_t SsSunken = SS_SUNKEN;
 
-inline constexpr std::uint32_t LvsTypeMask = 0x3;
-inline constexpr std::uint32_t LvsReport = 0x1;
-inline constexpr std::uint32_t LvsSingleSel = 0x4;
-inline constexpr std::uint32_t LvsNoColumnHeader = 0x4000;
+inline constexpr std::uint32_t LvsTypeMask = LVS_TYPEMASK;
+inline constexpr std::uint32_t LvsReport = LVS_REPORT;
+inline constexpr std::uint32_t LvsSingleSel = LVS_SINGLESEL;
+inline constexpr std::uint32_t LvsNoColumnHeader = LVS_NOCOLUMNHEADER;
 }  // namespace style
 
 }  // namespace rc

@@ -312,10 +312,9 @@ CMenu CWnd::GetSystemMenu(bool revert) const {
 
 CMenu CWnd::GetMenu() const { return CMenu(Handle(::GetMenu(Hwnd(m_hWnd)))); }
 
-int backend::RunMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                           unsigned type) {
-  return ::MessageBoxW(Hwnd(owner), WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
-                       type);
+// Windows' own box, with the buttons its type names, labelled in the system's language.
+int backend::RunMessageBox(WindowHandle owner, const MessageBoxContent& box) {
+  return ::MessageBoxW(Hwnd(owner), WideFromGbk(box.text).c_str(), WideFromGbk(box.caption).c_str(), box.type);
 }
 
 bool backend::AttachWnd(WindowHandle control, CWnd* wnd) {

@@ -2,6 +2,7 @@
 // the menu bar, the tab control, the list view, a subclassed static, and the modal run.
 #include <gtest/gtest.h>
 
+#include "framework/Backend.h"
 #include "framework/Gdi.h"
 #include "framework/ImageList.h"
 #include "framework/ListCtrl.h"
@@ -349,6 +350,39 @@ TEST(MessageBox, CaptionIsTheAppsNameUnlessGiven) {
   EXPECT_EQ(asked[2].text, "third");
   EXPECT_EQ(asked[2].caption, AfxGetAppName());
   hooks::SetMessageBoxHook({});
+}
+
+// The buttons of each kind of box, in order, with what each answers and its label from
+// the string table, and what Escape answers: the same on every backend.
+TEST(MessageBox, ButtonSetsByType) {
+  struct Case {
+    unsigned type;
+    std::vector<std::pair<int, const char*>> buttons;
+    int escape;
+    backend::MessageIcon icon;
+  };
+  const Case cases[] = {
+      {MB_OK, {{IDOK, "确定"}}, IDOK, backend::MessageIcon::None},
+      {MB_OKCANCEL | MB_ICONQUESTION, {{IDOK, "确定"}, {IDCANCEL, "取消"}}, IDCANCEL, backend::MessageIcon::Question},
+      {MB_ABORTRETRYIGNORE | MB_ICONERROR, {{IDABORT, "中止(&A)"}, {IDRETRY, "重试(&R)"}, {IDIGNORE, "忽略(&I)"}}, 0,
+       backend::MessageIcon::Error},
+      {MB_YESNOCANCEL, {{IDYES, "是(&Y)"}, {IDNO, "否(&N)"}, {IDCANCEL, "取消"}}, IDCANCEL, backend::MessageIcon::None},
+      {MB_YESNO | MB_ICONWARNING, {{IDYES, "是(&Y)"}, {IDNO, "否(&N)"}}, 0, backend::MessageIcon::Warning},
+      {MB_RETRYCANCEL | MB_ICONINFORMATION, {{IDRETRY, "重试(&R)"}, {IDCANCEL, "取消"}}, IDCANCEL,
+       backend::MessageIcon::Information},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const backend::MessageBoxContent box = MessageBoxContentOf("text", "caption", c.type);
+    EXPECT_EQ(box.type, c.type);
+    EXPECT_EQ(box.icon, c.icon);
+    EXPECT_EQ(box.escapeResult, c.escape);
+    ASSERT_EQ(box.buttons.size(), c.buttons.size());
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+      EXPECT_EQ(box.buttons[i].result, c.buttons[i].first);
+      EXPECT_EQ(box.buttons[i].label, GbkFromUtf8(c.buttons[i].second));
+    }
+  }
 }
 
 }  // namespace

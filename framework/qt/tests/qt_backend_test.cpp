@@ -147,12 +147,12 @@ TEST(QtMessageBox, ButtonsLabelledAsOnWindowsAndAnswered) {
   };
   const Case cases[] = {
       {"MB_OK", MB_OK, {{B::Ok, "确定"}}, B::Ok, IDOK},
-      {"MB_OKCANCEL", 1, {{B::Ok, "确定"}, {B::Cancel, "取消"}}, B::Cancel, IDCANCEL},
-      {"MB_ABORTRETRYIGNORE", 2, {{B::Abort, "中止(&A)"}, {B::Retry, "重试(&R)"}, {B::Ignore, "忽略(&I)"}},
-       B::Ignore, 5},
-      {"MB_YESNOCANCEL", 3, {{B::Yes, "是(&Y)"}, {B::No, "否(&N)"}, {B::Cancel, "取消"}}, B::No, 7},
-      {"MB_YESNO with an icon", 4 | MB_ICONWARNING, {{B::Yes, "是(&Y)"}, {B::No, "否(&N)"}}, B::Yes, 6},
-      {"MB_RETRYCANCEL", 5, {{B::Retry, "重试(&R)"}, {B::Cancel, "取消"}}, B::Retry, 4},
+      {"MB_OKCANCEL", MB_OKCANCEL, {{B::Ok, "确定"}, {B::Cancel, "取消"}}, B::Cancel, IDCANCEL},
+      {"MB_ABORTRETRYIGNORE", MB_ABORTRETRYIGNORE, {{B::Abort, "中止(&A)"}, {B::Retry, "重试(&R)"}, {B::Ignore, "忽略(&I)"}},
+       B::Ignore, IDIGNORE},
+      {"MB_YESNOCANCEL", MB_YESNOCANCEL, {{B::Yes, "是(&Y)"}, {B::No, "否(&N)"}, {B::Cancel, "取消"}}, B::No, IDNO},
+      {"MB_YESNO with an icon", MB_YESNO | MB_ICONWARNING, {{B::Yes, "是(&Y)"}, {B::No, "否(&N)"}}, B::Yes, IDYES},
+      {"MB_RETRYCANCEL", MB_RETRYCANCEL, {{B::Retry, "重试(&R)"}, {B::Cancel, "取消"}}, B::Retry, IDRETRY},
   };
   hooks::SetMessageBoxHook({});  // the real box
   for (const Case& c : cases) {
