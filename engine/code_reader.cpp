@@ -1,0 +1,291 @@
+// Codes to text: the scalar reader that the tests hold every faster path to
+// (tests/engine/codes_test.cpp).
+//
+// The reader walks the codes text once, byte by byte. A run of digits is a code; it is
+// kept across blocks, so a block may end inside one. A code becomes the bytes it stands
+// for, and those become characters: at once for one code a character, through a small
+// queue of pending bytes for one code a byte or unit, where a character's bytes come
+// from several codes.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "engine/codes.h"
+#include "engine/encoding_chars.h"
+
+namespace {
+
+// The value of a digit in any radix up to 16 (either case), 0xFF for anything else.
+constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(0xFF);
+  for (unsigned c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
+  for (unsigned c = 'a'; c <= 'f'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+  for (unsigned c = 'A'; c <= 'F'; ++c) values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+  return values;
+}();
+
+// The largest value a code can stand for: four bytes.
+constexpr std::uint64_t kLargestCode = 0xFFFFFFFF;
+
+bool IsUtf16(Encoding e) { return e == Encoding::kUtf16Le || e == Encoding::kUtf16Be; }
+
+}  // namespace
+
+CodesToText::CodesToText(CodeReading reading, Encoding to, OnBadCode onBad)
+    : reading_(std::move(reading)), to_(to), onBad_(onBad) {
+  separatorHasDigits_ = std::any_of(reading_.separator.begin(), reading_.separator.end(), [&](char c) {
+    return kDigitValues[static_cast<unsigned char>(c)] < reading_.radix;
+  });
+}
+
+std::size_t CodesToText::Append(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+  const std::size_t size = block.size();
+  const auto radix = static_cast<unsigned>(reading_.radix);
+  const std::string_view separator = reading_.separator;
+  // Hexadecimal digits read two a byte: runs of more than two digits.
+  const bool pairs = radix == 16 && reading_.unit == CodeUnit::kByte;
+  std::size_t i = 0;
+
+  const auto endRun = [&](std::uint64_t end) {
+    inRun_ = false;
+    if (pairs && runDigits_ > 2) {
+      // The pairs went out as they were complete; an odd digit is left.
+      if (runDigits_ % 2 != 0) {
+        const std::uint64_t index = ++codes_;
+        Bad({BadCode::kOddDigits, index, runStart_, end - runStart_, 0}, text, bad);
+      }
+      return;
+    }
+    Code(pairs && runDigits_ == 2 ? pairValue_ : runValue_, runTooLarge_, runStart_, end - runStart_, text, bad);
+  };
+
+  while (i < size && !stopped_) {
+    const unsigned c = bytes[i];
+    if (separatorHasDigits_ && c == static_cast<unsigned char>(separator[0])) {
+      const std::size_t room = size - i;
+      if (room < separator.size() && !last && block.substr(i) == separator.substr(0, room)) break;
+      if (block.substr(i, separator.size()) == separator) {
+        if (inRun_) endRun(offset_ + i);
+        i += separator.size();
+        continue;
+      }
+    }
+    const unsigned d = kDigitValues[c];
+    if (d >= radix) {
+      if (inRun_) endRun(offset_ + i);
+      ++i;
+      continue;
+    }
+    if (!inRun_) {
+      // A 0x before a digit is a prefix, unless the separator starts at its x.
+      if (c == '0') {
+        // Held for the next block while what follows may still make it a prefix.
+        const std::size_t need = std::max<std::size_t>(3, 1 + separator.size());
+        if (size - i < need && !last && (i + 1 == size || bytes[i + 1] == 'x' || bytes[i + 1] == 'X')) break;
+        if (i + 2 < size && (bytes[i + 1] == 'x' || bytes[i + 1] == 'X') && kDigitValues[bytes[i + 2]] < radix &&
+            (separator.empty() || block.substr(i + 1, separator.size()) != separator)) {
+          i += 2;
+          continue;
+        }
+      }
+      inRun_ = true;
+      runValue_ = 0;
+      runTooLarge_ = false;
+      runDigits_ = 0;
+      runStart_ = offset_ + i;
+    }
+    ++runDigits_;
+    if (pairs) {
+      runValue_ = runValue_ << 4 | d;
+      if (runDigits_ % 2 == 0) {
+        // A pair: one byte, a code of its own, the run's first two digits included.
+        const std::uint64_t start = offset_ + i - 1;
+        if (runDigits_ > 2) {
+          Byte(static_cast<unsigned>(runValue_), ++codes_, start, offset_ + i + 1, text, bad);
+        } else {
+          pairValue_ = static_cast<unsigned>(runValue_);
+        }
+        runValue_ = 0;
+      } else if (runDigits_ == 3) {
+        // The run is longer than one code: its first pair goes out.
+        Byte(pairValue_, ++codes_, runStart_, runStart_ + 2, text, bad);
+      }
+    } else if (!runTooLarge_) {
+      runValue_ = runValue_ * radix + d;
+      if (runValue_ > kLargestCode) runTooLarge_ = true;
+    }
+    ++i;
+  }
+  if (stopped_) {
+    offset_ += i;
+    return i;
+  }
+  if (last && i == size) {
+    if (inRun_) endRun(offset_ + size);
+    if (!stopped_) {
+      if (highSurrogate_) {
+        const Pending high = *highSurrogate_;
+        highSurrogate_.reset();
+        Bad({BadCode::kNotAChar, high.index, high.offset, highSurrogateLength_, 0}, text, bad);
+      }
+      DecodePending(true, text, bad);
+    }
+  }
+  offset_ += i;
+  return i;
+}
+
+void CodesToText::Code(std::uint64_t value, bool tooLarge, std::uint64_t offset, std::uint64_t length,
+                       std::string& text, std::vector<BadCode>& bad) {
+  const std::uint64_t index = ++codes_;
+  const Encoding e = reading_.encoding;
+  const BadCode place{BadCode::kNotAChar, index, offset, length, 0};
+  // In a pair read two digits a byte, a run of one or two digits is one byte.
+  if (reading_.unit == CodeUnit::kByte || (reading_.unit == CodeUnit::kUnit && !IsUtf16(e) && e != Encoding::kUnicode)) {
+    if (tooLarge || value > 0xFF) {
+      Bad({BadCode::kAboveAByte, index, offset, length, 0}, text, bad);
+      return;
+    }
+    Byte(static_cast<unsigned>(value), index, offset, offset + length, text, bad);
+    return;
+  }
+  if (tooLarge) {
+    Bad(place, text, bad);
+    return;
+  }
+  if (e == Encoding::kUnicode) {
+    const auto ch = static_cast<char32_t>(value);
+    if (!IsScalarValue(ch)) {
+      Bad(place, text, bad);
+      return;
+    }
+    unsigned char four[4];
+    encoding_chars::Write<Encoding::kUnicode>(ch, four);
+    Put(ch, four, 4, place, text, bad);
+    return;
+  }
+  if (reading_.unit == CodeUnit::kUnit && value > 0xFFFF) {
+    Bad({BadCode::kAboveAByte, index, offset, length, 0}, text, bad);
+    return;
+  }
+  // The code's bytes: as few as hold the value, but as many as the encoding's
+  // characters have (utf-16: 2 or 4, gb18030: 1, 2 or 4).
+  unsigned count = value > 0xFFFFFF ? 4 : value > 0xFFFF ? 3 : value > 0xFF ? 2 : 1;
+  if (IsUtf16(e) && count != 4) count = count == 3 ? 4 : 2;
+  if (e == Encoding::kGb18030 && count == 3) count = 4;
+  unsigned char code[4];
+  for (unsigned k = 0; k < count; ++k) code[k] = static_cast<unsigned char>(value >> (8 * (count - 1 - k)));
+
+  if (IsUtf16(e) && count == 2) {
+    const std::uint16_t unit = e == Encoding::kUtf16Be ? static_cast<std::uint16_t>(code[0] << 8 | code[1])
+                                                        : static_cast<std::uint16_t>(code[1] << 8 | code[0]);
+    if (highSurrogate_) {
+      const Pending high = *highSurrogate_;
+      highSurrogate_.reset();
+      if (unit >= 0xDC00 && unit < 0xE000) {
+        // The two codes are one character.
+        unsigned char four[4];
+        const unsigned char highBytes[2] = {
+            static_cast<unsigned char>(e == Encoding::kUtf16Be ? highSurrogateUnit_ >> 8 : highSurrogateUnit_),
+            static_cast<unsigned char>(e == Encoding::kUtf16Be ? highSurrogateUnit_ : highSurrogateUnit_ >> 8)};
+        std::memcpy(four, highBytes, 2);
+        std::memcpy(four + 2, code, 2);
+        const CharRead r = ReadChar(e, four, 4);
+        Put(r.ch, four, 4, {BadCode::kNotAChar, high.index, high.offset, offset + length - high.offset, 0}, text,
+            bad);
+        return;
+      }
+      Bad({BadCode::kNotAChar, high.index, high.offset, highSurrogateLength_, 0}, text, bad);
+      if (stopped_) return;
+    }
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      highSurrogate_ = Pending{0, index, offset, offset + length};
+      highSurrogateLength_ = length;
+      highSurrogateUnit_ = unit;
+      return;
+    }
+  } else if (highSurrogate_) {
+    const Pending high = *highSurrogate_;
+    highSurrogate_.reset();
+    Bad({BadCode::kNotAChar, high.index, high.offset, highSurrogateLength_, 0}, text, bad);
+    if (stopped_) return;
+  }
+  if (reading_.unit == CodeUnit::kUnit) {
+    // utf-16 units: their bytes in turn, as one code a byte reads them.
+    pending_.push_back({code[0], index, offset, offset + length});
+    Byte(code[1], index, offset, offset + length, text, bad);
+    return;
+  }
+  const CharRead r = ReadChar(e, code, count);
+  if (r.status != ReadStatus::kChar || r.length != count) {
+    Bad(place, text, bad);
+    return;
+  }
+  Put(r.ch, code, count, place, text, bad);
+}
+
+void CodesToText::Byte(unsigned value, std::uint64_t index, std::uint64_t offset, std::uint64_t end,
+                       std::string& text, std::vector<BadCode>& bad) {
+  pending_.push_back({static_cast<unsigned char>(value), index, offset, end});
+  DecodePending(false, text, bad);
+}
+
+void CodesToText::DecodePending(bool last, std::string& text, std::vector<BadCode>& bad) {
+  const Encoding e = reading_.encoding;
+  std::size_t done = 0;
+  while (done < pending_.size() && !stopped_) {
+    unsigned char bytes[kMaxCharBytes];
+    const std::size_t n = std::min(pending_.size() - done, kMaxCharBytes);
+    for (std::size_t k = 0; k < n; ++k) bytes[k] = pending_[done + k].byte;
+    const CharRead r = ReadChar(e, bytes, n);
+    if (r.status == ReadStatus::kIncomplete && !last) break;
+    const Pending& first = pending_[done];
+    // The bytes' codes, from the first's first digit to the end of the last's.
+    const std::size_t taken = r.status == ReadStatus::kIncomplete ? pending_.size() - done : r.length;
+    const std::uint64_t end = pending_[done + taken - 1].end;
+    BadCode place{BadCode::kNotAChar, first.index, first.offset, end - first.offset, 0};
+    if (r.status == ReadStatus::kChar) {
+      Put(r.ch, bytes, r.length, place, text, bad);
+    } else {
+      if (r.status == ReadStatus::kIncomplete) place.kind = BadCode::kIncomplete;
+      Bad(place, text, bad);
+    }
+    done += taken;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void CodesToText::Put(char32_t ch, const unsigned char* bytes, std::size_t size, const BadCode& place,
+                      std::string& text, std::vector<BadCode>& bad) {
+  if (to_ == reading_.encoding) {
+    text.append(reinterpret_cast<const char*>(bytes), size);
+    return;
+  }
+  unsigned char out[kMaxCharBytes];
+  const std::size_t n = WriteChar(to_, ch, out);
+  if (n == 0) {
+    BadCode cannot = place;
+    cannot.kind = BadCode::kCannotHold;
+    cannot.ch = ch;
+    Bad(cannot, text, bad);
+    return;
+  }
+  text.append(reinterpret_cast<const char*>(out), n);
+}
+
+void CodesToText::Bad(BadCode code, std::string& text, std::vector<BadCode>& bad) {
+  bad.push_back(code);
+  switch (onBad_) {
+    case OnBadCode::kStop: stopped_ = true; break;
+    case OnBadCode::kSkip: break;
+    case OnBadCode::kReplace: {
+      unsigned char out[kMaxCharBytes];
+      text.append(reinterpret_cast<const char*>(out), WriteChar(to_, ReplacementChar(to_), out));
+      break;
+    }
+  }
+}

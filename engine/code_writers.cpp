@@ -1,0 +1,227 @@
+// Text to codes in every encoding: the scalar loop that the tests hold every faster
+// path to (tests/engine/codes_test.cpp), and the named styles.
+//
+// One loop per pair of encodings (the text's and the codes'), instantiated from the
+// templates of engine/encoding_chars.h: read a character, take its bytes in the codes'
+// encoding (the same bytes when both are one encoding), write its code or codes.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "engine/codes.h"
+#include "engine/encoding_chars.h"
+
+namespace {
+
+constexpr unsigned DigitCount(std::uint64_t value, unsigned radix) {
+  unsigned count = 1;
+  for (; value >= radix; value /= radix) ++count;
+  return count;
+}
+
+// The width `pad` gives a code of `bytes` bytes, by radix 2, 8, 10, 16.
+constexpr std::array<std::array<std::uint8_t, 5>, 17> kPadWidths = [] {
+  std::array<std::array<std::uint8_t, 5>, 17> widths{};
+  for (unsigned radix : {2u, 8u, 10u, 16u})
+    for (unsigned bytes = 1; bytes <= 4; ++bytes)
+      widths[radix][bytes] = static_cast<std::uint8_t>(DigitCount((std::uint64_t{1} << (8 * bytes)) - 1, radix));
+  return widths;
+}();
+static_assert(kPadWidths[16][2] == 4 && kPadWidths[10][2] == 5 && kPadWidths[8][1] == 3 && kPadWidths[2][4] == 32);
+
+// Writes codes as a format says.
+class CodeText {
+ public:
+  explicit CodeText(const CodeFormat& format) : format_(format) {}
+
+  // Each byte its own code: one code a byte, or a unit in an encoding of bytes.
+  bool PerByte() const {
+    return format_.unit == CodeUnit::kByte ||
+           (format_.unit == CodeUnit::kUnit && format_.encoding != Encoding::kUtf16Le &&
+            format_.encoding != Encoding::kUtf16Be && format_.encoding != Encoding::kUnicode);
+  }
+
+  // One code of the number `value`, which stands for `bytes` bytes (its width with
+  // `pad`).
+  void Put(std::uint32_t value, unsigned bytes, std::string& out) const {
+    char digits[40];
+    const int radix = format_.radix;
+    char* end = std::to_chars(digits, digits + sizeof digits, value, radix).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    out += format_.prefix;
+    if (format_.pad) {
+      const std::size_t width = kPadWidths[static_cast<unsigned>(radix)][bytes];
+      if (width > count) out.append(width - count, '0');
+    }
+    if (format_.upper) {
+      for (char* d = digits; d != end; ++d)
+        if (*d >= 'a') *d = static_cast<char>(*d - 'a' + 'A');
+    }
+    out.append(digits, count);
+    out += format_.separator;
+  }
+
+  // The codes of one character, whose bytes in the codes' encoding are `bytes`.
+  void PutChar(char32_t ch, const unsigned char* bytes, std::size_t size, std::string& out) const {
+    const Encoding e = format_.encoding;
+    if (e == Encoding::kUnicode && format_.unit != CodeUnit::kByte) {
+      // In unicode the width is that of U+FFFF at least.
+      Put(ch, 2, out);
+      return;
+    }
+    if (format_.unit == CodeUnit::kChar) {
+      std::uint32_t value = 0;
+      for (std::size_t k = 0; k < size; ++k) value = value << 8 | bytes[k];
+      Put(value, static_cast<unsigned>(size), out);
+    } else if (PerByte()) {
+      for (std::size_t k = 0; k < size; ++k) Put(bytes[k], 1, out);
+    } else {
+      // UTF-16 units, each as its bytes stand.
+      for (std::size_t k = 0; k < size; k += 2) Put(std::uint32_t{bytes[k]} << 8 | bytes[k + 1], 2, out);
+    }
+  }
+
+ private:
+  const CodeFormat& format_;
+};
+
+// The gbk rule on raw bytes: a byte of 0x80 or above and the byte after it are one
+// code, whatever that byte is; a lead byte at the very end pairs with 0.
+CodesProgress AppendGbkPairs(std::string_view block, bool last, const CodeText& writer, std::string& codes) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+  const std::size_t size = block.size();
+  std::size_t i = 0;
+  if (writer.PerByte()) {
+    for (; i < size; ++i) writer.Put(bytes[i], 1, codes);
+    return {i, std::nullopt};
+  }
+  while (i < size) {
+    if (bytes[i] < 0x80) {
+      writer.PutChar(bytes[i], bytes + i, 1, codes);
+      ++i;
+    } else if (i + 1 < size) {
+      writer.PutChar(0, bytes + i, 2, codes);
+      i += 2;
+    } else if (last) {
+      const unsigned char pair[2] = {bytes[i], 0};
+      writer.PutChar(0, pair, 2, codes);
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return {i, std::nullopt};
+}
+
+template <Encoding From, Encoding To>
+CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t offset, const CodeText& writer,
+                            std::string& codes) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+  const std::size_t size = block.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const CharRead r = encoding_chars::Read<From>(bytes + i, size - i);
+    if (r.status == ReadStatus::kIncomplete) {
+      if (!last) break;
+      return {i, BadText{BadText::kIncomplete, offset + i, static_cast<std::uint8_t>(size - i), 0}};
+    }
+    if (r.status == ReadStatus::kNotAChar) return {i, BadText{BadText::kNotAChar, offset + i, r.length, 0}};
+    if constexpr (From == To) {
+      writer.PutChar(r.ch, bytes + i, r.length, codes);
+    } else {
+      unsigned char out[kMaxCharBytes];
+      const std::size_t n = encoding_chars::Write<To>(r.ch, out);
+      if (n == 0) return {i, BadText{BadText::kCannotHold, offset + i, r.length, r.ch}};
+      writer.PutChar(r.ch, out, n, codes);
+    }
+    i += r.length;
+  }
+  return {i, std::nullopt};
+}
+
+}  // namespace
+
+TextToCodes::TextToCodes(Encoding from, CodeFormat format) : from_(from), format_(std::move(format)) {}
+
+CodesProgress TextToCodes::Append(std::string_view block, bool last, std::string& codes) {
+  const CodeText writer(format_);
+  CodesProgress progress;
+  if (from_ == Encoding::kGbk && format_.encoding == Encoding::kGbk) {
+    progress = AppendGbkPairs(block, last, writer, codes);
+  } else {
+    progress = encoding_chars::WithEncoding(from_, [&](auto from) {
+      return encoding_chars::WithEncoding(format_.encoding, [&](auto to) {
+        return AppendCodesOf<from.value, to.value>(block, last, offset_, writer, codes);
+      });
+    });
+  }
+  offset_ += progress.read;
+  return progress;
+}
+
+// ---- Named styles ----------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kStyleNames[] = {"plain", "c", "escape", "url", "u+", "java", "html"};
+
+}  // namespace
+
+std::string_view CodeStyleName(CodeStyle style) { return kStyleNames[static_cast<unsigned>(style)]; }
+
+std::optional<CodeStyle> FindCodeStyle(std::string_view name) {
+  for (CodeStyle style : kCodeStyles)
+    if (name == CodeStyleName(style)) return style;
+  return std::nullopt;
+}
+
+CodeFormat StyleFormat(CodeStyle style, Encoding encoding, int radix) {
+  CodeFormat f;
+  f.encoding = encoding;
+  f.radix = radix;
+  switch (style) {
+    case CodeStyle::kPlain: break;
+    case CodeStyle::kC:
+      f.unit = CodeUnit::kByte;
+      f.prefix = "0x";
+      f.separator = ", ";
+      f.pad = true;
+      break;
+    case CodeStyle::kEscape:
+      f.unit = CodeUnit::kByte;
+      f.prefix = "\\x";
+      f.separator = "";
+      f.pad = true;
+      break;
+    case CodeStyle::kUrl:
+      f.unit = CodeUnit::kByte;
+      f.prefix = "%";
+      f.separator = "";
+      f.pad = true;
+      f.upper = true;
+      break;
+    case CodeStyle::kUPlus:
+      f.encoding = Encoding::kUnicode;
+      f.prefix = "U+";
+      f.separator = " ";
+      f.pad = true;
+      f.upper = true;
+      break;
+    case CodeStyle::kJava:
+      f.encoding = Encoding::kUtf16Be;
+      f.unit = CodeUnit::kUnit;
+      f.prefix = "\\u";
+      f.separator = "";
+      f.pad = true;
+      break;
+    case CodeStyle::kHtml:
+      f.encoding = Encoding::kUnicode;
+      f.prefix = radix == 16 ? "&#x" : "&#";
+      f.separator = ";";
+      break;
+  }
+  return f;
+}
