@@ -110,3 +110,14 @@ class TextConverter {
   Encoding to_;
   std::uint64_t offset_ = 0;
 };
+
+// ---- Letter case in any encoding ---------------------------------------------------------
+
+// Changes, in place, the ASCII letters of `text` (in `encoding`) that are characters of
+// their own: LowerLetters, UpperLetters or SwapLetters as `caseMode` names them (0, 1,
+// any other value 2). A byte of a double-byte or four-byte character never changes,
+// whatever its value (in gbk a byte of 0x80 or above pairs with the next, as on the
+// character-code page), and bytes that are no character stay as they are. Returns how
+// many bytes it went through: all, or all but a character that `text` ends inside,
+// which waits for the next block unless `last` says the text ends there.
+std::size_t ChangeLetterCaseIn(Encoding encoding, std::uint8_t caseMode, char* text, std::size_t size, bool last);
