@@ -34,6 +34,8 @@ bool IsUtf16(Encoding e) { return e == Encoding::kUtf16Le || e == Encoding::kUtf
 
 }  // namespace
 
+bool codes_paths::g_fastPathsAllowed = true;
+
 CodesToText::CodesToText(CodeReading reading, Encoding to, OnBadCode onBad)
     : reading_(std::move(reading)), to_(to), onBad_(onBad) {
   separatorHasDigits_ = std::any_of(reading_.separator.begin(), reading_.separator.end(), [&](char c) {
@@ -42,6 +44,144 @@ CodesToText::CodesToText(CodeReading reading, Encoding to, OnBadCode onBad)
 }
 
 std::size_t CodesToText::Append(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad) {
+  // One code a byte in radix 16 into the same encoding, as hexadecimal dumps are read:
+  // the fast loop takes the block up to a place where the reader is between codes (or
+  // in a long run) and the bytes are whole characters; the scalar loop takes the rest
+  // of the last block, and any block the fast loop does not take.
+  if (codes_paths::g_fastPathsAllowed && reading_.radix == 16 && reading_.unit == CodeUnit::kByte && !separatorHasDigits_ &&
+      to_ == reading_.encoding && pending_.empty() && !stopped_ &&
+      (!inRun_ || (runDigits_ >= 4 && runDigits_ % 2 == 0))) {
+    const std::size_t taken = encoding_chars::WithEncoding(
+        reading_.encoding, [&](auto e) { return AppendHexBytes<e.value>(block, text); });
+    offset_ += taken;
+    if (taken == block.size() || (taken != 0 && !last)) return taken;
+    return taken + AppendScalar(block.substr(taken), last, text, bad);
+  }
+  return AppendScalar(block, last, text, bad);
+}
+
+template <Encoding E>
+std::size_t CodesToText::AppendHexBytes(std::string_view block, std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+  const std::size_t size = block.size();
+  scratch_.resize(size);
+  auto* const start = reinterpret_cast<unsigned char*>(scratch_.data());
+  unsigned char* out = start;
+  const unsigned char* valid = start;  // the bytes before it are whole characters
+  // Where the block can be cut, the last found: its state is the reader's there.
+  struct Cut {
+    std::size_t at = 0;
+    std::size_t bytes = 0;
+    std::uint64_t codes = 0;
+    bool inRun = false;
+    std::uint64_t runDigits = 0;
+    std::uint64_t runStart = 0;
+  } cut;
+  bool inRun = inRun_;
+  std::uint64_t runDigits = runDigits_;
+  std::uint64_t runStart = runStart_;
+  std::uint64_t codes = 0;
+  unsigned high = 0;
+  unsigned firstPair = 0;
+  // Whole characters up to `out`: false when a byte sequence is none.
+  const auto validate = [&] {
+    while (valid < out) {
+      const CharRead r = encoding_chars::Read<E>(valid, static_cast<std::size_t>(out - valid));
+      if (r.status == ReadStatus::kIncomplete) return true;
+      if (r.status == ReadStatus::kNotAChar) return false;
+      valid += r.length;
+    }
+    return true;
+  };
+  const auto cutHere = [&](std::size_t at) {
+    if (valid == out) cut = {at, static_cast<std::size_t>(out - start), codes, inRun, runDigits, runStart};
+  };
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned c = bytes[i];
+    unsigned d = kDigitValues[c];
+    if (d < 16) {
+      if (!inRun) {
+        // A 0x prefix, or what may become one: the scalar loop decides.
+        if (c == '0' && (i + 1 == size || bytes[i + 1] == 'x' || bytes[i + 1] == 'X')) break;
+        inRun = true;
+        runDigits = 0;
+        runStart = offset_ + i;
+      }
+      if (runDigits % 2 == 0) {
+        if (runDigits == 2) {
+          // The run is longer than one pair: its first pair goes out.
+          *out++ = static_cast<unsigned char>(firstPair);
+          ++codes;
+        }
+        if (runDigits >= 2) {
+          // Inside a long run: the pairs in turn, as many as follow.
+          while (i + 1 < size) {
+            const unsigned e = kDigitValues[bytes[i + 1]];
+            if (e >= 16) break;
+            *out++ = static_cast<unsigned char>(d << 4 | e);
+            ++codes;
+            i += 2;
+            runDigits += 2;
+            if (i == size) break;
+            d = kDigitValues[bytes[i]];
+            if (d >= 16) break;
+          }
+          if (runDigits >= 64) {
+            if (!validate()) return 0;
+            // Before the bytes of a character not yet whole, which this run's last
+            // pairs began.
+            const auto unfinished = static_cast<std::uint64_t>(out - valid);
+            if (runDigits - 2 * unfinished >= 4) {
+              cut = {i - 2 * unfinished, static_cast<std::size_t>(valid - start), codes - unfinished, true,
+                     runDigits - 2 * unfinished, runStart};
+            }
+          }
+          if (i == size || d >= 16) continue;
+        }
+        // The first digit of a pair.
+        high = d;
+        ++runDigits;
+        ++i;
+        continue;
+      }
+      // The second digit of a pair.
+      const unsigned byte = high << 4 | d;
+      ++i;
+      if (++runDigits == 2) {
+        firstPair = byte;
+        continue;
+      }
+      *out++ = static_cast<unsigned char>(byte);
+      ++codes;
+      continue;
+    }
+    if (inRun) {
+      inRun = false;
+      if (runDigits <= 2) {
+        *out++ = static_cast<unsigned char>(runDigits == 2 ? firstPair : high);
+        ++codes;
+      } else if (runDigits % 2 != 0) {
+        return 0;  // an odd run: the scalar loop reports it
+      }
+      if (!validate()) return 0;
+    }
+    ++i;
+    cutHere(i);
+  }
+  if (cut.at == 0) return 0;
+  text.append(scratch_.data(), cut.bytes);
+  codes_ += cut.codes;
+  inRun_ = cut.inRun;
+  runDigits_ = cut.runDigits;
+  runStart_ = cut.runStart;
+  runValue_ = 0;
+  runTooLarge_ = false;
+  return cut.at;
+}
+
+std::size_t CodesToText::AppendScalar(std::string_view block, bool last, std::string& text,
+                                      std::vector<BadCode>& bad) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
   const std::size_t size = block.size();
   const auto radix = static_cast<unsigned>(reading_.radix);

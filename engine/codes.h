@@ -93,6 +93,12 @@ class TextToCodes {
   std::uint64_t offset_ = 0;  // of the next block in the whole text
 };
 
+// The conversions' fast loops give exactly what their scalar loops give; the tests turn
+// them off to compare the two.
+namespace codes_paths {
+extern bool g_fastPathsAllowed;  // true
+}
+
 // ---- Codes to text ---------------------------------------------------------------------
 
 // How a text of codes is read.
@@ -145,9 +151,10 @@ class CodesToText {
 
   // Appends to `text` the characters of the codes in `block`, the next part of the
   // codes text, and returns how much of the block was taken: all of it when `last`
-  // says the codes end there, else all but what may begin a code, a prefix or a
-  // separator that the next block finishes (at most the separator's length and a few
-  // bytes), which the caller gives again at the start of the next block. Every bad
+  // says the codes end there, else all but a tail (what may begin a code, a prefix or a
+  // separator, or the codes since the last separator where the bytes read so far are
+  // whole characters), which the caller gives again at the start of the next block,
+  // with more after it. Every bad
   // code goes to `bad`; with kStop the first ends the reading (Stopped()), and nothing
   // after it is read or written.
   std::size_t Append(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad);
@@ -164,6 +171,9 @@ class CodesToText {
     std::uint64_t end;
   };
 
+  std::size_t AppendScalar(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad);
+  template <Encoding E>
+  std::size_t AppendHexBytes(std::string_view block, std::string& text);
   void Code(std::uint64_t value, bool tooLarge, std::uint64_t offset, std::uint64_t length, std::string& text,
             std::vector<BadCode>& bad);
   void Byte(unsigned value, std::uint64_t index, std::uint64_t offset, std::uint64_t end, std::string& text,
@@ -193,4 +203,5 @@ class CodesToText {
   std::optional<Pending> highSurrogate_;
   std::uint64_t highSurrogateLength_ = 0;
   std::uint16_t highSurrogateUnit_ = 0;
+  std::string scratch_;  // the fast loop's bytes before they are known to be whole
 };
