@@ -60,6 +60,8 @@ constexpr const char* kHelp =
     "      --prefix P       before every code\n"
     "      --pad            zeros up to the code's full width\n"
     "      --on-error WHAT  at a bad code: stop (exit 1), replace (U+FFFD or \"?\"), skip\n"
+    "text takes --upper, --prefix and --pad too, and needs none of them: one set of\n"
+    "options serves both ways.\n"
     "\n"
     "Encodings: gbk (code page 936), gb18030, big5 (code page 950), utf-8, utf-16le,\n"
     "utf-16be, unicode (code points; as bytes UTF-32BE). Files are read in turn; none,\n"
@@ -426,8 +428,10 @@ std::string BadCodeMessage(const std::string& file, const BadCode& bad, std::str
 }
 
 int Text(Arguments& args) {
-  const Options o =
-      ReadOptions(args, {"--radix", "--separator", "--encoding", "--to", "--style", "--per", "--on-error"});
+  // The options of codes that only say how codes are written are taken too, and do
+  // nothing: one set of options serves both ways.
+  const Options o = ReadOptions(args, {"--radix", "--separator", "--encoding", "--to", "--style", "--per", "--on-error",
+                                       "--upper", "--prefix", "--pad"});
   const Encoding to = LocaleOr(o.to, "--to");
   const int radix = o.radix.value_or(16);
   // A style says how its codes were written: which encoding and unit they stand for.
