@@ -13,7 +13,7 @@
 
 namespace cli {
 
-// Puts standard input and output into binary mode (Windows translates CR LF otherwise).
+// Puts the standard streams into binary mode (Windows writes CR LF for LF otherwise).
 void UseBinaryStreams();
 
 // A file or standard input ("-"), read in blocks.

@@ -131,7 +131,7 @@ std::size_t CodesToText::AppendHexBytes(std::string_view block, std::string& tex
             if (!validate()) return 0;
             // Before the bytes of a character not yet whole, which this run's last
             // pairs began.
-            const auto unfinished = static_cast<std::uint64_t>(out - valid);
+            const auto unfinished = static_cast<std::size_t>(out - valid);
             if (runDigits - 2 * unfinished >= 4) {
               cut = {i - 2 * unfinished, static_cast<std::size_t>(valid - start), codes - unfinished, true,
                      runDigits - 2 * unfinished, runStart};
