@@ -194,9 +194,11 @@ std::size_t CodesToText::AppendScalar(std::string_view block, bool last, std::st
     inRun_ = false;
     if (pairs && runDigits_ > 2) {
       // The pairs went out as they were complete; an odd digit is left.
+      // The digit left over is the bad code.
       if (runDigits_ % 2 != 0) {
         const std::uint64_t index = ++codes_;
-        Bad({BadCode::kOddDigits, index, runStart_, end - runStart_, 0}, text, bad);
+        BreakPending(text, bad);
+        if (!stopped_) Bad({BadCode::kOddDigits, index, end - 1, 1, 0}, text, bad);
       }
       return;
     }
@@ -283,24 +285,29 @@ void CodesToText::Code(std::uint64_t value, bool tooLarge, std::uint64_t offset,
                        std::string& text, std::vector<BadCode>& bad) {
   const std::uint64_t index = ++codes_;
   const Encoding e = reading_.encoding;
+  // A bad code ends the character that codes before it began.
+  const auto fail = [&](const BadCode& code) {
+    BreakPending(text, bad);
+    if (!stopped_) Bad(code, text, bad);
+  };
   const BadCode place{BadCode::kNotAChar, index, offset, length, 0};
   // In a pair read two digits a byte, a run of one or two digits is one byte.
   if (reading_.unit == CodeUnit::kByte || (reading_.unit == CodeUnit::kUnit && !IsUtf16(e) && e != Encoding::kUnicode)) {
     if (tooLarge || value > 0xFF) {
-      Bad({BadCode::kAboveAByte, index, offset, length, 0}, text, bad);
+      fail({BadCode::kAboveAByte, index, offset, length, 0});
       return;
     }
     Byte(static_cast<unsigned>(value), index, offset, offset + length, text, bad);
     return;
   }
   if (tooLarge) {
-    Bad(place, text, bad);
+    fail(place);
     return;
   }
   if (e == Encoding::kUnicode) {
     const auto ch = static_cast<char32_t>(value);
     if (!IsScalarValue(ch)) {
-      Bad(place, text, bad);
+      fail(place);
       return;
     }
     unsigned char four[4];
@@ -309,7 +316,7 @@ void CodesToText::Code(std::uint64_t value, bool tooLarge, std::uint64_t offset,
     return;
   }
   if (reading_.unit == CodeUnit::kUnit && value > 0xFFFF) {
-    Bad({BadCode::kAboveAByte, index, offset, length, 0}, text, bad);
+    fail({BadCode::kAboveAByte, index, offset, length, 0});
     return;
   }
   // The code's bytes: as few as hold the value, but as many as the encoding's
@@ -362,7 +369,7 @@ void CodesToText::Code(std::uint64_t value, bool tooLarge, std::uint64_t offset,
   }
   const CharRead r = ReadChar(e, code, count);
   if (r.status != ReadStatus::kChar || r.length != count) {
-    Bad(place, text, bad);
+    fail(place);
     return;
   }
   Put(r.ch, code, count, place, text, bad);
@@ -374,7 +381,20 @@ void CodesToText::Byte(unsigned value, std::uint64_t index, std::uint64_t offset
   DecodePending(false, text, bad);
 }
 
-void CodesToText::DecodePending(bool last, std::string& text, std::vector<BadCode>& bad) {
+void CodesToText::BreakPending(std::string& text, std::vector<BadCode>& bad) {
+  // A code that is no byte between the bytes of a character ends them: what they began
+  // is no character.
+  if (highSurrogate_) {
+    const Pending high = *highSurrogate_;
+    highSurrogate_.reset();
+    Bad({BadCode::kNotAChar, high.index, high.offset, highSurrogateLength_, 0}, text, bad);
+    if (stopped_) return;
+  }
+  DecodePending(true, text, bad, BadCode::kNotAChar);
+}
+
+void CodesToText::DecodePending(bool last, std::string& text, std::vector<BadCode>& bad,
+                                BadCode::Kind unfinished) {
   const Encoding e = reading_.encoding;
   std::size_t done = 0;
   while (done < pending_.size() && !stopped_) {
@@ -391,7 +411,7 @@ void CodesToText::DecodePending(bool last, std::string& text, std::vector<BadCod
     if (r.status == ReadStatus::kChar) {
       Put(r.ch, bytes, r.length, place, text, bad);
     } else {
-      if (r.status == ReadStatus::kIncomplete) place.kind = BadCode::kIncomplete;
+      if (r.status == ReadStatus::kIncomplete) place.kind = unfinished;
       Bad(place, text, bad);
     }
     done += taken;

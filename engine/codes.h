@@ -133,7 +133,8 @@ struct BadCode {
   enum Kind : std::uint8_t {
     kNotAChar,     // the code (or the bytes of the codes from it) is no character
     kAboveAByte,   // one code a byte (unit), and the code is larger than one
-    kOddDigits,    // a run of hexadecimal digits read two a byte has an odd count
+    kOddDigits,    // a run of hexadecimal digits read two a byte has an odd count: the
+                   // code is the digit left over
     kIncomplete,   // the codes end inside a character
     kCannotHold,   // `ch` is a character that the text's encoding does not have
   };
@@ -178,7 +179,9 @@ class CodesToText {
             std::vector<BadCode>& bad);
   void Byte(unsigned value, std::uint64_t index, std::uint64_t offset, std::uint64_t end, std::string& text,
             std::vector<BadCode>& bad);
-  void DecodePending(bool last, std::string& text, std::vector<BadCode>& bad);
+  void DecodePending(bool last, std::string& text, std::vector<BadCode>& bad,
+                     BadCode::Kind unfinished = BadCode::kIncomplete);
+  void BreakPending(std::string& text, std::vector<BadCode>& bad);
   void Put(char32_t ch, const unsigned char* bytes, std::size_t size, const BadCode& place, std::string& text,
            std::vector<BadCode>& bad);
   void Bad(BadCode code, std::string& text, std::vector<BadCode>& bad);
