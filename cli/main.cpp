@@ -315,9 +315,6 @@ std::string BadTextMessage(const std::string& file, const BadText& bad, std::str
 
 // ---- codes ------------------------------------------------------------------------------------
 
-// The radix as g_codeRadix names it.
-std::uint8_t CodeRadixSetting(int radix) { return radix == 2 ? 0 : radix == 8 ? 1 : radix == 10 ? 2 : 3; }
-
 int Codes(Arguments& args) {
   const Options o = ReadOptions(args, {"--radix", "--separator", "--encoding", "--from", "--style", "--per", "--upper",
                                        "--prefix", "--pad"});
@@ -336,12 +333,10 @@ int Codes(Arguments& args) {
 
   std::string codes;
   // The character-code page's own writer, for its form of the codes: gbk, one code a
-  // character, nothing added. It reads the page's settings; tarvik-cli sets them once.
+  // character, nothing added.
   const bool pagesForm = format.encoding == Encoding::kGbk && format.unit == CodeUnit::kChar && !format.upper &&
                          format.prefix.empty() && !format.pad;
   if (pagesForm) {
-    g_codeRadix = CodeRadixSetting(radix);
-    g_separator = format.separator;
     std::string gbk;
     std::optional<TextConverter> converter;
     std::uint64_t offset = 0;
@@ -371,7 +366,7 @@ int Codes(Arguments& args) {
         bad = p.bad;
         text = gbk;
       }
-      CharsToCodes(text, codes);
+      CharsToCodes(text, radix, format.separator, codes);
       if (!Write(codes)) return std::nullopt;
       if (bad) {
         cli::WriteError(BadTextMessage(file, *bad, block, offset, from, Encoding::kGbk));

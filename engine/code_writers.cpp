@@ -13,6 +13,7 @@
 
 #include "engine/codes.h"
 #include "engine/encoding_chars.h"
+#include "engine/engine.h"
 
 namespace {
 
@@ -150,6 +151,20 @@ CodesProgress TextToCodes::Append(std::string_view block, bool last, std::string
   const CodeText writer(format_);
   CodesProgress progress;
   if (from_ == Encoding::kGbk && format_.encoding == Encoding::kGbk) {
+    if (format_.unit == CodeUnit::kChar && format_.prefix.empty() && !format_.pad && !format_.upper) {
+      // The character-code page's own form: its writer. A lead byte at the block's end
+      // waits for its trail; from the last byte below 0x80 on, the bytes pair up.
+      std::size_t taken = block.size();
+      if (!last) {
+        std::size_t run = 0;
+        while (run < block.size() && static_cast<unsigned char>(block[block.size() - 1 - run]) >= 0x80) ++run;
+        if (run % 2 != 0) --taken;
+      }
+      CharsToCodes(block.substr(0, taken), format_.radix, format_.separator, scratch_);
+      codes += scratch_;
+      offset_ += taken;
+      return {taken, std::nullopt};
+    }
     progress = AppendGbkPairs(block, last, writer, codes);
   } else {
     progress = encoding_chars::WithEncoding(from_, [&](auto from) {

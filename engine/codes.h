@@ -91,6 +91,7 @@ class TextToCodes {
   Encoding from_;
   CodeFormat format_;
   std::uint64_t offset_ = 0;  // of the next block in the whole text
+  std::string scratch_;       // the character-code page's writer writes here
 };
 
 // The conversions' fast loops give exactly what their scalar loops give; the tests turn

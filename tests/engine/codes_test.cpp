@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,6 +122,12 @@ TEST(TextToCodes, GbkToGbkIsCharsToCodes) {
       const int radix = setting == kBinary ? 2 : setting == kOctal ? 8 : setting == kDecimal ? 10 : 16;
       for (const std::string& text : texts) {
         EXPECT_EQ(CodesOf(text, Encoding::kGbk, Format(Encoding::kGbk, radix, separator)), CharsToCodes(text));
+        // The scalar loop, which upper case takes (the separators here hold no letter).
+        CodeFormat upper = Format(Encoding::kGbk, radix, separator);
+        upper.upper = true;
+        std::string scalar = CodesOf(text, Encoding::kGbk, upper);
+        for (char& c : scalar) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(scalar, CharsToCodes(text));
       }
     }
   }
