@@ -331,53 +331,9 @@ int Codes(Arguments& args) {
   const std::size_t longestCode = format.prefix.size() + 32 + format.separator.size();
   const std::size_t blockSize = std::clamp<std::size_t>((std::size_t{4} << 20) / (4 * longestCode), 64, 1 << 20);
 
+  // In the character-code page's own form (gbk, a code a character, nothing added)
+  // the engine uses the page's writer.
   std::string codes;
-  // The character-code page's own writer, for its form of the codes: gbk, one code a
-  // character, nothing added.
-  const bool pagesForm = format.encoding == Encoding::kGbk && format.unit == CodeUnit::kChar && !format.upper &&
-                         format.prefix.empty() && !format.pad;
-  if (pagesForm) {
-    std::string gbk;
-    std::optional<TextConverter> converter;
-    std::uint64_t offset = 0;
-    return ForEachBlock(o.operands, blockSize, [&](const std::string& file, std::string_view block, bool last)
-                                                   -> std::optional<std::size_t> {
-      if (!converter) {
-        converter.emplace(from, Encoding::kGbk);
-        offset = 0;
-      }
-      std::size_t taken;
-      std::optional<BadText> bad;
-      std::string_view text;
-      if (from == Encoding::kGbk) {
-        // Whole characters: a lead byte at the block's end waits for its trail, unless
-        // the text ends there. From the last byte below 0x80 on, the bytes pair up.
-        taken = block.size();
-        if (!last) {
-          std::size_t run = 0;
-          while (run < block.size() && static_cast<unsigned char>(block[block.size() - 1 - run]) >= 0x80) ++run;
-          if (run % 2 != 0) --taken;
-        }
-        text = block.substr(0, taken);
-      } else {
-        gbk.clear();
-        const TextProgress p = converter->Append(block, last, gbk);
-        taken = p.read;
-        bad = p.bad;
-        text = gbk;
-      }
-      CharsToCodes(text, radix, format.separator, codes);
-      if (!Write(codes)) return std::nullopt;
-      if (bad) {
-        cli::WriteError(BadTextMessage(file, *bad, block, offset, from, Encoding::kGbk));
-        return std::nullopt;
-      }
-      offset += taken;
-      if (last) converter.reset();
-      return taken;
-    });
-  }
-
   std::optional<TextToCodes> converter;
   std::uint64_t offset = 0;
   return ForEachBlock(o.operands, blockSize, [&](const std::string& file, std::string_view block, bool last)

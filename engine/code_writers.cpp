@@ -150,21 +150,34 @@ TextToCodes::TextToCodes(Encoding from, CodeFormat format) : from_(from), format
 CodesProgress TextToCodes::Append(std::string_view block, bool last, std::string& codes) {
   const CodeText writer(format_);
   CodesProgress progress;
-  if (from_ == Encoding::kGbk && format_.encoding == Encoding::kGbk) {
-    if (format_.unit == CodeUnit::kChar && format_.prefix.empty() && !format_.pad && !format_.upper) {
-      // The character-code page's own form: its writer. A lead byte at the block's end
-      // waits for its trail; from the last byte below 0x80 on, the bytes pair up.
-      std::size_t taken = block.size();
+  const bool pagesForm = format_.encoding == Encoding::kGbk && format_.unit == CodeUnit::kChar &&
+                         format_.prefix.empty() && !format_.pad && !format_.upper;
+  if (pagesForm) {
+    // The character-code page's own form: its writer, on the text's gbk bytes.
+    std::string_view gbk;
+    CodesProgress done;
+    if (from_ == Encoding::kGbk) {
+      // A lead byte at the block's end waits for its trail; from the last byte below
+      // 0x80 on, the bytes pair up.
+      done.read = block.size();
       if (!last) {
         std::size_t run = 0;
         while (run < block.size() && static_cast<unsigned char>(block[block.size() - 1 - run]) >= 0x80) ++run;
-        if (run % 2 != 0) --taken;
+        if (run % 2 != 0) --done.read;
       }
-      CharsToCodes(block.substr(0, taken), format_.radix, format_.separator, scratch_);
-      codes += scratch_;
-      offset_ += taken;
-      return {taken, std::nullopt};
+      gbk = block.substr(0, done.read);
+    } else {
+      if (!toGbk_) toGbk_.emplace(from_, Encoding::kGbk);
+      gbkText_.clear();
+      done = toGbk_->Append(block, last, gbkText_);
+      gbk = gbkText_;
     }
+    CharsToCodes(gbk, format_.radix, format_.separator, scratch_);
+    codes += scratch_;
+    offset_ += done.read;
+    return done;
+  }
+  if (from_ == Encoding::kGbk && format_.encoding == Encoding::kGbk) {
     progress = AppendGbkPairs(block, last, writer, codes);
   } else {
     progress = encoding_chars::WithEncoding(from_, [&](auto from) {
@@ -193,50 +206,36 @@ std::optional<CodeStyle> FindCodeStyle(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// What each style writes, beside its name (kStyleNames): codes of the given encoding
+// unless it names one.
+struct StyleForm {
+  std::optional<Encoding> encoding;
+  CodeUnit unit;
+  const char* prefix;
+  const char* separator;
+  bool pad;
+  bool upper;
+};
+
+constexpr StyleForm kStyleForms[] = {
+    {std::nullopt, CodeUnit::kChar, "", ",", false, false},            // plain
+    {std::nullopt, CodeUnit::kByte, "0x", ", ", true, false},          // c
+    {std::nullopt, CodeUnit::kByte, "\\x", "", true, false},           // escape
+    {std::nullopt, CodeUnit::kByte, "%", "", true, true},              // url
+    {Encoding::kUnicode, CodeUnit::kChar, "U+", " ", true, true},      // u+
+    {Encoding::kUtf16Be, CodeUnit::kUnit, "\\u", "", true, false},     // java
+    {Encoding::kUnicode, CodeUnit::kChar, "&#x", ";", false, false},   // html
+};
+static_assert(std::size(kStyleForms) == std::size(kCodeStyles));
+
+}  // namespace
+
 CodeFormat StyleFormat(CodeStyle style, Encoding encoding, int radix) {
-  CodeFormat f;
-  f.encoding = encoding;
-  f.radix = radix;
-  switch (style) {
-    case CodeStyle::kPlain: break;
-    case CodeStyle::kC:
-      f.unit = CodeUnit::kByte;
-      f.prefix = "0x";
-      f.separator = ", ";
-      f.pad = true;
-      break;
-    case CodeStyle::kEscape:
-      f.unit = CodeUnit::kByte;
-      f.prefix = "\\x";
-      f.separator = "";
-      f.pad = true;
-      break;
-    case CodeStyle::kUrl:
-      f.unit = CodeUnit::kByte;
-      f.prefix = "%";
-      f.separator = "";
-      f.pad = true;
-      f.upper = true;
-      break;
-    case CodeStyle::kUPlus:
-      f.encoding = Encoding::kUnicode;
-      f.prefix = "U+";
-      f.separator = " ";
-      f.pad = true;
-      f.upper = true;
-      break;
-    case CodeStyle::kJava:
-      f.encoding = Encoding::kUtf16Be;
-      f.unit = CodeUnit::kUnit;
-      f.prefix = "\\u";
-      f.separator = "";
-      f.pad = true;
-      break;
-    case CodeStyle::kHtml:
-      f.encoding = Encoding::kUnicode;
-      f.prefix = radix == 16 ? "&#x" : "&#";
-      f.separator = ";";
-      break;
-  }
-  return f;
+  const StyleForm& form = kStyleForms[static_cast<unsigned>(style)];
+  // HTML writes decimal references with "&#".
+  const char* prefix = style == CodeStyle::kHtml && radix != 16 ? "&#" : form.prefix;
+  return CodeFormat{form.encoding.value_or(encoding), radix, std::string(form.separator), form.unit, form.upper,
+                    std::string(prefix), form.pad};
 }

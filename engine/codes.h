@@ -92,6 +92,8 @@ class TextToCodes {
   CodeFormat format_;
   std::uint64_t offset_ = 0;  // of the next block in the whole text
   std::string scratch_;       // the character-code page's writer writes here
+  std::optional<TextConverter> toGbk_;  // the text as gbk for that writer
+  std::string gbkText_;
 };
 
 // The conversions' fast loops give exactly what their scalar loops give; the tests turn

@@ -147,12 +147,35 @@ TextProgress ConvertBlock(std::string_view block, bool last, std::uint64_t offse
   auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
   std::size_t i = 0;
   std::optional<BadText> bad;
+  // UTF-8 text into a code page, the command line's most common conversion: the
+  // three-byte characters of Chinese text are read and looked up in place; any other
+  // character takes the general step.
+  constexpr bool kUtf8ToCodePage = From == Encoding::kUtf8 && (To == Encoding::kGbk || To == Encoding::kBig5);
+  const encoding_chars::BmpCodes* codes = nullptr;
+  if constexpr (kUtf8ToCodePage)
+    codes = To == Encoding::kGbk ? &encoding_chars::GbkCodes() : &encoding_chars::Big5Codes();
+  constexpr bool kAsciiAsIs = From != Encoding::kUtf16Le && From != Encoding::kUtf16Be &&
+                              From != Encoding::kUnicode && To != Encoding::kUtf16Le &&
+                              To != Encoding::kUtf16Be && To != Encoding::kUnicode;
   while (i < size) {
-    if (bytes[i] < 0x80 && From != Encoding::kUtf16Le && From != Encoding::kUtf16Be &&
-        From != Encoding::kUnicode && To != Encoding::kUtf16Le && To != Encoding::kUtf16Be &&
-        To != Encoding::kUnicode) {
+    if (kAsciiAsIs && bytes[i] < 0x80) {
       *to++ = bytes[i++];
       continue;
+    }
+    if constexpr (kUtf8ToCodePage) {
+      if (i + 3 <= size) {
+        const unsigned b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
+        const char32_t ch = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+        // Overlong forms and surrogates are left to the general step, which refuses them.
+        if ((b0 & 0xF0) == 0xE0 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && ch >= 0x800 &&
+            (ch < 0xD800 || ch >= 0xE000)) {
+          if (const std::uint16_t code = (*codes)[ch]; code != 0) {
+            to += encoding_chars::PutCode(code, to);
+            i += 3;
+            continue;
+          }
+        }
+      }
     }
     const CharRead r = encoding_chars::Read<From>(bytes + i, size - i);
     if (r.status == ReadStatus::kIncomplete) {

@@ -1,0 +1,116 @@
+// The engine's codes in every encoding on 16 MiB of Chinese prose (Google Benchmark):
+// text to codes from UTF-8 into the character-code page's form (the transcoding and
+// the page's writer) and into other encodings and styles (the scalar loop), and codes
+// back to text, one code a byte in hexadecimal (the fast loop and the scalar one) and
+// one code a character. The figures a faster path is measured against.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/codes.h"
+#include "engine/encoding.h"
+
+namespace {
+
+constexpr std::size_t kSize = 16 << 20;
+
+// Words of common Chinese characters with marks between them, in UTF-8.
+const std::string& ProseUtf8() {
+  static const std::string text = [] {
+    std::mt19937 random(23);
+    std::string t;
+    const char* marks[] = {"，", "。", "、", " ", "\n"};
+    unsigned char bytes[kMaxCharBytes];
+    while (t.size() < kSize) {
+      const unsigned length = 5 + random() % 26;
+      for (unsigned k = 0; k < length; ++k) {
+        const char32_t ch = 0x4E00 + random() % 0x4000;
+        t.append(reinterpret_cast<const char*>(bytes), WriteChar(Encoding::kUtf8, ch, bytes));
+      }
+      t += marks[random() % 5];
+    }
+    return t;
+  }();
+  return text;
+}
+
+std::string Converted(const std::string& text, Encoding to) {
+  std::string out;
+  TextConverter(Encoding::kUtf8, to).Append(text, true, out);
+  return out;
+}
+
+std::string CodesOf(const std::string& utf8, const CodeFormat& format) {
+  std::string codes;
+  TextToCodes(Encoding::kUtf8, format).Append(utf8, true, codes);
+  return codes;
+}
+
+void TextToCodesBench(benchmark::State& state, Encoding from, CodeFormat format) {
+  const std::string text = Converted(ProseUtf8(), from);
+  std::string codes;
+  for (auto _ : state) {
+    codes.clear();
+    TextToCodes convert(from, format);
+    // In the command line's blocks of 1 MiB.
+    for (std::size_t at = 0; at < text.size();) {
+      const std::string_view block = std::string_view(text).substr(at, 1 << 20);
+      at += convert.Append(block, at + block.size() == text.size(), codes).read;
+      benchmark::DoNotOptimize(codes.data());
+      codes.clear();
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void CodesToTextBench(benchmark::State& state, const CodeFormat& format, bool fast) {
+  const std::string codes = CodesOf(ProseUtf8(), format);
+  std::string text;
+  std::vector<BadCode> bad;
+  codes_paths::g_fastPathsAllowed = fast;
+  for (auto _ : state) {
+    CodesToText reader({format.encoding, format.radix, "", format.unit}, format.encoding, OnBadCode::kStop);
+    for (std::size_t at = 0; at < codes.size();) {
+      const std::string_view block = std::string_view(codes).substr(at, 256 << 10);
+      at += reader.Append(block, at + block.size() == codes.size(), text, bad);
+      benchmark::DoNotOptimize(text.data());
+      text.clear();
+    }
+  }
+  codes_paths::g_fastPathsAllowed = true;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * codes.size()));
+}
+
+CodeFormat Plain(Encoding e, CodeUnit unit = CodeUnit::kChar, std::string separator = ",") {
+  CodeFormat f;
+  f.encoding = e;
+  f.unit = unit;
+  f.separator = std::move(separator);
+  return f;
+}
+
+CodeFormat XxdForm() {
+  CodeFormat f = Plain(Encoding::kGbk, CodeUnit::kByte, "");
+  f.pad = true;
+  return f;
+}
+
+BENCHMARK_CAPTURE(TextToCodesBench, gbk_to_gbk_page_form, Encoding::kGbk, Plain(Encoding::kGbk))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gbk_page_form, Encoding::kUtf8, Plain(Encoding::kGbk))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_utf8, Encoding::kUtf8, Plain(Encoding::kUtf8))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gb18030, Encoding::kUtf8, Plain(Encoding::kGb18030))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_style_c, Encoding::kUtf8, StyleFormat(CodeStyle::kC, Encoding::kUtf8))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CodesToTextBench, gbk_xxd_form_fast, XxdForm(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CodesToTextBench, gbk_xxd_form_scalar, XxdForm(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CodesToTextBench, gbk_page_form, Plain(Encoding::kGbk), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CodesToTextBench, utf8_page_form, Plain(Encoding::kUtf8), true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
