@@ -1,28 +1,27 @@
 // What a backend of the dialog framework writes: the few things that only its toolkit
-// can do. Everything else (data exchange, routing of commands and notifications, the
-// default caption of a message box, the test hooks, which web addresses may be opened)
-// is written once, in standard C++, in framework/*.cpp on top of this.
+// can do. Everything else (data exchange, routing of commands and notifications, CWnd
+// and the controls' classes, the dialog manager's keys, the message boxes' buttons,
+// the test hooks, which web addresses may be opened) is written once, in standard C++,
+// in framework/*.cpp on top of this.
 //
-// A backend provides two things:
+// A backend provides:
 //
-// 1. The functions of namespace `backend` below. The shared framework calls them; the
+// 1. Its windows as backend::Window objects: a dialog and each of its controls, with
+//    the state of its kind (a button's check, an edit's text and selection, a tab
+//    control's tabs, a list view's rows) behind backend::Button, Edit, Tabs and List.
+//    WindowOf finds the object of a handle, MenuOf that of a menu. CWnd, CEdit,
+//    CButton, CTabCtrl, CListCtrl and CMenu are written once over these.
+//
+// 2. The functions of namespace `backend` below. The shared framework calls them; the
 //    program never does.
 //
-// 2. The member functions of the framework's classes that are each a call or two on
-//    the toolkit's own object, defined in the backend's own files:
-//      Wnd.h       CWnd: GetDlgItem, GetDlgCtrlID, GetParent, GetWindowText,
-//                  SetWindowText (with the notification rules 2 and 3 of the design),
-//                  ShowWindow, IsWindowVisible, IsIconic, BringWindowToTop,
-//                  EnableWindow, IsWindowEnabled, SetFocus, Invalidate, GetClientRect,
-//                  SetIcon, GetSystemMenu, GetMenu, Default, SendIconEraseBackground,
-//                  ~CWnd; SetCursor, GetSystemMetrics, GetSysColor
+// 3. The member functions of the framework's classes that only a toolkit can have:
 //      Dialog.h    CDialog: the constructor and destructor, DoModal (which runs the
 //                  test's modal hook in place of the person), Create, EndDialog
-//      Button.h, Edit.h, TabCtrl.h, ListCtrl.h, ImageList.h, Menu.h (CMenu), Gdi.h
-//                  each control's and object's methods
+//      Gdi.h, ImageList.h, Wnd.h (SetCursor, GetSystemMetrics, GetSysColor)
 //      WinApp.h    CWinApp::LoadIcon, LoadStandardCursor, LoadResourceString,
 //                  AfxWinMain
-//      File.h, FileDialog.h (DoModal), Clipboard.h, Text.h
+//      File.h, FileDialog.h (DoModal), Clipboard.h, Text.h, ProgressDlg.h
 //
 // And it hands on what happens, in the framework's terms:
 //   - a dialog's WM_COMMAND (a click, a menu item, Enter, Escape, the close box) to
@@ -41,14 +40,225 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/Types.h"
 
+class CDialog;
+class CPaintDC;
 class CWnd;
 
 namespace backend {
+
+// ---- windows --------------------------------------------------------------------------
+
+// What CenterWindow needs to know, in one system of coordinates: the parent's client
+// coordinates for a child window, the screen's for a top-level one.
+struct Placement {
+  CRect frame;   // the window's outer rectangle
+  CRect over;    // what to centre it over: the alternate owner, its owner or parent
+  CRect bounds;  // what it must stay inside: the parent's client area, the work area
+};
+
+// The kinds of window the framework's rules tell apart.
+enum class WindowKind { Dialog, Edit, PushButton, RadioButton, CheckBox, GroupBox, Static, Icon, Tab, List, Other };
+
+class Button;
+class Edit;
+class Tabs;
+class List;
+
+// A window of the backend's: a dialog of the program's, or one of its controls. The
+// backend keeps it while the window lives; the framework holds it no longer than a
+// call.
+class Window {
+ public:
+  virtual WindowHandle Handle() const = 0;
+  virtual WindowKind Kind() const = 0;
+  // The control id of its template (a dialog's: 0).
+  virtual int Id() const = 0;
+  // Its style as Windows keeps it: WS_* with its class's own bits (BS_*, ES_*, SS_*,
+  // ...); WS_VISIBLE and WS_DISABLED as the window is now, by its own state.
+  virtual std::uint32_t Style() const = 0;
+  // Gives the window WS_TABSTOP or takes it away (a radio group's tab stop moves to
+  // the button that is checked).
+  virtual void SetTabStop(bool tabStop) = 0;
+  // The window it is a child of: a control's dialog, a page's window; null for a
+  // top-level window.
+  virtual Window* Parent() const = 0;
+  // A dialog's controls in template order (the tab order, the order radio groups run
+  // in); none for a control.
+  virtual std::vector<Window*> Controls() const = 0;
+
+  // The text as Windows keeps it (with its "&" mnemonics), in code-page bytes; a
+  // character that the code page cannot hold reads as "?". SetText raises nothing:
+  // the framework reports a single-line edit's change itself.
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+
+  // Whether the window shows: it and every window it is part of.
+  virtual bool IsVisible() const = 0;
+  // SW_SHOW, SW_HIDE, SW_SHOWMAXIMIZED.
+  virtual void Show(int showCommand) = 0;
+  virtual void Enable(bool enable) = 0;
+  virtual void Focus() = 0;
+  virtual void BringToTop() = 0;
+  virtual void Invalidate() = 0;
+  virtual bool IsIconic() const = 0;
+  // The client area, in its own coordinates (left and top 0).
+  virtual CRect ClientRect() const = 0;
+  // The placement of the window centred over `alternateOwner` (null: over its owner
+  // or parent, or else the work area); false when it has nowhere to go.
+  virtual bool GetPlacement(Window* alternateOwner, Placement& placement) const = 0;
+  // Moves the outer top-left corner to (x, y), in the placement's coordinates, keeping
+  // its size, its place among its siblings and the focus where they are.
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void SetIcon(IconHandle icon, bool bigIcon) = 0;
+  // The menu bar, and the window menu (system menu) where the platform has one the
+  // program can extend; null for none.
+  virtual MenuHandle MenuBar() const = 0;
+  virtual MenuHandle SystemMenu(bool revert) const = 0;
+
+  // The CWnd whose message map gets the window's own messages: a dialog's CDialog, or
+  // the object that subclassed a control; null for none.
+  virtual CWnd* Attached() const = 0;
+  // Subclasses a dialog's control: its own messages (WM_PAINT, the mouse, keys) go to
+  // `wnd`'s map from now on, the rest to its own processing. The backend lets go of it
+  // when Detach runs or the control goes (and then clears wnd->m_hWnd). Returns false
+  // when it cannot.
+  virtual bool Attach(CWnd* wnd) = 0;
+  // The attached object goes (~CWnd): the control gets its own processing back.
+  virtual void Detach() = 0;
+  // The default processing of the message the attached object is handling.
+  virtual LResult Default() = 0;
+  // WM_ICONERASEBKGND: the background under a minimised window's icon.
+  virtual void EraseIconBackground(CPaintDC& dc) = 0;
+  // Sends command `commandId` to the window once the messages waiting now are handled.
+  virtual void PostCommand(int commandId) = 0;
+  // Whether files dragged from the desktop may be dropped on the window.
+  virtual void AcceptFiles(bool accept) = 0;
+
+  // The state of its kind, or null for another kind.
+  virtual Button* AsButton() { return nullptr; }
+  virtual Edit* AsEdit() { return nullptr; }
+  virtual Tabs* AsTabs() { return nullptr; }
+  virtual List* AsList() { return nullptr; }
+
+ protected:
+  ~Window() = default;
+};
+
+// A push button, check box or radio button.
+class Button {
+ public:
+  // BST_UNCHECKED 0, BST_CHECKED 1. Setting it sends nothing and leaves the group's
+  // other buttons as they are.
+  virtual int Check() const = 0;
+  virtual void SetCheck(int check) = 0;
+
+ protected:
+  ~Button() = default;
+};
+
+// An edit control, single-line or multi-line. Positions are byte offsets in the
+// code-page text; an end of -1 is the end of the text. The program's writes raise
+// nothing (CEdit's contract is in framework/Edit.h).
+class Edit {
+ public:
+  virtual void SetSel(int start, int end, bool noScroll) = 0;
+  virtual std::pair<int, int> Selection() const = 0;
+  virtual void ScrollCaret() = 0;
+  // The most bytes the user may make the text; 0 for no limit.
+  virtual void LimitText(int maxBytes) = 0;
+  virtual bool CanUndo() const = 0;
+  virtual bool Undo() = 0;
+  // The program's write of bytes [from, to), as a write of the whole result would be.
+  virtual void ReplaceText(int from, int to, const std::string& text) = 0;
+  // The program's write of a whole text that a box of the program's keeps.
+  virtual void AdoptText(std::string&& text) = 0;
+  // The text without a copy where the edit keeps the program's bytes, else a copy in
+  // `copy`.
+  virtual std::string_view TextView(std::string& copy) const = 0;
+  // What changed since the last call, where the edit keeps that (CEdit::TakeChange).
+  struct Change {
+    int at = 0;
+    int removed = 0;
+    int inserted = 0;
+  };
+  virtual std::optional<Change> TakeChange() = 0;
+
+ protected:
+  ~Edit() = default;
+};
+
+// A tab control. Only the user's change of tab is reported (TCN_SELCHANGING, then
+// TCN_SELCHANGE); the program's raises nothing.
+class Tabs {
+ public:
+  virtual void SetImages(ImageListHandle images) = 0;
+  // Inserts a tab at `item` (clamped to the tabs); returns its index or -1.
+  virtual int InsertItem(int item, const std::string& text, int image) = 0;
+  virtual int Count() const = 0;
+  // The selected tab, or -1.
+  virtual int Selected() const = 0;
+  // Selects tab `item` (0 to Count() - 1); returns the previous selection.
+  virtual int Select(int item) = 0;
+  virtual std::string ItemText(int item) const = 0;
+
+ protected:
+  ~Tabs() = default;
+};
+
+// A list view in report view: columns with a heading, a format (LVCFMT_*) and a width
+// in pixels; rows of texts. Indices are checked by the framework.
+class List {
+ public:
+  // Inserts a column at `column` (clamped); returns its index or -1.
+  virtual int InsertColumn(int column, const std::string& heading, int format, int width) = 0;
+  virtual int ColumnCount() const = 0;
+  virtual std::string ColumnHeading(int column) const = 0;
+  virtual int ColumnWidth(int column) const = 0;
+  virtual int ColumnFormat(int column) const = 0;
+  virtual void DeleteAllItems() = 0;
+  // Inserts a row whose first column is `text` at `item` (clamped); returns its index.
+  virtual int InsertItem(int item, const std::string& text) = 0;
+  virtual bool SetItemText(int item, int subItem, const std::string& text) = 0;
+  virtual int ItemCount() const = 0;
+  virtual std::string ItemText(int item, int subItem) const = 0;
+
+ protected:
+  ~List() = default;
+};
+
+// The window of a handle, or null for none (a window that is gone, one not of the
+// program's dialogs).
+Window* WindowOf(WindowHandle handle);
+// The window with the keyboard focus, as a handle (a control's focus may sit on a part
+// of it: the control's own handle), or null.
+WindowHandle FocusedWindow();
+
+// A menu bar, a pull-down menu or a window menu. Positions count from 0.
+class Menu {
+ public:
+  // flags: MF_STRING or MF_SEPARATOR.
+  virtual bool Append(unsigned flags, unsigned id, const std::string& text) = 0;
+  virtual int ItemCount() const = 0;
+  // 0 for a separator, -1 (as unsigned) for an item that opens a pull-down menu.
+  virtual unsigned ItemId(int position) const = 0;
+  virtual MenuHandle SubMenu(int position) const = 0;
+  virtual std::string ItemText(int position) const = 0;
+  virtual bool IsItemEnabled(int position) const = 0;
+  virtual bool EnableItem(int position, bool enable) = 0;
+
+ protected:
+  ~Menu() = default;
+};
+
+// The menu of a handle, or null for none.
+Menu* MenuOf(MenuHandle handle);
 
 // ---- dialogs a person answers -------------------------------------------------------
 
@@ -85,52 +295,14 @@ int RunMessageBox(WindowHandle owner, const MessageBoxContent& box);
 // test's hook asked before. Returns whether the desktop took it.
 bool OpenInBrowser(WindowHandle owner, const std::string& url, int showCommand);
 
-// ---- a dialog's controls -----------------------------------------------------------
-
-// The control that follows `control` in its dialog, in template order (the tab order,
-// the order radio groups run in); null after the last one.
-WindowHandle NextControl(WindowHandle control);
-// The window's style bits: WS_* (rc::style) with its class's own (BS_*, ES_*, ...).
-std::uint32_t WindowStyle(WindowHandle window);
-// Whether the window is a radio button (auto or not).
-bool IsRadioButton(WindowHandle window);
-
 // ---- modal runs ---------------------------------------------------------------------
 
 // Whether EndDialog has ended the modal run of `dialog`.
 bool ModalRunEnded(WindowHandle dialog);
 
-// ---- placing a window --------------------------------------------------------------
-
-// What CenterWindow needs to know, in one system of coordinates: the parent's client
-// coordinates for a child window, the screen's for a top-level one.
-struct Placement {
-  CRect frame;   // the window's outer rectangle
-  CRect over;    // what to centre it over: the alternate owner, its owner or parent
-  CRect bounds;  // what it must stay inside: the parent's client area, the work area
-};
-// The placement of `window` centred over `alternateOwner` (null: over its owner or
-// parent, or else the work area); false when it has nowhere to go.
-bool GetPlacement(WindowHandle window, WindowHandle alternateOwner, Placement& placement);
-// Moves the window's outer top-left corner to (x, y), in the placement's coordinates,
-// keeping its size, its place among its siblings and the focus where they are.
-void MoveWindowTo(WindowHandle window, int x, int y);
-
-// ---- windows and the objects attached to them --------------------------------------
-
-// The top-level window that `window` is part of (itself for a top-level window).
-WindowHandle RootWindow(WindowHandle window);
 // The top-level window the user is working in: the innermost modal dialog, or else
 // the window that is active; null for none.
 WindowHandle ActiveWindow();
-// The CWnd whose message map gets the window's messages: a dialog's CDialog, or the
-// object that subclassed a control; null for none.
-CWnd* AttachedWnd(WindowHandle window);
-// Subclasses a dialog's control: its own messages (WM_PAINT, the mouse, keys) go to
-// `wnd`'s map from now on, the rest to its own processing. The backend lets go of it
-// when ~CWnd runs or the control goes (and then clears wnd->m_hWnd). Returns false
-// when it cannot.
-bool AttachWnd(WindowHandle control, CWnd* wnd);
 
 }  // namespace backend
 
@@ -140,6 +312,15 @@ bool AttachWnd(WindowHandle control, CWnd* wnd);
 // with `text` and `caption`: its icon and buttons, labelled from the string table.
 backend::MessageBoxContent MessageBoxContentOf(const std::string& text, const std::string& caption,
                                                unsigned type);
+
+// The top-level window that `window` is part of (itself for a top-level window).
+backend::Window* RootOf(backend::Window* window);
+// The dialog whose map gets a control's notifications: the CDialog attached to the
+// control's parent, or null.
+CDialog* DialogOf(const backend::Window& control);
+// Sends a control's notification (EN_CHANGE, TCN_SELCHANGE, ...) to its dialog's map, as
+// the control's WM_COMMAND or WM_NOTIFY would; returns the handler's answer (0 for none).
+LResult NotifyDialog(const backend::Window& control, unsigned code);
 
 // The owner of a modal window (a dialog, a message box, a file dialog) opened on
 // behalf of `window`: its top-level window; for none, the main window's, or else the

@@ -2,6 +2,9 @@
 // and the default OK and Cancel.
 #include "framework/Dialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/Backend.h"
 #include "framework/Button.h"
 #include "framework/WinApp.h"
@@ -63,9 +66,10 @@ bool CDialog::RouteCommand(int id, unsigned code, bool fromControl) {
   if (id == IDOK || id == IDCANCEL) {
     // A page has no OK or Cancel of its own: Escape in one of its multi-line edits
     // (which closes the edit's parent) belongs to the dialog the page is part of.
-    if ((backend::WindowStyle(m_hWnd) & WS_CHILD) != 0) {
-      const WindowHandle root = backend::RootWindow(m_hWnd);
-      auto* top = dynamic_cast<CDialog*>(backend::AttachedWnd(root));
+    backend::Window* window = backend::WindowOf(m_hWnd);
+    if (window != nullptr && window->Parent() != nullptr) {
+      backend::Window* root = RootOf(window);
+      auto* top = dynamic_cast<CDialog*>(root->Attached());
       if (top != nullptr && top != this) return top->RouteCommand(id, Notification::ButtonClicked, false);
     }
     if (id == IDOK) {
@@ -97,13 +101,16 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
 // The group runs in template order from `firstId` up to the next control that starts
 // a group; only its radio buttons count.
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
-  WindowHandle button = pDX->m_pDlgWnd->GetDlgItem(firstId);
-  if (button == nullptr) return;
+  backend::Window* dialog = backend::WindowOf(pDX->m_pDlgWnd->GetSafeHwnd());
+  if (dialog == nullptr) return;
+  const std::vector<backend::Window*> controls = dialog->Controls();
+  auto at = std::find_if(controls.begin(), controls.end(), [&](backend::Window* c) { return c->Id() == firstId; });
+  if (at == controls.end()) return;
   if (pDX->m_bSaveAndValidate) value = -1;
   int index = 0;
   do {
-    if (backend::IsRadioButton(button)) {
-      CButton radio(button);
+    if ((*at)->Kind() == backend::WindowKind::RadioButton) {
+      CButton radio((*at)->Handle());
       if (pDX->m_bSaveAndValidate) {
         if (radio.GetCheck() == 1) value = index;
       } else {
@@ -111,8 +118,8 @@ void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
       }
       ++index;
     }
-    button = backend::NextControl(button);
-  } while (button != nullptr && (backend::WindowStyle(button) & WS_GROUP) == 0);
+    ++at;
+  } while (at != controls.end() && ((*at)->Style() & WS_GROUP) == 0);
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {

@@ -1,25 +1,170 @@
-// What CWnd does the same on every backend: attaching an object to a control,
-// centring a window, the message box's caption and the test's answer in place of a
+// CWnd, written once over the backend's window (framework/Backend.h): each method asks
+// the window of the handle, and does nothing on a handle of a window that is gone. The
+// notification rules of a program's write, attaching an object to a control, centring
+// a window, the message box's caption, buttons and the test's answer in place of a
 // person, the colour a link is drawn in.
 #include "framework/Wnd.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "framework/Backend.h"
 #include "framework/Hooks.h"
+#include "framework/Dialog.h"
+#include "framework/Gdi.h"
+#include "framework/Menu.h"
 #include "framework/WinApp.h"
+#include "framework/text/Gbk.h"
 #include "res/resource.h"
+
+namespace {
+
+backend::Window* Native(const CWnd* wnd) { return backend::WindowOf(wnd->m_hWnd); }
+
+bool IsSingleLineEdit(const backend::Window& window) {
+  return window.Kind() == backend::WindowKind::Edit && (window.Style() & ES_MULTILINE) == 0;
+}
+
+}  // namespace
+
+CWnd::~CWnd() {
+  // A control subclassed by this object goes back to its own processing.
+  if (backend::Window* window = Native(this); window != nullptr && window->Attached() == this) window->Detach();
+}
+
+WindowHandle CWnd::GetDlgItem(int id) const {
+  backend::Window* window = Native(this);
+  if (window == nullptr) return nullptr;
+  for (backend::Window* control : window->Controls()) {
+    if (control->Id() == id) return control->Handle();
+  }
+  return nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const {
+  backend::Window* window = Native(this);
+  return window != nullptr ? window->Id() : 0;
+}
+
+WindowHandle CWnd::GetParent() const {
+  backend::Window* window = Native(this);
+  backend::Window* parent = window != nullptr ? window->Parent() : nullptr;
+  return parent != nullptr ? parent->Handle() : nullptr;
+}
+
+std::string CWnd::GetWindowText() const {
+  backend::Window* window = Native(this);
+  return window != nullptr ? window->Text() : std::string();
+}
+
+// A text ends at its first zero byte, as a window's does on Windows. A single-line
+// edit reports the program's change at once, inside the write (the number-base page
+// and the table's filter rely on it); a multi-line edit reports none.
+void CWnd::SetWindowText(const std::string& text) {
+  backend::Window* window = Native(this);
+  if (window == nullptr) return;
+  // A text of megabytes is handed on as it is; only one with a zero byte is cut.
+  const std::string_view shown = gbk::UpToZero(text);
+  if (shown.size() == text.size()) {
+    window->SetText(text);
+  } else {
+    window->SetText(std::string(shown));
+  }
+  if (IsSingleLineEdit(*window)) NotifyDialog(*window, Notification::EditChange);
+}
+
+bool CWnd::ShowWindow(int showCommand) {
+  backend::Window* window = Native(this);
+  if (window == nullptr) return false;
+  const bool wasVisible = (window->Style() & WS_VISIBLE) != 0;
+  window->Show(showCommand);
+  return wasVisible;
+}
+
+bool CWnd::IsWindowVisible() const {
+  backend::Window* window = Native(this);
+  return window != nullptr && window->IsVisible();
+}
+
+bool CWnd::IsIconic() const {
+  backend::Window* window = Native(this);
+  return window != nullptr && window->IsIconic();
+}
+
+void CWnd::BringWindowToTop() {
+  if (backend::Window* window = Native(this)) window->BringToTop();
+}
+
+bool CWnd::EnableWindow(bool enable) {
+  backend::Window* window = Native(this);
+  if (window == nullptr) return false;
+  const bool wasDisabled = (window->Style() & WS_DISABLED) != 0;
+  window->Enable(enable);
+  return wasDisabled;
+}
+
+bool CWnd::IsWindowEnabled() const {
+  backend::Window* window = Native(this);
+  return window != nullptr && (window->Style() & WS_DISABLED) == 0;
+}
+
+void CWnd::SetFocus() {
+  if (backend::Window* window = Native(this)) window->Focus();
+}
+
+WindowHandle CWnd::GetFocus() { return backend::FocusedWindow(); }
+
+void CWnd::Invalidate() {
+  if (backend::Window* window = Native(this)) window->Invalidate();
+}
+
+CRect CWnd::GetClientRect() const {
+  backend::Window* window = Native(this);
+  return window != nullptr ? window->ClientRect() : CRect{};
+}
+
+void CWnd::SetIcon(IconHandle icon, bool bigIcon) {
+  backend::Window* window = Native(this);
+  if (window != nullptr && icon != nullptr) window->SetIcon(icon, bigIcon);
+}
+
+CMenu CWnd::GetSystemMenu(bool revert) const {
+  backend::Window* window = Native(this);
+  return CMenu(window != nullptr ? window->SystemMenu(revert) : nullptr);
+}
+
+CMenu CWnd::GetMenu() const {
+  backend::Window* window = Native(this);
+  return CMenu(window != nullptr ? window->MenuBar() : nullptr);
+}
+
+void CWnd::DragAcceptFiles(bool accept) {
+  if (backend::Window* window = Native(this)) window->AcceptFiles(accept);
+}
+
+void CWnd::PostCommand(int commandId) {
+  if (backend::Window* window = Native(this)) window->PostCommand(commandId);
+}
+
+LResult CWnd::Default() {
+  backend::Window* window = Native(this);
+  return window != nullptr ? window->Default() : 0;
+}
+
+void CWnd::SendIconEraseBackground(CPaintDC& dc) {
+  if (backend::Window* window = Native(this)) window->EraseIconBackground(dc);
+}
 
 // A control has at most one object of the program's attached; attaching the same one
 // again changes nothing.
 bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
   if (parent == nullptr) return false;
-  const WindowHandle control = parent->GetDlgItem(id);
+  backend::Window* control = backend::WindowOf(parent->GetDlgItem(id));
   if (control == nullptr) return false;
-  if (const CWnd* attached = backend::AttachedWnd(control)) return attached == this && m_hWnd == control;
-  if (!backend::AttachWnd(control, this)) return false;
-  m_hWnd = control;
+  if (const CWnd* attached = control->Attached()) return attached == this && m_hWnd == control->Handle();
+  if (!control->Attach(this)) return false;
+  m_hWnd = control->Handle();
   return true;
 }
 
@@ -27,11 +172,10 @@ bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
 // it would reach beyond them (its top-left corner first, as Windows keeps a title bar
 // in reach).
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-  if (m_hWnd == nullptr) return;
+  backend::Window* window = Native(this);
+  if (window == nullptr) return;
   backend::Placement place;
-  if (!backend::GetPlacement(m_hWnd, alternateOwner != nullptr ? alternateOwner->m_hWnd : nullptr, place)) {
-    return;
-  }
+  if (!window->GetPlacement(alternateOwner != nullptr ? Native(alternateOwner) : nullptr, place)) return;
   const int width = place.frame.Width();
   const int height = place.frame.Height();
   int x = (place.over.left + place.over.right) / 2 - width / 2;
@@ -40,7 +184,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   if (x < place.bounds.left) x = place.bounds.left;
   if (y + height > place.bounds.bottom) y = place.bounds.bottom - height;
   if (y < place.bounds.top) y = place.bounds.top;
-  backend::MoveWindowTo(m_hWnd, x, y);
+  window->MoveTo(x, y);
 }
 
 int CWnd::MessageBox(const std::string& text, const char* caption, unsigned type) {
@@ -88,13 +232,29 @@ backend::MessageBoxContent MessageBoxContentOf(const std::string& text, const st
   return box;
 }
 
+backend::Window* RootOf(backend::Window* window) {
+  while (window != nullptr && window->Parent() != nullptr) window = window->Parent();
+  return window;
+}
+
+CDialog* DialogOf(const backend::Window& control) {
+  backend::Window* parent = control.Parent();
+  return parent != nullptr ? dynamic_cast<CDialog*>(parent->Attached()) : nullptr;
+}
+
+LResult NotifyDialog(const backend::Window& control, unsigned code) {
+  LResult result = 0;
+  if (CDialog* dialog = DialogOf(control)) dialog->RouteNotify(control.Id(), code, &result);
+  return result;
+}
+
 WindowHandle ModalOwnerFor(WindowHandle window) {
   if (window == nullptr) {
     const CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd != nullptr) window = app->m_pMainWnd->m_hWnd;
   }
-  const WindowHandle root = window != nullptr ? backend::RootWindow(window) : nullptr;
-  return root != nullptr ? root : backend::ActiveWindow();
+  const backend::Window* root = RootOf(backend::WindowOf(window));
+  return root != nullptr ? root->Handle() : backend::ActiveWindow();
 }
 
 namespace {

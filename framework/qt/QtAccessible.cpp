@@ -142,9 +142,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 NamingControl::Kind NamingKindOf(const Window& window) {
   switch (window.kind()) {
-    case Kind::Static: return NamingControl::Kind::Label;
-    case Kind::GroupBox: return NamingControl::Kind::GroupBox;
-    case Kind::Edit: return NamingControl::Kind::Edit;
+    case WindowKind::Static: return NamingControl::Kind::Label;
+    case WindowKind::GroupBox: return NamingControl::Kind::GroupBox;
+    case WindowKind::Edit: return NamingControl::Kind::Edit;
     default: return NamingControl::Kind::Other;
   }
 }

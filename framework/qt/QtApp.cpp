@@ -188,10 +188,8 @@ void AfxWriteConsoleText(const std::string& text, bool toStandardError) {
   std::fflush(stream);
 }
 
-void CWnd::PostCommand(int commandId) {
-  qtbackend::Window* window = qtbackend::Window::From(m_hWnd);
-  if (window == nullptr) return;
-  QPointer<QWidget> widget = window->widget();
+void qtbackend::Window::PostCommand(int commandId) {
+  QPointer<QWidget> widget = m_self;
   QMetaObject::invokeMethod(
       widget,
       [widget, commandId] {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/Backend.h"
 #include "framework/MessageMap.h"
 #include "framework/Types.h"
 #include "framework/rc/DialogUnits.h"
@@ -51,29 +52,62 @@ QIcon* ResourceIcon(unsigned id);
 
 // ---- windows ----------------------------------------------------------------------
 
-enum class Kind {
-  Dialog, Edit, PushButton, RadioButton, CheckBox, GroupBox, Static, Icon, Tab, List,
-};
+using backend::WindowKind;
 
-class Window {
+// The framework's window (framework/Backend.h) on a widget: the widget's own state, and
+// what Windows keeps beside it that Qt has not (the control id, the style bits, the
+// attached CWnd).
+class Window : public backend::Window {
  public:
-  Window(QWidget* self, Kind kind);
+  Window(QWidget* self, WindowKind kind);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   QWidget* widget() const { return m_self; }
   WindowHandle handle() const { return reinterpret_cast<WindowHandle>(m_self); }
-  Kind kind() const { return m_kind; }
+  WindowKind kind() const { return m_kind; }
 
   // The live window of a handle or widget, or null.
   static Window* From(WindowHandle handle);
   static Window* From(const QWidget* widget);
 
-  // The text as Windows keeps it (with "&" mnemonics), in GBK.
-  virtual std::string Text() const;
-  virtual void SetText(const std::string& gbk);
+  // backend::Window.
+  WindowHandle Handle() const override { return handle(); }
+  WindowKind Kind() const override { return m_kind; }
+  int Id() const override { return m_id; }
+  std::uint32_t Style() const override;
+  void SetTabStop(bool tabStop) override;
+  backend::Window* Parent() const override;
+  std::vector<backend::Window*> Controls() const override { return {}; }
+  std::string Text() const override;
+  void SetText(const std::string& gbk) override;
+  bool IsVisible() const override { return m_self->isVisible(); }
+  void Show(int showCommand) override;
+  void Enable(bool enable) override { m_self->setEnabled(enable); }
+  void Focus() override { m_self->setFocus(Qt::OtherFocusReason); }
+  void BringToTop() override;
+  void Invalidate() override { m_self->update(); }
+  // Linux desktops give a program no minimised window to paint.
+  bool IsIconic() const override { return false; }
+  CRect ClientRect() const override;
+  bool GetPlacement(backend::Window* alternateOwner, backend::Placement& placement) const override;
+  void MoveTo(int x, int y) override { m_self->move(x, y); }
+  void SetIcon(IconHandle icon, bool bigIcon) override;
+  MenuHandle MenuBar() const override { return nullptr; }
+  // Linux has no window menu that a program can extend.
+  MenuHandle SystemMenu(bool) const override { return nullptr; }
+  CWnd* Attached() const override { return m_attached; }
+  bool Attach(CWnd* wnd) override;
+  void Detach() override { m_attached = nullptr; }
+  LResult Default() override;
+  void EraseIconBackground(CPaintDC& dc) override;
+  void PostCommand(int commandId) override;
+  void AcceptFiles(bool accept) override;
 
+  // The client area in the widget's coordinates: a dialog's lies below its menu bar
+  // and inside its border.
+  virtual QRect ClientArea() const { return m_self->rect(); }
   // The dialog this control belongs to (its parent), or null.
   class DialogWindow* Dialog() const;
   // Sends a notification (BN_CLICKED, EN_CHANGE, ...) to the parent dialog's map.
@@ -88,7 +122,7 @@ class Window {
 
  private:
   QWidget* m_self;
-  Kind m_kind;
+  WindowKind m_kind;
 };
 
 // A window's own message that its attached CWnd may handle (WM_PAINT, WM_MOUSEMOVE,
@@ -115,9 +149,12 @@ class DialogWindow : public Window {
   QPoint clientOrigin() const { return m_clientOrigin; }
   QSize clientSize() const { return m_clientSize; }
   QMenuBar* menuBar() const { return m_menuBar; }
+  QRect ClientArea() const override { return QRect(m_clientOrigin, m_clientSize); }
+  MenuHandle MenuBar() const override;
 
   // The controls in template order (tab order, the order DDX_Radio walks).
   const std::vector<QPointer<QWidget>>& controls() const { return m_controls; }
+  std::vector<backend::Window*> Controls() const override;
   Window* Control(int controlId) const;
 
   std::string Text() const override;
@@ -165,7 +202,6 @@ DialogWindow* CreateDialogWindow(CDialog* owner, const rc::DialogTemplate& tmpl,
 
 // Menus (a QMenuBar or QMenu) that are alive, as a MenuHandle may outlive its window.
 void RegisterMenu(QWidget* menu);
-QWidget* LiveMenu(MenuHandle handle);
 
 // Gives the focus to the first control with WS_TABSTOP that can take it, as a dialog
 // does when its OnInitDialog returns true.

@@ -102,7 +102,7 @@ void RouteClick(const Window& button) {
 
 // ---- edits ---------------------------------------------------------------------
 
-void EditControl::ReplaceRange(int from, int to, const std::string& gbk) {
+void EditControl::ReplaceText(int from, int to, const std::string& gbk) {
   SetText(textbox::WithRangeReplaced(Text(), from, to, gbk));
 }
 
@@ -141,8 +141,6 @@ void LineEdit::SetText(const std::string& gbk) {
   // Windows leaves the caret at the start of a text set by the program.
   setCursorPosition(0);
   m_settingText = false;
-  // A single-line edit reports the change at once, inside the write.
-  NotifyParent(Notification::EditChange);
 }
 
 void LineEdit::SetSel(int start, int end, bool) {
@@ -156,7 +154,7 @@ void LineEdit::SetSel(int start, int end, bool) {
   setSelection(from, to - from);
 }
 
-std::pair<int, int> LineEdit::GetSel() const {
+std::pair<int, int> LineEdit::Selection() const {
   const QString t = text();
   int from = cursorPosition();
   int to = from;
@@ -195,7 +193,7 @@ bool LineEdit::Undo() {
 // ---- buttons ----------------------------------------------------------------------
 
 PushButton::PushButton(const rc::ControlTemplate& t, QWidget* parent)
-    : QPushButton(Utf8(t.text), parent), Window(this, Kind::PushButton) {
+    : QPushButton(Utf8(t.text), parent), Window(this, WindowKind::PushButton), ButtonCheck(this) {
   TakeTemplate(*this, t);
   // Enter is the dialog's (HandleDialogKey), not Qt's default-button logic.
   setAutoDefault(false);
@@ -209,7 +207,8 @@ void PushButton::SetText(const std::string& gbk) { setText(FromGbk(gbk)); }
 
 RadioButton::RadioButton(const rc::ControlTemplate& t, QWidget* parent)
     : QRadioButton(Utf8(t.text), parent),
-      Window(this, Kind::RadioButton),
+      Window(this, WindowKind::RadioButton),
+      ButtonCheck(this),
       m_auto((t.style & st::BsTypeMask) == st::BsAutoRadioButton) {
   TakeTemplate(*this, t);
   // The group is the template's, not the parent's: exclusivity is ours.
@@ -288,7 +287,8 @@ void RadioButton::keyPressEvent(QKeyEvent* event) {
 
 CheckBox::CheckBox(const rc::ControlTemplate& t, QWidget* parent)
     : QCheckBox(Utf8(t.text), parent),
-      Window(this, Kind::CheckBox),
+      Window(this, WindowKind::CheckBox),
+      ButtonCheck(this),
       m_auto((t.style & st::BsTypeMask) == st::BsAutoCheckBox) {
   TakeTemplate(*this, t);
   setFocusPolicy(FocusFor(t));
@@ -303,7 +303,7 @@ void CheckBox::nextCheckState() {
 }
 
 GroupBox::GroupBox(const rc::ControlTemplate& t, QWidget* parent)
-    : QGroupBox(Utf8(t.text), parent), Window(this, Kind::GroupBox) {
+    : QGroupBox(Utf8(t.text), parent), Window(this, WindowKind::GroupBox) {
   TakeTemplate(*this, t);
   const std::uint32_t horizontal = t.style & st::BsCenter;
   if (horizontal == st::BsCenter) {
@@ -347,7 +347,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
 // ---- statics ----------------------------------------------------------------------
 
 StaticText::StaticText(const rc::ControlTemplate& t, QWidget* parent)
-    : QLabel(parent), Window(this, Kind::Static), m_raw(Utf8(t.text)) {
+    : QLabel(parent), Window(this, WindowKind::Static), m_raw(Utf8(t.text)) {
   TakeTemplate(*this, t);
   setTextFormat(Qt::PlainText);
   setText((t.style & st::SsNoPrefix) != 0 ? m_raw : WithoutMnemonics(m_raw));
@@ -454,7 +454,7 @@ void StaticText::focusOutEvent(QFocusEvent* event) {
   RouteFocusChange(WindowMessage::KillFocus);
 }
 
-IconStatic::IconStatic(const rc::ControlTemplate& t, QWidget* parent) : QLabel(parent), Window(this, Kind::Icon) {
+IconStatic::IconStatic(const rc::ControlTemplate& t, QWidget* parent) : QLabel(parent), Window(this, WindowKind::Icon) {
   TakeTemplate(*this, t);
   if (t.textId) {
     if (QIcon* icon = ResourceIcon(static_cast<unsigned>(*t.textId))) setPixmap(icon->pixmap(32, 32));
@@ -466,7 +466,7 @@ IconStatic::IconStatic(const rc::ControlTemplate& t, QWidget* parent) : QLabel(p
 // ---- tab control ------------------------------------------------------------------
 
 TabControl::TabControl(const rc::ControlTemplate& t, QWidget* parent)
-    : QTabWidget(parent), Window(this, Kind::Tab), m_text(ToGbk(Utf8(t.text))) {
+    : QTabWidget(parent), Window(this, WindowKind::Tab), m_text(ToGbk(Utf8(t.text))) {
   TakeTemplate(*this, t);
   setIconSize(QSize(16, 16));
   // With WS_TABSTOP the row of tabs is a tab stop, and its arrow keys turn the tabs.
@@ -492,8 +492,7 @@ int TabControl::InsertItem(int item, const std::string& gbk, int image) {
   return index;
 }
 
-int TabControl::SetCurSel(int item) {
-  if (item < 0 || item >= count()) return -1;
+int TabControl::Select(int item) {
   const int previous = currentIndex();
   m_programmatic = true;
   setCurrentIndex(item);
@@ -501,8 +500,9 @@ int TabControl::SetCurSel(int item) {
   return previous;
 }
 
-void TabControl::SetImages(const std::vector<QIcon>* images) {
-  m_images = images != nullptr ? *images : std::vector<QIcon>{};
+void TabControl::SetImages(ImageListHandle images) {
+  const std::vector<QIcon>* icons = IconsOf(images);
+  m_images = icons != nullptr ? *icons : std::vector<QIcon>{};
   for (int i = 0; i < count(); ++i) {
     const int image = m_imageIndex[static_cast<std::size_t>(i)];
     setTabIcon(i, image >= 0 && image < static_cast<int>(m_images.size())
@@ -541,7 +541,7 @@ class ControlCodesShownAlike final : public QStyledItemDelegate {
 }  // namespace
 
 ListView::ListView(const rc::ControlTemplate& t, QWidget* parent)
-    : QTreeWidget(parent), Window(this, Kind::List), m_text(ToGbk(Utf8(t.text))) {
+    : QTreeWidget(parent), Window(this, WindowKind::List), m_text(ToGbk(Utf8(t.text))) {
   TakeTemplate(*this, t);
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -596,11 +596,6 @@ int ListView::InsertColumn(int column, const std::string& heading, int format, i
   return at;
 }
 
-int ListView::ColumnFormat(int column) const {
-  if (column < 0 || column >= ColumnCount()) return 0;
-  return m_formats[static_cast<std::size_t>(column)];
-}
-
 int ListView::InsertItem(int item, const std::string& text) {
   const int at = std::clamp(item, 0, topLevelItemCount());
   auto* row = new QTreeWidgetItem;
@@ -611,9 +606,7 @@ int ListView::InsertItem(int item, const std::string& text) {
 }
 
 bool ListView::SetItemText(int item, int subItem, const std::string& text) {
-  QTreeWidgetItem* row = topLevelItem(item);
-  if (row == nullptr || subItem < 0 || subItem >= std::max(1, ColumnCount())) return false;
-  row->setText(subItem, FromGbk(text));
+  topLevelItem(item)->setText(subItem, FromGbk(text));
   return true;
 }
 

@@ -21,27 +21,29 @@ class QValidator;
 
 namespace qtbackend {
 
-// What CEdit asks of an edit control, single-line or multi-line.
-class EditControl : public Window {
+// An edit control, single-line or multi-line: the framework's edit (backend::Edit).
+class EditControl : public Window, public backend::Edit {
  public:
-  explicit EditControl(QWidget* self) : Window(self, Kind::Edit) {}
+  explicit EditControl(QWidget* self) : Window(self, WindowKind::Edit) {}
 
+  backend::Edit* AsEdit() override { return this; }
   virtual bool IsMultiLine() const = 0;
-  // Byte offsets in the GBK text; `end` -1 is the end of the text.
-  virtual void SetSel(int start, int end, bool noScroll) = 0;
-  virtual std::pair<int, int> GetSel() const = 0;
-  virtual void ScrollCaret() = 0;
-  virtual void LimitText(int maxBytes) = 0;
-  virtual bool CanUndo() const = 0;
-  virtual bool Undo() = 0;
   virtual void MoveCaretToEnd() = 0;
-  // The program's write of bytes [from, to): the same as SetText of the text with
-  // them replaced by `gbk`. The multi-line edit lays out only the part.
-  virtual void ReplaceRange(int from, int to, const std::string& gbk);
+
+  // A single-line edit takes a whole text as the program's write does; it keeps no
+  // account of its changes.
+  void ReplaceText(int from, int to, const std::string& gbk) override;
+  void AdoptText(std::string&& gbk) override { SetText(gbk); }
+  std::string_view TextView(std::string& copy) const override {
+    copy = Text();
+    return copy;
+  }
+  std::optional<Change> TakeChange() override { return std::nullopt; }
 };
 
-// A single-line edit. Setting its text raises EN_CHANGE inside the call; each change
-// the user makes raises one. A limit (LimitText) refuses a change past it whole.
+// A single-line edit. Each change the user makes raises EN_CHANGE; the program's write
+// raises none here (the framework reports it). A limit (LimitText) refuses a change
+// past it whole.
 class LineEdit final : public QLineEdit, public EditControl {
  public:
   LineEdit(const rc::ControlTemplate& t, QWidget* parent);
@@ -51,7 +53,7 @@ class LineEdit final : public QLineEdit, public EditControl {
 
   bool IsMultiLine() const override { return false; }
   void SetSel(int start, int end, bool noScroll) override;
-  std::pair<int, int> GetSel() const override;
+  std::pair<int, int> Selection() const override;
   void ScrollCaret() override {}
   void LimitText(int maxBytes) override;
   bool CanUndo() const override { return isUndoAvailable(); }
@@ -71,18 +73,31 @@ class LineEdit final : public QLineEdit, public EditControl {
 // by one built for very long texts.
 QWidget* CreateMultiLineEdit(const rc::ControlTemplate& t, QWidget* parent);
 
-class PushButton final : public QPushButton, public Window {
+// A button's check (backend::Button) on a QAbstractButton.
+class ButtonCheck : public backend::Button {
+ public:
+  explicit ButtonCheck(QAbstractButton* button) : m_button(button) {}
+  int Check() const override { return m_button->isChecked() ? 1 : 0; }
+  void SetCheck(int check) override { m_button->setChecked(check != 0); }
+
+ private:
+  QAbstractButton* m_button;
+};
+
+class PushButton final : public QPushButton, public Window, public ButtonCheck {
  public:
   PushButton(const rc::ControlTemplate& t, QWidget* parent);
+  backend::Button* AsButton() override { return this; }
   std::string Text() const override;
   void SetText(const std::string& gbk) override;
 };
 
 // An (auto) radio button of a group that starts at a WS_GROUP control and runs up to
 // the next one, in template order.
-class RadioButton final : public QRadioButton, public Window {
+class RadioButton final : public QRadioButton, public Window, public ButtonCheck {
  public:
   RadioButton(const rc::ControlTemplate& t, QWidget* parent);
+  backend::Button* AsButton() override { return this; }
   std::string Text() const override;
   void SetText(const std::string& gbk) override;
 
@@ -98,9 +113,10 @@ class RadioButton final : public QRadioButton, public Window {
   bool m_auto;
 };
 
-class CheckBox final : public QCheckBox, public Window {
+class CheckBox final : public QCheckBox, public Window, public ButtonCheck {
  public:
   CheckBox(const rc::ControlTemplate& t, QWidget* parent);
+  backend::Button* AsButton() override { return this; }
   std::string Text() const override;
   void SetText(const std::string& gbk) override;
 
@@ -152,18 +168,22 @@ class IconStatic final : public QLabel, public Window {
   IconStatic(const rc::ControlTemplate& t, QWidget* parent);
 };
 
-// SysTabControl32. Tab changes by the user raise TCN_SELCHANGE; SetCurSel does not.
-class TabControl final : public QTabWidget, public Window {
+// SysTabControl32. Tab changes by the user raise TCN_SELCHANGE; Select does not.
+class TabControl final : public QTabWidget, public Window, public backend::Tabs {
  public:
   TabControl(const rc::ControlTemplate& t, QWidget* parent);
   ~TabControl() override;
 
   std::string Text() const override { return m_text; }
   void SetText(const std::string& gbk) override { m_text = gbk; }
+  backend::Tabs* AsTabs() override { return this; }
 
-  int InsertItem(int item, const std::string& gbk, int image);
-  int SetCurSel(int item);
-  void SetImages(const std::vector<QIcon>* images);
+  void SetImages(ImageListHandle images) override;
+  int InsertItem(int item, const std::string& gbk, int image) override;
+  int Count() const override { return count(); }
+  int Selected() const override { return currentIndex(); }
+  int Select(int item) override;
+  std::string ItemText(int item) const override { return ToGbk(tabText(item)); }
   QRect TabRect(int index) const;
 
  private:
@@ -175,24 +195,33 @@ class TabControl final : public QTabWidget, public Window {
 
 // SysListView32 in report view: columns with a heading, a format and a width; rows of
 // texts.
-class ListView final : public QTreeWidget, public Window {
+class ListView final : public QTreeWidget, public Window, public backend::List {
  public:
   ListView(const rc::ControlTemplate& t, QWidget* parent);
 
   std::string Text() const override { return m_text; }
   void SetText(const std::string& gbk) override { m_text = gbk; }
+  backend::List* AsList() override { return this; }
 
-  int InsertColumn(int column, const std::string& heading, int format, int width);
-  int ColumnCount() const { return static_cast<int>(m_formats.size()); }
-  int ColumnFormat(int column) const;
-  int InsertItem(int item, const std::string& text);
-  bool SetItemText(int item, int subItem, const std::string& text);
+  int InsertColumn(int column, const std::string& heading, int format, int width) override;
+  int ColumnCount() const override { return static_cast<int>(m_formats.size()); }
+  std::string ColumnHeading(int column) const override { return ToGbk(headerItem()->text(column)); }
+  int ColumnWidth(int column) const override { return columnWidth(column); }
+  int ColumnFormat(int column) const override { return m_formats[static_cast<std::size_t>(column)]; }
+  void DeleteAllItems() override { clear(); }
+  int InsertItem(int item, const std::string& text) override;
+  bool SetItemText(int item, int subItem, const std::string& text) override;
+  int ItemCount() const override { return topLevelItemCount(); }
+  std::string ItemText(int item, int subItem) const override { return ToGbk(topLevelItem(item)->text(subItem)); }
 
  private:
   Qt::Alignment AlignmentOf(int column) const;
   std::string m_text;
   std::vector<int> m_formats;
 };
+
+// The icons of a CImageList's handle.
+std::vector<QIcon>* IconsOf(ImageListHandle images);
 
 // WS_EX_CLIENTEDGE: the sunken edge around a control, drawn by a frame just beneath
 // it that follows it as it moves, hides and shows.

@@ -123,30 +123,6 @@ void CDialog::EndDialog(int result) {
 }
 
 bool backend::ModalRunEnded(WindowHandle dialog) {
-  auto* window = dynamic_cast<DialogWindow*>(Window::From(dialog));
+  auto* window = dynamic_cast<DialogWindow*>(qtbackend::Window::From(dialog));
   return window == nullptr || window->m_modalResult.has_value();
-}
-
-// ---- a dialog's controls ----------------------------------------------------------
-
-WindowHandle backend::NextControl(WindowHandle control) {
-  Window* window = Window::From(control);
-  DialogWindow* dialog = window != nullptr ? window->Dialog() : nullptr;
-  if (dialog == nullptr) return nullptr;
-  const auto& controls = dialog->controls();
-  auto at = std::find(controls.begin(), controls.end(), window->widget());
-  if (at == controls.end()) return nullptr;
-  for (++at; at != controls.end(); ++at) {
-    if (Window* next = *at != nullptr ? Window::From(at->data()) : nullptr) return next->handle();
-  }
-  return nullptr;
-}
-
-std::uint32_t backend::WindowStyle(WindowHandle handle) {
-  Window* window = Window::From(handle);
-  return window != nullptr ? window->m_style : 0;
-}
-
-bool backend::IsRadioButton(WindowHandle handle) {
-  return dynamic_cast<qtbackend::RadioButton*>(Window::From(handle)) != nullptr;
 }

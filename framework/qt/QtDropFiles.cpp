@@ -1,4 +1,4 @@
-// Files dropped on a window (CWnd::DragAcceptFiles) on Qt: a drag of files from the
+// Files dropped on a window (CWnd::DragAcceptFiles, Window::AcceptFiles) on Qt: a drag of files from the
 // desktop is taken by the window that accepts files, wherever over it the files are
 // let go, also over an edit, which would otherwise take their names as text; the
 // files reach the window's message map as WM_DROPFILES.
@@ -70,16 +70,13 @@ class DropFiles final : public QObject {
 }  // namespace
 }  // namespace qtbackend
 
-void CWnd::DragAcceptFiles(bool accept) {
-  qtbackend::Window* window = qtbackend::Window::From(m_hWnd);
-  if (window == nullptr) return;
+void qtbackend::Window::AcceptFiles(bool accept) {
   static auto* filter = [] {
     auto* dropFiles = new qtbackend::DropFiles(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(dropFiles);
     return dropFiles;
   }();
   (void)filter;
-  QWidget* widget = window->widget();
-  widget->setProperty(qtbackend::kAcceptsFiles, accept);
-  widget->setAcceptDrops(accept);
+  m_self->setProperty(qtbackend::kAcceptsFiles, accept);
+  m_self->setAcceptDrops(accept);
 }

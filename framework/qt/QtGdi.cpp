@@ -7,10 +7,13 @@
 #include <QStyleOptionFocusRect>
 
 #include <cstdlib>
+#include <vector>
 
 #include "framework/Gdi.h"
+#include "framework/ImageList.h"
 #include "framework/Wnd.h"
 #include "framework/qt/QtBackend.h"
+#include "framework/qt/QtControls.h"
 
 namespace {
 
@@ -147,3 +150,47 @@ bool CPaintDC::DrawFocusRect(const CRect& rect) {
   state->widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &state->painter, state->widget);
   return true;
 }
+
+// ---- CImageList -------------------------------------------------------------------
+
+namespace {
+
+// What a CImageList's handle points to.
+struct ImageList {
+  int width = 16;
+  int height = 16;
+  std::vector<QIcon> icons;
+};
+
+ImageList* ListOf(ImageListHandle handle) { return reinterpret_cast<ImageList*>(handle); }
+
+}  // namespace
+
+std::vector<QIcon>* qtbackend::IconsOf(ImageListHandle images) {
+  ImageList* list = ListOf(images);
+  return list != nullptr ? &list->icons : nullptr;
+}
+
+CImageList::~CImageList() { delete ListOf(m_hImageList); }
+
+bool CImageList::Create(int cx, int cy, unsigned, int, int) {
+  delete ListOf(m_hImageList);
+  auto* list = new ImageList;
+  list->width = cx;
+  list->height = cy;
+  m_hImageList = reinterpret_cast<ImageListHandle>(list);
+  return true;
+}
+
+int CImageList::Add(IconHandle icon) {
+  ImageList* list = ListOf(m_hImageList);
+  if (list == nullptr || icon == nullptr) return -1;
+  list->icons.push_back(*reinterpret_cast<QIcon*>(icon));
+  return static_cast<int>(list->icons.size()) - 1;
+}
+
+int CImageList::GetImageCount() const {
+  const ImageList* list = ListOf(m_hImageList);
+  return list != nullptr ? static_cast<int>(list->icons.size()) : 0;
+}
+

@@ -1,70 +1,72 @@
-// CMenu on Qt: a view of a QMenuBar or a QMenu, whose items are its actions.
+// The framework's menu (backend::Menu) on Qt: a QMenuBar or a QMenu, whose items are
+// its actions. Each menu the backend makes is registered, so that a handle of a menu
+// that is gone reads as none.
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 
+#include <memory>
+
+#include "framework/Backend.h"
 #include "framework/Menu.h"
 #include "framework/qt/QtBackend.h"
 
+namespace qtbackend {
 namespace {
 
-QAction* ActionAt(MenuHandle handle, int position) {
-  QWidget* menu = qtbackend::LiveMenu(handle);
-  if (menu == nullptr || position < 0) return nullptr;
-  const QList<QAction*> actions = menu->actions();
-  return position < actions.size() ? actions[position] : nullptr;
+class Menu final : public backend::Menu {
+ public:
+  explicit Menu(QWidget* menu) : m_menu(menu) {}
+
+  bool Append(unsigned flags, unsigned id, const std::string& text) override {
+    auto* action = new QAction(m_menu);
+    if ((flags & MF_SEPARATOR) != 0) {
+      action->setSeparator(true);
+    } else {
+      action->setText(FromGbk(text));
+      action->setData(static_cast<int>(id));
+      AttachMenuCommand(action, m_menu, static_cast<int>(id));
+    }
+    m_menu->addAction(action);
+    return true;
+  }
+  int ItemCount() const override { return static_cast<int>(m_menu->actions().size()); }
+  unsigned ItemId(int position) const override {
+    QAction* action = At(position);
+    if (action->menu() != nullptr) return static_cast<unsigned>(-1);
+    if (action->isSeparator()) return 0;
+    return static_cast<unsigned>(action->data().toInt());
+  }
+  MenuHandle SubMenu(int position) const override {
+    QMenu* sub = At(position)->menu();
+    return sub != nullptr ? reinterpret_cast<MenuHandle>(static_cast<QWidget*>(sub)) : nullptr;
+  }
+  std::string ItemText(int position) const override { return ToGbk(At(position)->text()); }
+  bool IsItemEnabled(int position) const override { return At(position)->isEnabled(); }
+  bool EnableItem(int position, bool enable) override {
+    At(position)->setEnabled(enable);
+    return true;
+  }
+
+ private:
+  QAction* At(int position) const { return m_menu->actions()[position]; }
+  QWidget* m_menu;
+};
+
+QHash<const QWidget*, std::shared_ptr<Menu>>& LiveMenus() {
+  static QHash<const QWidget*, std::shared_ptr<Menu>> menus;
+  return menus;
 }
 
 }  // namespace
 
-bool CMenu::AppendMenu(unsigned flags, unsigned id, const std::string& text) {
-  QWidget* menu = qtbackend::LiveMenu(m_hMenu);
-  if (menu == nullptr) return false;
-  auto* action = new QAction(menu);
-  if ((flags & MF_SEPARATOR) != 0) {
-    action->setSeparator(true);
-  } else {
-    action->setText(qtbackend::FromGbk(text));
-    action->setData(static_cast<int>(id));
-    qtbackend::AttachMenuCommand(action, menu, static_cast<int>(id));
-  }
-  menu->addAction(action);
-  return true;
+void RegisterMenu(QWidget* menu) {
+  LiveMenus().insert(menu, std::make_shared<Menu>(menu));
+  QObject::connect(menu, &QObject::destroyed, [menu] { LiveMenus().remove(menu); });
 }
 
-int CMenu::GetMenuItemCount() const {
-  QWidget* menu = qtbackend::LiveMenu(m_hMenu);
-  return menu != nullptr ? static_cast<int>(menu->actions().size()) : -1;
-}
+}  // namespace qtbackend
 
-unsigned CMenu::GetMenuItemID(int position) const {
-  QAction* action = ActionAt(m_hMenu, position);
-  if (action == nullptr || action->menu() != nullptr) return static_cast<unsigned>(-1);
-  if (action->isSeparator()) return 0;
-  return static_cast<unsigned>(action->data().toInt());
+backend::Menu* backend::MenuOf(MenuHandle handle) {
+  return qtbackend::LiveMenus().value(reinterpret_cast<const QWidget*>(handle)).get();
 }
-
-CMenu CMenu::GetSubMenu(int position) const {
-  QAction* action = ActionAt(m_hMenu, position);
-  QMenu* sub = action != nullptr ? action->menu() : nullptr;
-  return sub != nullptr ? CMenu(reinterpret_cast<MenuHandle>(static_cast<QWidget*>(sub))) : CMenu();
-}
-
-std::string CMenu::GetMenuString(int position) const {
-  QAction* action = ActionAt(m_hMenu, position);
-  return action != nullptr ? qtbackend::ToGbk(action->text()) : std::string();
-}
-
-bool CMenu::IsItemEnabled(int position) const {
-  QAction* action = ActionAt(m_hMenu, position);
-  return action != nullptr && action->isEnabled();
-}
-
-bool CMenu::EnableMenuItem(int position, bool enable) {
-  QAction* action = ActionAt(m_hMenu, position);
-  if (action == nullptr) return false;
-  action->setEnabled(enable);
-  return true;
-}
-
-// The program tracks no context menus of its own.
-MenuHandle GetTrackingMenu() { return nullptr; }

@@ -211,7 +211,7 @@ void MultiLineEdit::SetText(const std::string& gbk) {
   Show(m_model.SetText(gbk));
 }
 
-void MultiLineEdit::ReplaceRange(int from, int to, const std::string& gbk) {
+void MultiLineEdit::ReplaceText(int from, int to, const std::string& gbk) {
   SyncViewSize();
   EndComposition();
   Show(m_model.ReplaceRange(from, to, gbk));

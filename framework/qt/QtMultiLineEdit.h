@@ -39,15 +39,19 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
 
   std::string Text() const override { return m_model.Text(); }
   void SetText(const std::string& gbk) override;
-  void ReplaceRange(int from, int to, const std::string& gbk) override;
+  void ReplaceText(int from, int to, const std::string& gbk) override;
   // The program's write of a text it hands over (CEdit::AdoptText).
-  void AdoptText(std::string&& gbk);
-  // CEdit::TakeChange.
-  textbox::Model::Change TakeChange() { return m_model.TakeChange(); }
+  void AdoptText(std::string&& gbk) override;
+  // The program's bytes, without a copy; CEdit::TakeChange.
+  std::string_view TextView(std::string&) const override { return m_model.Text(); }
+  std::optional<Change> TakeChange() override {
+    const textbox::Model::Change change = m_model.TakeChange();
+    return Change{change.at, change.removed, change.inserted};
+  }
 
   bool IsMultiLine() const override { return true; }
   void SetSel(int start, int end, bool noScroll) override;
-  std::pair<int, int> GetSel() const override { return m_model.Selection(); }
+  std::pair<int, int> Selection() const override { return m_model.Selection(); }
   void ScrollCaret() override;
   void LimitText(int maxBytes) override { m_model.SetLimit(maxBytes); }
   bool CanUndo() const override { return m_model.CanUndo(); }

@@ -174,7 +174,7 @@ class TextBoxAccessible final : public QAccessibleWidget,
       m_snapshot.text = FromGbk(bytes);
       m_snapshot.bytes = std::move(bytes);
     }
-    const auto [from, to] = m_edit->GetSel();
+    const auto [from, to] = m_edit->Selection();
     m_snapshot.selStart = CharIndexIn(m_snapshot.bytes, from);
     m_snapshot.selEnd = from == to ? m_snapshot.selStart : CharIndexIn(m_snapshot.bytes, to);
     m_snapshot.caret = m_snapshot.selEnd;

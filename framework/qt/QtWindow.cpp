@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSet>
 
 #include <algorithm>
 
@@ -51,7 +50,7 @@ constexpr int kIconSize = 32;
 
 // ---- Window -----------------------------------------------------------------------
 
-Window::Window(QWidget* self, Kind kind) : m_self(self), m_kind(kind) { Registry().insert(self, this); }
+Window::Window(QWidget* self, WindowKind kind) : m_self(self), m_kind(kind) { Registry().insert(self, this); }
 
 Window::~Window() {
   Registry().remove(m_self);
@@ -77,11 +76,7 @@ DialogWindow* Window::Dialog() const {
                                            : nullptr;
 }
 
-void Window::NotifyParent(unsigned code) const {
-  DialogWindow* dialog = Dialog();
-  CDialog* owner = dialog != nullptr ? dialog->owner() : nullptr;
-  if (owner != nullptr) owner->RouteNotify(m_id, code);
-}
+void Window::NotifyParent(unsigned code) const { NotifyDialog(*this, code); }
 
 bool RouteOwnMessage(Window& window, RoutedMessage& message,
                      const std::function<void()>& defaultProcessing) {
@@ -134,7 +129,7 @@ QFont DialogFont(const rc::DialogTemplate& tmpl) {
 }
 
 DialogWindow::DialogWindow(QWidget* self, CDialog* owner, const rc::DialogTemplate& tmpl)
-    : Window(self, Kind::Dialog), m_template(tmpl) {
+    : Window(self, WindowKind::Dialog), m_template(tmpl) {
   m_attached = owner;
   m_style = tmpl.style;
   m_exStyle = tmpl.exStyle;
@@ -194,7 +189,7 @@ void DialogWindow::CreateControls() {
     QWidget* control = CreateControl(c, self);
     const rc::PixelRect r = rc::ToPixels(m_units, c.x, c.y, c.cx, c.cy);
     QRect rect(r.x + m_clientOrigin.x(), r.y + m_clientOrigin.y(), r.width, r.height);
-    if (Window::From(control)->kind() == Kind::Icon) rect.setSize(QSize(kIconSize, kIconSize));
+    if (Window::From(control)->kind() == WindowKind::Icon) rect.setSize(QSize(kIconSize, kIconSize));
     QWidget* edge = nullptr;
     if ((c.exStyle & rc::style::ExClientEdge) != 0) {
       edge = new ClientEdge(control, rect);
@@ -209,7 +204,7 @@ void DialogWindow::CreateControls() {
   // A group box frames the controls placed over it: it is painted beneath them
   // whatever its place in the template, which stays the tab order.
   for (std::size_t i = m_controls.size(); i-- > 0;) {
-    if (Window::From(m_controls[i].data())->kind() != Kind::GroupBox) continue;
+    if (Window::From(m_controls[i].data())->kind() != WindowKind::GroupBox) continue;
     m_controls[i]->lower();
     if (edges[i] != nullptr) edges[i]->lower();
   }
@@ -288,23 +283,6 @@ void AttachMenuCommand(QAction* action, QWidget* menu, int commandId) {
   }
 }
 
-namespace {
-QSet<const QWidget*>& LiveMenus() {
-  static QSet<const QWidget*> menus;
-  return menus;
-}
-}  // namespace
-
-void RegisterMenu(QWidget* menu) {
-  LiveMenus().insert(menu);
-  QObject::connect(menu, &QObject::destroyed, [menu] { LiveMenus().remove(menu); });
-}
-
-QWidget* LiveMenu(MenuHandle handle) {
-  auto* menu = reinterpret_cast<QWidget*>(handle);
-  return LiveMenus().contains(menu) ? menu : nullptr;
-}
-
 void FocusFirstTabStop(DialogWindow& dialog) {
   for (const QPointer<QWidget>& control : dialog.controls()) {
     Window* window = control != nullptr ? Window::From(control.data()) : nullptr;
@@ -342,7 +320,7 @@ bool DialogWindow::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
     }
     for (const QPointer<QWidget>& control : top->controls()) {
       Window* window = control != nullptr ? Window::From(control.data()) : nullptr;
-      if (window != nullptr && window->kind() == Kind::PushButton &&
+      if (window != nullptr && window->kind() == WindowKind::PushButton &&
           (window->m_style & rc::style::BsTypeMask) == rc::style::BsDefPushButton) {
         if (control->isEnabled()) top->RouteCommand(window->m_id, true);
         return true;
@@ -439,19 +417,8 @@ QWidget* ModalOwnerWidget(const CWnd* wnd) {
 
 }  // namespace qtbackend
 
-WindowHandle backend::RootWindow(WindowHandle handle) {
-  qtbackend::Window* window = qtbackend::Window::From(handle);
-  qtbackend::Window* root = window != nullptr ? qtbackend::Window::From(window->widget()->window()) : nullptr;
-  return root != nullptr ? root->handle() : nullptr;
-}
-
 WindowHandle backend::ActiveWindow() {
   if (!qtbackend::ModalStack().empty()) return qtbackend::ModalStack().back()->handle();
   qtbackend::Window* active = qtbackend::Window::From(QApplication::activeWindow());
   return active != nullptr ? active->handle() : nullptr;
-}
-
-CWnd* backend::AttachedWnd(WindowHandle handle) {
-  qtbackend::Window* window = qtbackend::Window::From(handle);
-  return window != nullptr ? window->m_attached : nullptr;
 }

@@ -1,4 +1,5 @@
-// CWnd on Qt: each method is a call on the widget behind the handle, when it is alive.
+// The framework's window on a widget (backend::Window): each method a call on the
+// widget; message boxes, cursors, metrics and colours.
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
@@ -17,210 +18,128 @@
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
 
-using qtbackend::DialogWindow;
-using qtbackend::Window;
-
-namespace {
-
-QWidget* WidgetOf(const CWnd* wnd) {
-  Window* window = Window::From(wnd->m_hWnd);
-  return window != nullptr ? window->widget() : nullptr;
-}
-
-DialogWindow* DialogOf(const CWnd* wnd) { return dynamic_cast<DialogWindow*>(Window::From(wnd->m_hWnd)); }
-
-// The client area of a window in its own coordinates: a dialog's lies below its menu
-// bar and inside its border.
-QRect ClientArea(QWidget* widget) {
-  if (auto* dialog = dynamic_cast<DialogWindow*>(Window::From(widget))) {
-    return QRect(dialog->clientOrigin(), dialog->clientSize());
-  }
-  return widget->rect();
-}
-
-}  // namespace
-
-CWnd::~CWnd() {
-  if (Window* window = Window::From(m_hWnd); window != nullptr && window->m_attached == this) {
-    window->m_attached = nullptr;
-  }
-}
-
-WindowHandle CWnd::GetDlgItem(int id) const {
-  DialogWindow* dialog = DialogOf(this);
-  Window* control = dialog != nullptr ? dialog->Control(id) : nullptr;
-  return control != nullptr ? control->handle() : nullptr;
-}
-
-int CWnd::GetDlgCtrlID() const {
-  Window* window = Window::From(m_hWnd);
-  return window != nullptr ? window->m_id : 0;
-}
-
-WindowHandle CWnd::GetParent() const {
-  QWidget* widget = WidgetOf(this);
-  Window* parent = widget != nullptr ? Window::From(widget->parentWidget()) : nullptr;
-  return parent != nullptr ? parent->handle() : nullptr;
-}
-
-std::string CWnd::GetWindowText() const {
-  Window* window = Window::From(m_hWnd);
-  return window != nullptr ? window->Text() : std::string();
-}
-
-void CWnd::SetWindowText(const std::string& text) {
-  Window* window = Window::From(m_hWnd);
-  if (window == nullptr) return;
-  // A text of megabytes is handed on as it is; only one with a zero byte is cut.
-  const std::string_view shown = qtbackend::UpToZero(text);
-  if (shown.size() == text.size()) {
-    window->SetText(text);
-  } else {
-    window->SetText(std::string(shown));
-  }
-}
-
-bool CWnd::ShowWindow(int showCommand) {
-  QWidget* widget = WidgetOf(this);
-  if (widget == nullptr) return false;
-  const bool wasVisible = !widget->isHidden();
-  if (showCommand == SW_HIDE) {
-    widget->hide();
-  } else if (showCommand == SW_SHOWMAXIMIZED && widget->isWindow()) {
-    widget->showMaximized();
-  } else {
-    widget->show();
-  }
-  return wasVisible;
-}
-
-bool CWnd::IsWindowVisible() const {
-  QWidget* widget = WidgetOf(this);
-  return widget != nullptr && widget->isVisible();
-}
-
-// Linux desktops give a program no minimised window to paint.
-bool CWnd::IsIconic() const { return false; }
+namespace qtbackend {
 
 namespace {
 CRect RectOf(const QRect& r) { return CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 }  // namespace
 
-bool backend::GetPlacement(WindowHandle window, WindowHandle alternateOwner, Placement& placement) {
-  Window* self = Window::From(window);
-  if (self == nullptr) return false;
-  QWidget* widget = self->widget();
-  Window* alternate = Window::From(alternateOwner);
-  if (!widget->isWindow()) {
+std::uint32_t Window::Style() const {
+  // Shown and enabled as the widget is by itself, as a window's WS_VISIBLE and
+  // WS_DISABLED say.
+  std::uint32_t style = m_style & ~(rc::style::Visible | rc::style::Disabled);
+  if (!m_self->isHidden()) style |= rc::style::Visible;
+  if (m_self->testAttribute(Qt::WA_ForceDisabled)) style |= rc::style::Disabled;
+  return style;
+}
+
+void Window::SetTabStop(bool tabStop) {
+  m_style = tabStop ? m_style | rc::style::TabStop : m_style & ~rc::style::TabStop;
+  // A control without WS_TABSTOP is left out of Tab's round but takes a click.
+  if (m_self->focusPolicy() != Qt::NoFocus) m_self->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+backend::Window* Window::Parent() const {
+  // A top-level window's parent widget is its owner, not a window it is part of.
+  return m_self->isWindow() ? nullptr : From(m_self->parentWidget());
+}
+
+void Window::Show(int showCommand) {
+  if (showCommand == SW_HIDE) {
+    m_self->hide();
+  } else if (showCommand == SW_SHOWMAXIMIZED && m_self->isWindow()) {
+    m_self->showMaximized();
+  } else {
+    m_self->show();
+  }
+}
+
+void Window::BringToTop() {
+  m_self->raise();
+  if (m_self->isWindow()) m_self->activateWindow();
+}
+
+CRect Window::ClientRect() const {
+  const QRect area = ClientArea();
+  return CRect{0, 0, area.width(), area.height()};
+}
+
+bool Window::GetPlacement(backend::Window* alternateOwner, backend::Placement& placement) const {
+  auto* alternate = static_cast<Window*>(alternateOwner);
+  if (!m_self->isWindow()) {
     // A child is centred in its parent's client area, or over the alternate owner's
     // where that is another window of the same top-level window.
-    QWidget* parent = widget->parentWidget();
+    QWidget* parent = m_self->parentWidget();
+    Window* parentWindow = From(parent);
     if (parent == nullptr) return false;
-    placement.frame = RectOf(widget->geometry());
-    placement.bounds = RectOf(ClientArea(parent));
+    const QRect parentArea = parentWindow != nullptr ? parentWindow->ClientArea() : parent->rect();
+    placement.frame = RectOf(m_self->geometry());
+    placement.bounds = RectOf(parentArea);
     placement.over = placement.bounds;
     QWidget* top = parent->window();
     if (alternate != nullptr && alternate->widget() != parent && alternate->widget()->window() == top) {
-      const QRect area = ClientArea(alternate->widget());
+      const QRect area = alternate->ClientArea();
       const QPoint origin = alternate->widget()->mapTo(top, area.topLeft()) - parent->mapTo(top, QPoint(0, 0));
       placement.over = RectOf(QRect(origin, area.size()));
     }
     return true;
   }
-  QScreen* screen = widget->screen();
+  QScreen* screen = m_self->screen();
   if (screen == nullptr) return false;
-  placement.frame = RectOf(widget->frameGeometry());
+  placement.frame = RectOf(m_self->frameGeometry());
   placement.bounds = RectOf(screen->availableGeometry());
-  QWidget* over = alternate != nullptr ? alternate->widget() : widget->parentWidget();
+  QWidget* over = alternate != nullptr ? alternate->widget() : m_self->parentWidget();
   placement.over = over != nullptr && over->window()->isVisible() ? RectOf(over->window()->frameGeometry())
                                                                   : placement.bounds;
   return true;
 }
 
-void backend::MoveWindowTo(WindowHandle window, int x, int y) {
-  if (Window* self = Window::From(window)) self->widget()->move(x, y);
+void Window::SetIcon(IconHandle icon, bool) { m_self->setWindowIcon(*reinterpret_cast<QIcon*>(icon)); }
+
+bool Window::Attach(CWnd* wnd) {
+  if (m_attached != nullptr) return false;
+  m_attached = wnd;
+  return true;
 }
 
-void CWnd::BringWindowToTop() {
-  QWidget* widget = WidgetOf(this);
-  if (widget == nullptr) return;
-  widget->raise();
-  if (widget->isWindow()) widget->activateWindow();
+LResult Window::Default() {
+  RunDefaultProcessing();
+  return 0;
 }
 
-bool CWnd::EnableWindow(bool enable) {
-  QWidget* widget = WidgetOf(this);
-  if (widget == nullptr) return false;
-  const bool wasDisabled = !widget->isEnabled();
-  widget->setEnabled(enable);
-  return wasDisabled;
+void Window::EraseIconBackground(CPaintDC& dc) {
+  if (auto* painter = static_cast<QPainter*>(dc.m_native)) painter->fillRect(m_self->rect(), m_self->palette().window());
 }
 
-bool CWnd::IsWindowEnabled() const {
-  QWidget* widget = WidgetOf(this);
-  return widget != nullptr && widget->isEnabled();
+MenuHandle DialogWindow::MenuBar() const {
+  return m_menuBar != nullptr ? reinterpret_cast<MenuHandle>(static_cast<QWidget*>(m_menuBar)) : nullptr;
 }
 
-void CWnd::SetFocus() {
-  if (QWidget* widget = WidgetOf(this)) widget->setFocus(Qt::OtherFocusReason);
+std::vector<backend::Window*> DialogWindow::Controls() const {
+  std::vector<backend::Window*> controls;
+  controls.reserve(m_controls.size());
+  for (const QPointer<QWidget>& control : m_controls) {
+    if (Window* window = control != nullptr ? From(control.data()) : nullptr) controls.push_back(window);
+  }
+  return controls;
 }
 
-WindowHandle CWnd::GetFocus() {
-  QWidget* focus = QApplication::focusWidget();
+}  // namespace qtbackend
+
+backend::Window* backend::WindowOf(WindowHandle handle) { return qtbackend::Window::From(handle); }
+
+WindowHandle backend::FocusedWindow() {
   // A control's focus may sit on a part of it (the tab control's row of tabs).
-  for (QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
+  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
     if (qtbackend::Window* window = qtbackend::Window::From(w)) return window->handle();
   }
   return nullptr;
 }
 
-void CWnd::Invalidate() {
-  if (QWidget* widget = WidgetOf(this)) widget->update();
-}
-
-CRect CWnd::GetClientRect() const {
-  QWidget* widget = WidgetOf(this);
-  if (widget == nullptr) return {};
-  const QRect area = ClientArea(widget);
-  return CRect{0, 0, area.width(), area.height()};
-}
-
-void CWnd::SetIcon(IconHandle icon, bool) {
-  QWidget* widget = WidgetOf(this);
-  if (widget != nullptr && icon != nullptr) widget->setWindowIcon(*reinterpret_cast<QIcon*>(icon));
-}
-
-// Linux has no window menu that a program can extend.
-CMenu CWnd::GetSystemMenu(bool) const { return CMenu(); }
-
-CMenu CWnd::GetMenu() const {
-  DialogWindow* dialog = DialogOf(this);
-  if (dialog == nullptr || dialog->menuBar() == nullptr) return CMenu();
-  return CMenu(reinterpret_cast<MenuHandle>(static_cast<QWidget*>(dialog->menuBar())));
-}
-
-bool backend::AttachWnd(WindowHandle control, CWnd* wnd) {
-  Window* window = Window::From(control);
-  if (window == nullptr || window->m_attached != nullptr) return false;
-  window->m_attached = wnd;
-  return true;
-}
-
-LResult CWnd::Default() {
-  qtbackend::RunDefaultProcessing();
-  return 0;
-}
-
-void CWnd::SendIconEraseBackground(CPaintDC& dc) {
-  auto* painter = static_cast<QPainter*>(dc.m_native);
-  QWidget* widget = WidgetOf(this);
-  if (painter != nullptr && widget != nullptr) painter->fillRect(widget->rect(), widget->palette().window());
-}
-
 // ---- message boxes ----------------------------------------------------------------
 
 int backend::RunMessageBox(WindowHandle ownerWindow, const MessageBoxContent& content) {
-  Window* ownerWin = Window::From(ownerWindow);
+  qtbackend::Window* ownerWin = qtbackend::Window::From(ownerWindow);
   QWidget* owner = ownerWin != nullptr ? ownerWin->widget() : nullptr;
   static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
                                                  QMessageBox::Question, QMessageBox::Warning,
@@ -252,19 +171,6 @@ int backend::RunMessageBox(WindowHandle ownerWindow, const MessageBoxContent& co
     if (button == box.clickedButton()) return result;
   }
   return content.escapeResult != 0 ? content.escapeResult : IDCANCEL;
-}
-
-// ---- buttons ----------------------------------------------------------------------
-
-int CButton::GetCheck() const {
-  auto* button = dynamic_cast<QAbstractButton*>(WidgetOf(this));
-  return button != nullptr && button->isChecked() ? 1 : 0;
-}
-
-void CButton::SetCheck(int check) {
-  // Setting the state sends no BN_CLICKED, and leaves the group's other buttons as
-  // they are.
-  if (auto* button = dynamic_cast<QAbstractButton*>(WidgetOf(this))) button->setChecked(check != 0);
 }
 
 // ---- cursors, metrics, colours ----------------------------------------------------

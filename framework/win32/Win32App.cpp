@@ -1,6 +1,5 @@
 // The application's resources and its start: icons, cursors and strings from the
-// executable's resources, the command line, commands posted to a window, and
-// AfxWinMain, which the entry point calls.
+// executable's resources, the command line, and AfxWinMain, which the entry point calls.
 #include "framework/win32/Win32.h"
 
 #include <string>
@@ -50,10 +49,6 @@ void AfxWriteConsoleText(const std::string& text, bool toStandardError) {
   }
   const std::string utf8 = Utf8FromWide(wide);
   ::WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-}
-
-void CWnd::PostCommand(int commandId) {
-  ::PostMessageW(Hwnd(m_hWnd), WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
 }
 
 // The common controls are registered, then the application runs. An application

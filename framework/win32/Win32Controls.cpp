@@ -1,28 +1,25 @@
-// The control wrappers: each method is one message to the control. Edit positions
-// are characters (UTF-16 units) in Win32 and code-page bytes in the framework, so the
-// edit's methods convert them.
+// The controls' state (backend::Button, Edit, Tabs, List) of the framework's window:
+// each method is one message to the control. Edit positions are characters (UTF-16
+// units) in Win32 and code-page bytes in the framework, so the edit's methods convert
+// them.
 #include "framework/win32/Win32.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "framework/Button.h"
-#include "framework/Edit.h"
 #include "framework/ImageList.h"
-#include "framework/ListCtrl.h"
-#include "framework/TabCtrl.h"
 #include "framework/WinApp.h"
 #include "framework/text/TextBoxModel.h"
 #include "framework/win32/Win32TextBox.h"
 #include "framework/win32/WindowState.h"
 #include "res/resource.h"
 
-using namespace win32;
+namespace win32 {
 
-// ---- CEdit ---------------------------------------------------------------------
+// ---- edits ---------------------------------------------------------------------
 
-void CEdit::SetSel(int start, int end, bool noScroll) {
-  HWND hwnd = Hwnd(m_hWnd);
+void Window::SetSel(int start, int end, bool noScroll) {
+  HWND hwnd = m_hwnd;
   if (SetTextBoxSel(hwnd, start, end, noScroll)) return;
   const std::wstring text = WindowTextW(hwnd);
   const int startChar = start < 0 ? start : CharOffsetFromByteOffset(text, start);
@@ -31,19 +28,18 @@ void CEdit::SetSel(int start, int end, bool noScroll) {
   if (!noScroll) ScrollCaret();
 }
 
-void CEdit::GetSel(int& start, int& end) const {
-  HWND hwnd = Hwnd(m_hWnd);
-  if (GetTextBoxSel(hwnd, start, end)) return;
+std::pair<int, int> Window::Selection() const {
+  std::pair<int, int> selection;
+  if (GetTextBoxSel(m_hwnd, selection.first, selection.second)) return selection;
   DWORD startChar = 0;
   DWORD endChar = 0;
-  ::SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&startChar),
-                 reinterpret_cast<LPARAM>(&endChar));
-  const std::wstring text = WindowTextW(hwnd);
-  start = ByteOffsetFromCharOffset(text, static_cast<int>(startChar));
-  end = ByteOffsetFromCharOffset(text, static_cast<int>(endChar));
+  ::SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&startChar), reinterpret_cast<LPARAM>(&endChar));
+  const std::wstring text = WindowTextW(m_hwnd);
+  return {ByteOffsetFromCharOffset(text, static_cast<int>(startChar)),
+          ByteOffsetFromCharOffset(text, static_cast<int>(endChar))};
 }
 
-void CEdit::ScrollCaret() { ::SendMessageW(Hwnd(m_hWnd), EM_SCROLLCARET, 0, 0); }
+void Window::ScrollCaret() { ::SendMessageW(m_hwnd, EM_SCROLLCARET, 0, 0); }
 
 namespace {
 
@@ -125,8 +121,8 @@ LRESULT CALLBACK ByteLimitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 // The control's own limit (in UTF-16 units) is as many as the bytes, which no text of
 // that many bytes exceeds; the bytes are counted on the way in.
-void CEdit::LimitText(int maxChars) {
-  HWND hwnd = Hwnd(m_hWnd);
+void Window::LimitText(int maxChars) {
+  HWND hwnd = m_hwnd;
   if (LimitTextBox(hwnd, maxChars)) return;
   ::SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
   if (maxChars <= 0) return;
@@ -138,83 +134,81 @@ void CEdit::LimitText(int maxChars) {
   }
 }
 
-bool CEdit::CanUndo() const { return ::SendMessageW(Hwnd(m_hWnd), EM_CANUNDO, 0, 0) != 0; }
+bool Window::CanUndo() const { return ::SendMessageW(m_hwnd, EM_CANUNDO, 0, 0) != 0; }
 
-bool CEdit::Undo() { return ::SendMessageW(Hwnd(m_hWnd), EM_UNDO, 0, 0) != 0; }
+bool Window::Undo() { return ::SendMessageW(m_hwnd, EM_UNDO, 0, 0) != 0; }
 
 // A multi-line box takes the part itself; the system's edit takes a whole text.
-void CEdit::ReplaceText(int from, int to, const std::string& text) {
-  if (ReplaceTextBoxRange(Hwnd(m_hWnd), from, to, text)) return;
-  SetWindowText(textbox::WithRangeReplaced(GetWindowText(), from, to, text));
+void Window::ReplaceText(int from, int to, const std::string& text) {
+  if (ReplaceTextBoxRange(m_hwnd, from, to, text)) return;
+  SetText(textbox::WithRangeReplaced(Text(), from, to, text));
 }
 
-void CEdit::AdoptText(std::string&& text) {
-  if (AdoptTextBoxText(Hwnd(m_hWnd), std::move(text))) return;
-  SetWindowText(text);
+void Window::AdoptText(std::string&& text) {
+  if (AdoptTextBoxText(m_hwnd, std::move(text))) return;
+  SetText(text);
 }
 
-std::optional<CEdit::Change> CEdit::TakeChange() {
+std::optional<backend::Edit::Change> Window::TakeChange() {
   Change change;
-  if (!TakeTextBoxChange(Hwnd(m_hWnd), change.at, change.removed, change.inserted)) return std::nullopt;
+  if (!TakeTextBoxChange(m_hwnd, change.at, change.removed, change.inserted)) return std::nullopt;
   return change;
 }
 
-std::string_view CEdit::TextView(std::string& copy) const {
-  if (const std::string* text = TextBoxText(Hwnd(m_hWnd))) return *text;
-  copy = GetWindowText();
+std::string_view Window::TextView(std::string& copy) const {
+  if (const std::string* text = TextBoxText(m_hwnd)) return *text;
+  copy = Text();
   return copy;
 }
 
-// ---- CButton -------------------------------------------------------------------
+// ---- buttons -------------------------------------------------------------------
 
-int CButton::GetCheck() const {
-  return static_cast<int>(::SendMessageW(Hwnd(m_hWnd), BM_GETCHECK, 0, 0));
+bool Window::IsButton() const {
+  switch (m_kind) {
+    case backend::WindowKind::PushButton:
+    case backend::WindowKind::RadioButton:
+    case backend::WindowKind::CheckBox: return true;
+    default: return false;
+  }
 }
 
-void CButton::SetCheck(int check) {
-  ::SendMessageW(Hwnd(m_hWnd), BM_SETCHECK, static_cast<WPARAM>(check), 0);
-}
+int Window::Check() const { return static_cast<int>(::SendMessageW(m_hwnd, BM_GETCHECK, 0, 0)); }
 
-// ---- CTabCtrl ------------------------------------------------------------------
+void Window::SetCheck(int check) { ::SendMessageW(m_hwnd, BM_SETCHECK, static_cast<WPARAM>(check), 0); }
 
-CImageList* CTabCtrl::SetImageList(CImageList* images) {
-  CImageList* previous = m_images;
-  m_images = images;
-  TabCtrl_SetImageList(Hwnd(m_hWnd), images != nullptr ? Himagelist(images->m_hImageList) : nullptr);
-  return previous;
-}
+// ---- tab controls --------------------------------------------------------------
 
-int CTabCtrl::InsertItem(int item, const std::string& text, int image) {
+void Window::SetImages(ImageListHandle images) { TabCtrl_SetImageList(m_hwnd, Himagelist(images)); }
+
+int Window::InsertItem(int item, const std::string& text, int image) {
   std::wstring wide = WideFromGbk(text);
   TCITEMW tab{};
   tab.mask = TCIF_TEXT | TCIF_IMAGE;
   tab.pszText = wide.data();
   tab.iImage = image;
   return static_cast<int>(
-      ::SendMessageW(Hwnd(m_hWnd), TCM_INSERTITEMW, static_cast<WPARAM>(item),
-                     reinterpret_cast<LPARAM>(&tab)));
+      ::SendMessageW(m_hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&tab)));
 }
 
-int CTabCtrl::GetItemCount() const { return TabCtrl_GetItemCount(Hwnd(m_hWnd)); }
+int Window::Count() const { return TabCtrl_GetItemCount(m_hwnd); }
 
-int CTabCtrl::GetCurSel() const { return TabCtrl_GetCurSel(Hwnd(m_hWnd)); }
+int Window::Selected() const { return TabCtrl_GetCurSel(m_hwnd); }
 
-int CTabCtrl::SetCurSel(int item) { return TabCtrl_SetCurSel(Hwnd(m_hWnd), item); }
+int Window::Select(int item) { return TabCtrl_SetCurSel(m_hwnd, item); }
 
-std::string CTabCtrl::GetItemText(int item) const {
+std::string Window::ItemText(int item) const {
   wchar_t buffer[256] = {};
   TCITEMW tab{};
   tab.mask = TCIF_TEXT;
   tab.pszText = buffer;
   tab.cchTextMax = 256;
-  if (!::SendMessageW(Hwnd(m_hWnd), TCM_GETITEMW, static_cast<WPARAM>(item),
-                      reinterpret_cast<LPARAM>(&tab))) {
+  if (!::SendMessageW(m_hwnd, TCM_GETITEMW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&tab))) {
     return {};
   }
   return GbkFromWide(tab.pszText);
 }
 
-// ---- CListCtrl -----------------------------------------------------------------
+// ---- list views -----------------------------------------------------------------
 
 namespace {
 
@@ -240,7 +234,7 @@ bool GetColumn(HWND hwnd, int column, LVCOLUMNW& info) {
 
 }  // namespace
 
-int CListCtrl::InsertColumn(int column, const std::string& heading, int format, int width) {
+int Window::InsertColumn(int column, const std::string& heading, int format, int width) {
   std::wstring wide = WideFromGbk(heading);
   LVCOLUMNW info{};
   info.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -248,69 +242,67 @@ int CListCtrl::InsertColumn(int column, const std::string& heading, int format, 
   info.cx = width;
   info.pszText = wide.data();
   info.iSubItem = column;
-  return static_cast<int>(::SendMessageW(Hwnd(m_hWnd), LVM_INSERTCOLUMNW,
-                                         static_cast<WPARAM>(column),
-                                         reinterpret_cast<LPARAM>(&info)));
+  return static_cast<int>(
+      ::SendMessageW(m_hwnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
 }
 
-int CListCtrl::GetColumnCount() const {
-  HWND header = ListView_GetHeader(Hwnd(m_hWnd));
+int Window::ColumnCount() const {
+  HWND header = ListView_GetHeader(m_hwnd);
   return header != nullptr ? Header_GetItemCount(header) : 0;
 }
 
-std::string CListCtrl::GetColumnHeading(int column) const {
+std::string Window::ColumnHeading(int column) const {
   wchar_t buffer[256] = {};
   LVCOLUMNW info{};
   info.mask = LVCF_TEXT;
   info.pszText = buffer;
   info.cchTextMax = 256;
-  if (!GetColumn(Hwnd(m_hWnd), column, info)) return {};
+  if (!GetColumn(m_hwnd, column, info)) return {};
   return GbkFromWide(info.pszText);
 }
 
-int CListCtrl::GetColumnWidth(int column) const {
-  return ListView_GetColumnWidth(Hwnd(m_hWnd), column);
-}
+int Window::ColumnWidth(int column) const { return ListView_GetColumnWidth(m_hwnd, column); }
 
-int CListCtrl::GetColumnFormat(int column) const {
+int Window::ColumnFormat(int column) const {
   LVCOLUMNW info{};
   info.mask = LVCF_FMT;
-  if (!GetColumn(Hwnd(m_hWnd), column, info)) return -1;
+  if (!GetColumn(m_hwnd, column, info)) return -1;
   return info.fmt & LVCFMT_JUSTIFYMASK;
 }
 
-bool CListCtrl::DeleteAllItems() {
-  HoldRedrawUntilIdle(Hwnd(m_hWnd));
-  return ListView_DeleteAllItems(Hwnd(m_hWnd)) != FALSE;
+void Window::DeleteAllItems() {
+  HoldRedrawUntilIdle(m_hwnd);
+  ListView_DeleteAllItems(m_hwnd);
 }
 
-int CListCtrl::InsertItem(int item, const std::string& text) {
-  HoldRedrawUntilIdle(Hwnd(m_hWnd));
+int Window::InsertItem(int item, const std::string& text) {
+  HoldRedrawUntilIdle(m_hwnd);
   std::wstring wide = WideFromGbk(text);
   LVITEMW lv{};
   lv.mask = LVIF_TEXT;
   lv.iItem = item;
   lv.pszText = wide.data();
-  return static_cast<int>(
-      ::SendMessageW(Hwnd(m_hWnd), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lv)));
+  return static_cast<int>(::SendMessageW(m_hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lv)));
 }
 
-bool CListCtrl::SetItemText(int item, int subItem, const std::string& text) {
-  HoldRedrawUntilIdle(Hwnd(m_hWnd));
+bool Window::SetItemText(int item, int subItem, const std::string& text) {
+  HoldRedrawUntilIdle(m_hwnd);
   std::wstring wide = WideFromGbk(text);
   LVITEMW lv{};
   lv.mask = LVIF_TEXT;
   lv.iItem = item;
   lv.iSubItem = subItem;
   lv.pszText = wide.data();
-  return ::SendMessageW(Hwnd(m_hWnd), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lv)) != 0;
+  return ::SendMessageW(m_hwnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lv)) != 0;
 }
 
-int CListCtrl::GetItemCount() const { return ListView_GetItemCount(Hwnd(m_hWnd)); }
+int Window::ItemCount() const { return ListView_GetItemCount(m_hwnd); }
 
-std::string CListCtrl::GetItemText(int item, int subItem) const {
-  return GbkFromWide(ListItemText(Hwnd(m_hWnd), item, subItem));
-}
+std::string Window::ItemText(int item, int subItem) const { return GbkFromWide(ListItemText(m_hwnd, item, subItem)); }
+
+}  // namespace win32
+
+using namespace win32;
 
 // ---- CImageList ----------------------------------------------------------------
 

@@ -110,6 +110,8 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (state == nullptr || state->wnd == nullptr) return FALSE;
   if (message == WM_NCDESTROY) {
     Detach(hwnd);
+    // Its controls are gone before it, and with them the framework's objects of them.
+    ForgetGoneWindows();
     return FALSE;
   }
   if (state->defaulting != 0 && state->defaulting == message) {
@@ -196,18 +198,4 @@ void CDialog::EndDialog(int result) {
 bool backend::ModalRunEnded(WindowHandle dialog) {
   const WindowState* state = StateOf(Hwnd(dialog));
   return state == nullptr || state->ended;
-}
-
-// ---- a dialog's controls ----------------------------------------------------------
-
-WindowHandle backend::NextControl(WindowHandle control) {
-  return Handle(::GetWindow(Hwnd(control), GW_HWNDNEXT));
-}
-
-std::uint32_t backend::WindowStyle(WindowHandle window) {
-  return static_cast<std::uint32_t>(::GetWindowLongW(Hwnd(window), GWL_STYLE));
-}
-
-bool backend::IsRadioButton(WindowHandle window) {
-  return (::SendMessageW(Hwnd(window), WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }

@@ -1,4 +1,4 @@
-// Files dropped on a window (CWnd::DragAcceptFiles) on Win32: the shell's WM_DROPFILES,
+// Files dropped on a window (CWnd::DragAcceptFiles, win32::Window::AcceptFiles) on Win32: the shell's WM_DROPFILES,
 // its files read from the drop's handle and handed to the window's message map.
 #include "framework/win32/Win32.h"
 
@@ -8,8 +8,6 @@
 
 #include "framework/Wnd.h"
 #include "framework/win32/WindowState.h"
-
-void CWnd::DragAcceptFiles(bool accept) { ::DragAcceptFiles(win32::Hwnd(m_hWnd), accept ? TRUE : FALSE); }
 
 namespace win32 {
 

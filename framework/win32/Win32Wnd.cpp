@@ -1,6 +1,9 @@
-// CWnd over a window handle, the attachment of CWnd objects to windows, and the
-// routing of window messages to message maps.
+// The framework's window over a window handle (win32::Window), the attachment of CWnd
+// objects to windows, and the routing of window messages to message maps.
 #include "framework/win32/Win32.h"
+
+#include <memory>
+#include <unordered_map>
 
 #include "framework/Backend.h"
 #include "framework/Dialog.h"
@@ -23,7 +26,6 @@ constexpr wchar_t kHeld[] = L"Tarvik.RedrawHeld";
 // The edits whose text the program is setting, innermost first.
 struct ProgramWrite {
   HWND control;
-  bool changed;
   ProgramWrite* outer;
 };
 thread_local ProgramWrite* t_write = nullptr;
@@ -49,11 +51,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-bool HoldBackChange(HWND control) {
-  if (t_write == nullptr || t_write->control != control) return false;
-  t_write->changed = true;
-  return true;
-}
+bool HoldBackChange(HWND control) { return t_write != nullptr && t_write->control == control; }
 
 void HoldRedrawUntilIdle(HWND control) {
   HWND dialog = ::GetParent(control);
@@ -174,96 +172,114 @@ HINSTANCE ResourceInstance() { return ::GetModuleHandleW(nullptr); }
 
 HWND ModalOwner(const CWnd* wnd) { return Hwnd(ModalOwnerFor(wnd != nullptr ? wnd->m_hWnd : nullptr)); }
 
-}  // namespace win32
-
-using namespace win32;
-
-WindowHandle backend::RootWindow(WindowHandle window) {
-  return Handle(::GetAncestor(Hwnd(window), GA_ROOT));
-}
-
-WindowHandle backend::ActiveWindow() { return Handle(::GetActiveWindow()); }
-
-CWnd* backend::AttachedWnd(WindowHandle window) {
-  WindowState* state = StateOf(Hwnd(window));
-  return state != nullptr ? state->wnd : nullptr;
-}
-
-CWnd::~CWnd() {
-  // A control subclassed by this object goes back to its own procedure; a window
-  // of this object's own (a dialog) is destroyed with it.
-  HWND hwnd = Hwnd(m_hWnd);
-  WindowState* state = StateOf(hwnd);
-  if (state == nullptr || state->wnd != this) return;
-  state->wnd = nullptr;
-  if (state->dialog) {
-    ::DestroyWindow(hwnd);
-  } else {
-    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state->previous));
-    Detach(hwnd);
-  }
-  m_hWnd = nullptr;
-}
-
-WindowHandle CWnd::GetDlgItem(int id) const { return Handle(::GetDlgItem(Hwnd(m_hWnd), id)); }
-
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(Hwnd(m_hWnd)); }
-
-WindowHandle CWnd::GetParent() const { return Handle(::GetParent(Hwnd(m_hWnd))); }
-
-// A multi-line box holds the program's bytes: no UTF-16 round trip.
-std::string CWnd::GetWindowText() const {
-  if (const std::string* text = TextBoxText(Hwnd(m_hWnd))) return *text;
-  return GbkFromWide(WindowTextW(Hwnd(m_hWnd)));
-}
-
-void CWnd::SetWindowText(const std::string& text) {
-  HWND hwnd = Hwnd(m_hWnd);
-  if (SetTextBoxText(hwnd, text)) return;
-  const std::wstring wide = WideFromGbk(text);
-  WindowState* parent = StateOf(::GetParent(hwnd));
-  if (parent == nullptr || !parent->dialog || parent->wnd == nullptr || ClassName(hwnd) != L"Edit") {
-    ::SetWindowTextW(hwnd, wide.c_str());
-    return;
-  }
-  // Whether the edit reports the change is the edit's to decide (a single-line edit
-  // does, a multi-line edit does not); the report reaches the map from here.
-  ProgramWrite write{hwnd, false, t_write};
-  t_write = &write;
-  ::SetWindowTextW(hwnd, wide.c_str());
-  t_write = write.outer;
-  if (!write.changed) return;
-  if (auto* dialog = dynamic_cast<CDialog*>(parent->wnd)) {
-    dialog->RouteNotify(::GetDlgCtrlID(hwnd), Notification::EditChange);
-  }
-}
-
-bool CWnd::ShowWindow(int showCommand) { return ::ShowWindow(Hwnd(m_hWnd), showCommand) != 0; }
-
-bool CWnd::IsWindowVisible() const { return ::IsWindowVisible(Hwnd(m_hWnd)) != 0; }
-
-bool CWnd::IsIconic() const { return ::IsIconic(Hwnd(m_hWnd)) != 0; }
+// ---- the window object ----------------------------------------------------------
 
 namespace {
+
+backend::WindowKind KindOf(HWND hwnd) {
+  const std::wstring name = ClassName(hwnd);
+  const auto style = static_cast<std::uint32_t>(::GetWindowLongW(hwnd, GWL_STYLE));
+  if (name == L"#32770") return backend::WindowKind::Dialog;
+  if (::lstrcmpiW(name.c_str(), L"Edit") == 0) return backend::WindowKind::Edit;
+  if (::lstrcmpiW(name.c_str(), WC_TABCONTROLW) == 0) return backend::WindowKind::Tab;
+  if (::lstrcmpiW(name.c_str(), WC_LISTVIEWW) == 0) return backend::WindowKind::List;
+  if (::lstrcmpiW(name.c_str(), L"Static") == 0) {
+    return (style & SS_TYPEMASK) == SS_ICON ? backend::WindowKind::Icon : backend::WindowKind::Static;
+  }
+  if (::lstrcmpiW(name.c_str(), L"Button") == 0) {
+    switch (style & BS_TYPEMASK) {
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: return backend::WindowKind::RadioButton;
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX: return backend::WindowKind::CheckBox;
+      case BS_GROUPBOX: return backend::WindowKind::GroupBox;
+      default: return backend::WindowKind::PushButton;
+    }
+  }
+  return backend::WindowKind::Other;
+}
+
 CRect RectOf(const RECT& r) { return CRect{r.left, r.top, r.right, r.bottom}; }
+
+// One object for each window the framework has asked about, while the window lives.
+std::unordered_map<HWND, std::unique_ptr<Window>>& Windows() {
+  static std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+  return windows;
+}
+
 }  // namespace
+
+Window::Window(HWND hwnd, ATOM windowClass) : m_hwnd(hwnd), m_class(windowClass), m_kind(KindOf(hwnd)) {}
+
+Window* WindowOf(HWND hwnd) {
+  if (hwnd == nullptr || !::IsWindow(hwnd)) return nullptr;
+  // A handle of a window that is gone may come back for another window.
+  const auto windowClass = static_cast<ATOM>(::GetClassLongW(hwnd, GCW_ATOM));
+  std::unique_ptr<Window>& window = Windows()[hwnd];
+  if (window == nullptr || window->windowClass() != windowClass) window = std::make_unique<Window>(hwnd, windowClass);
+  return window.get();
+}
+
+void ForgetGoneWindows() {
+  std::erase_if(Windows(), [](const auto& entry) { return !::IsWindow(entry.first); });
+}
+
+void Window::SetTabStop(bool tabStop) {
+  const LONG style = ::GetWindowLongW(m_hwnd, GWL_STYLE);
+  ::SetWindowLongW(m_hwnd, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+backend::Window* Window::Parent() const {
+  // A top-level window's parent is its owner, not a window it is part of.
+  return (Style() & WS_CHILD) != 0 ? WindowOf(::GetParent(m_hwnd)) : nullptr;
+}
+
+std::vector<backend::Window*> Window::Controls() const {
+  std::vector<backend::Window*> controls;
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (Window* control = WindowOf(child)) controls.push_back(control);
+  }
+  return controls;
+}
+
+// A multi-line box holds the program's bytes: no UTF-16 round trip.
+std::string Window::Text() const {
+  if (const std::string* text = TextBoxText(m_hwnd)) return *text;
+  return GbkFromWide(WindowTextW(m_hwnd));
+}
+
+void Window::SetText(const std::string& text) {
+  if (SetTextBoxText(m_hwnd, text)) return;
+  const std::wstring wide = WideFromGbk(text);
+  // The edit's own EN_CHANGE of the program's write is held back: the framework
+  // reports the change itself, one call deeper instead of two window procedures
+  // deeper (see HoldBackChange).
+  ProgramWrite write{m_hwnd, t_write};
+  t_write = &write;
+  ::SetWindowTextW(m_hwnd, wide.c_str());
+  t_write = write.outer;
+}
+
+CRect Window::ClientRect() const {
+  RECT rect{};
+  ::GetClientRect(m_hwnd, &rect);
+  return RectOf(rect);
+}
 
 // A child window is centred in its parent's client area (over `alternateOwner` when
 // given), a top-level window over its owner, or else on the work area.
-bool backend::GetPlacement(WindowHandle window, WindowHandle alternateOwner, Placement& placement) {
-  HWND hwnd = Hwnd(window);
-  if (!::IsWindow(hwnd)) return false;
-  HWND center = Hwnd(alternateOwner);
+bool Window::GetPlacement(backend::Window* alternateOwner, backend::Placement& placement) const {
+  HWND center = alternateOwner != nullptr ? static_cast<Window*>(alternateOwner)->hwnd() : nullptr;
   RECT area{};
   RECT over{};
-  if ((::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
-    HWND parent = ::GetParent(hwnd);
+  if ((Style() & WS_CHILD) != 0) {
+    HWND parent = ::GetParent(m_hwnd);
     ::GetClientRect(parent, &area);
     if (center == nullptr) center = parent;
     ::GetClientRect(center, &over);
     ::MapWindowPoints(center, parent, reinterpret_cast<POINT*>(&over), 2);
   } else {
-    if (center == nullptr) center = ::GetWindow(hwnd, GW_OWNER);
+    if (center == nullptr) center = ::GetWindow(m_hwnd, GW_OWNER);
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     if (center != nullptr && ::IsWindowVisible(center) && !::IsIconic(center)) {
       ::GetWindowRect(center, &over);
@@ -272,76 +288,83 @@ bool backend::GetPlacement(WindowHandle window, WindowHandle alternateOwner, Pla
     }
   }
   RECT self{};
-  ::GetWindowRect(hwnd, &self);
+  ::GetWindowRect(m_hwnd, &self);
   placement.frame = RectOf(self);
   placement.over = RectOf(over);
   placement.bounds = RectOf(area);
   return true;
 }
 
-void backend::MoveWindowTo(WindowHandle window, int x, int y) {
-  ::SetWindowPos(Hwnd(window), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void Window::MoveTo(int x, int y) {
+  ::SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CWnd::BringWindowToTop() { ::BringWindowToTop(Hwnd(m_hWnd)); }
-
-bool CWnd::EnableWindow(bool enable) { return ::EnableWindow(Hwnd(m_hWnd), enable) != 0; }
-
-bool CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(Hwnd(m_hWnd)) != 0; }
-
-void CWnd::SetFocus() { ::SetFocus(Hwnd(m_hWnd)); }
-
-WindowHandle CWnd::GetFocus() { return Handle(::GetFocus()); }
-
-void CWnd::Invalidate() { ::InvalidateRect(Hwnd(m_hWnd), nullptr, TRUE); }
-
-CRect CWnd::GetClientRect() const {
-  RECT rect{};
-  ::GetClientRect(Hwnd(m_hWnd), &rect);
-  return CRect{rect.left, rect.top, rect.right, rect.bottom};
+void Window::SetIcon(IconHandle icon, bool bigIcon) {
+  ::SendMessageW(m_hwnd, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(Hicon(icon)));
 }
 
-void CWnd::SetIcon(IconHandle icon, bool bigIcon) {
-  ::SendMessageW(Hwnd(m_hWnd), WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
-                 reinterpret_cast<LPARAM>(Hicon(icon)));
+CWnd* Window::Attached() const {
+  WindowState* state = StateOf(m_hwnd);
+  return state != nullptr ? state->wnd : nullptr;
 }
 
-CMenu CWnd::GetSystemMenu(bool revert) const {
-  return CMenu(Handle(::GetSystemMenu(Hwnd(m_hWnd), revert)));
+bool Window::Attach(CWnd* wnd) {
+  WindowState* state = win32::Attach(m_hwnd, wnd);
+  if (state == nullptr) return false;
+  state->previous = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
+  return true;
 }
 
-CMenu CWnd::GetMenu() const { return CMenu(Handle(::GetMenu(Hwnd(m_hWnd)))); }
+// A control subclassed by the object goes back to its own procedure; a window of the
+// object's own (a dialog) is destroyed with it.
+void Window::Detach() {
+  WindowState* state = StateOf(m_hwnd);
+  if (state == nullptr) return;
+  CWnd* wnd = state->wnd;
+  state->wnd = nullptr;
+  if (state->dialog) {
+    ::DestroyWindow(m_hwnd);
+  } else {
+    ::SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state->previous));
+    win32::Detach(m_hwnd);
+  }
+  if (wnd != nullptr && wnd->m_hWnd == Handle()) wnd->m_hWnd = nullptr;
+}
+
+LResult Window::Default() {
+  WindowState* state = StateOf(m_hwnd);
+  if (state == nullptr || state->message == 0) return 0;
+  if (state->dialog) {
+    state->defaulting = state->message;
+    const LRESULT result = ::DefDlgProcW(m_hwnd, state->message, state->wParam, state->lParam);
+    state->defaulting = 0;
+    return result;
+  }
+  return ::CallWindowProcW(state->previous, m_hwnd, state->message, state->wParam, state->lParam);
+}
+
+void Window::EraseIconBackground(CPaintDC& dc) {
+  ::SendMessageW(m_hwnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(DeviceContextOf(dc)), 0);
+}
+
+void Window::PostCommand(int commandId) { ::PostMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(commandId, 0), 0); }
+
+void Window::AcceptFiles(bool accept) { ::DragAcceptFiles(m_hwnd, accept ? TRUE : FALSE); }
+
+}  // namespace win32
+
+using namespace win32;
+
+backend::Window* backend::WindowOf(WindowHandle handle) { return win32::WindowOf(Hwnd(handle)); }
+
+WindowHandle backend::FocusedWindow() { return Handle(::GetFocus()); }
+
+WindowHandle backend::ActiveWindow() { return Handle(::GetActiveWindow()); }
 
 // Windows' own box, with the buttons its type names, labelled in the system's language.
 int backend::RunMessageBox(WindowHandle owner, const MessageBoxContent& box) {
   return ::MessageBoxW(Hwnd(owner), WideFromGbk(box.text).c_str(), WideFromGbk(box.caption).c_str(), box.type);
-}
-
-bool backend::AttachWnd(WindowHandle control, CWnd* wnd) {
-  HWND hwnd = Hwnd(control);
-  WindowState* state = Attach(hwnd, wnd);
-  if (state == nullptr) return false;
-  state->previous = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
-  return true;
-}
-
-LResult CWnd::Default() {
-  HWND hwnd = Hwnd(m_hWnd);
-  WindowState* state = StateOf(hwnd);
-  if (state == nullptr || state->message == 0) return 0;
-  if (state->dialog) {
-    state->defaulting = state->message;
-    const LRESULT result = ::DefDlgProcW(hwnd, state->message, state->wParam, state->lParam);
-    state->defaulting = 0;
-    return result;
-  }
-  return ::CallWindowProcW(state->previous, hwnd, state->message, state->wParam, state->lParam);
-}
-
-void CWnd::SendIconEraseBackground(CPaintDC& dc) {
-  ::SendMessageW(Hwnd(m_hWnd), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(DeviceContextOf(dc)),
-                 0);
 }
 
 CursorHandle SetCursor(CursorHandle cursor) {

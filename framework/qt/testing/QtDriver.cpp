@@ -283,7 +283,7 @@ bool Driver::IsVisible(int id) const {
 
 std::pair<int, int> Driver::Selection(int id) const {
   auto* edit = dynamic_cast<qtbackend::EditControl*>(ControlOf(m_dialog, id, "Selection"));
-  return edit != nullptr ? edit->GetSel() : std::pair<int, int>{0, 0};
+  return edit != nullptr ? edit->Selection() : std::pair<int, int>{0, 0};
 }
 
 Driver::EditView Driver::View(int id) const {

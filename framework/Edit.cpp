@@ -1,0 +1,83 @@
+// CEdit, written once over the backend's edit (framework/Backend.h). A single-line
+// edit takes the program's writes as SetWindowText does, with its change reported at
+// once; a multi-line edit, the program's own box, takes a part or a whole text without
+// a copy and reports nothing.
+#include "framework/Edit.h"
+
+#include <utility>
+
+#include "framework/Backend.h"
+#include "framework/text/TextBoxModel.h"
+
+namespace {
+
+backend::Window* Native(const CWnd* wnd) { return backend::WindowOf(wnd->m_hWnd); }
+
+backend::Edit* EditOf(const CWnd* wnd) {
+  backend::Window* window = Native(wnd);
+  return window != nullptr ? window->AsEdit() : nullptr;
+}
+
+// The program's box, which keeps the program's bytes: a multi-line edit.
+backend::Edit* BoxOf(const CWnd* wnd) {
+  backend::Window* window = Native(wnd);
+  return window != nullptr && (window->Style() & ES_MULTILINE) != 0 ? window->AsEdit() : nullptr;
+}
+
+}  // namespace
+
+void CEdit::SetSel(int start, int end, bool noScroll) {
+  if (backend::Edit* edit = EditOf(this)) edit->SetSel(start, end, noScroll);
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  start = end = 0;
+  if (backend::Edit* edit = EditOf(this)) std::tie(start, end) = edit->Selection();
+}
+
+void CEdit::ScrollCaret() {
+  if (backend::Edit* edit = EditOf(this)) edit->ScrollCaret();
+}
+
+void CEdit::LimitText(int maxChars) {
+  if (backend::Edit* edit = EditOf(this)) edit->LimitText(maxChars);
+}
+
+bool CEdit::CanUndo() const {
+  backend::Edit* edit = EditOf(this);
+  return edit != nullptr && edit->CanUndo();
+}
+
+bool CEdit::Undo() {
+  backend::Edit* edit = EditOf(this);
+  return edit != nullptr && edit->Undo();
+}
+
+void CEdit::ReplaceText(int from, int to, const std::string& text) {
+  if (backend::Edit* box = BoxOf(this)) {
+    box->ReplaceText(from, to, text);
+  } else if (EditOf(this) != nullptr) {
+    SetWindowText(textbox::WithRangeReplaced(GetWindowText(), from, to, text));
+  }
+}
+
+void CEdit::AdoptText(std::string&& text) {
+  if (backend::Edit* box = BoxOf(this)) {
+    box->AdoptText(std::move(text));
+  } else {
+    SetWindowText(text);
+  }
+}
+
+std::string_view CEdit::TextView(std::string& copy) const {
+  if (backend::Edit* edit = EditOf(this)) return edit->TextView(copy);
+  copy = GetWindowText();
+  return copy;
+}
+
+std::optional<CEdit::Change> CEdit::TakeChange() {
+  backend::Edit* edit = EditOf(this);
+  const std::optional<backend::Edit::Change> change = edit != nullptr ? edit->TakeChange() : std::nullopt;
+  if (!change) return std::nullopt;
+  return Change{change->at, change->removed, change->inserted};
+}
