@@ -1,6 +1,5 @@
 // The Qt backend's text boundary on 10 MB (what Paste and Copy of a long text convert),
-// beside Qt's own GBK codec on the same texts in the same run, and the check for broken
-// characters that a text box makes of every new text. The texts are the window
+// beside Qt's own GBK codec on the same texts in the same run. The texts are the window
 // benchmarks' sample (bench/sample_text.h: Chinese words among ASCII) and its
 // hexadecimal codes (ASCII only, what Copy takes from the character-code page).
 // Bytes processed are bytes of GBK.
@@ -14,7 +13,6 @@
 #include "bench/sample_text.h"
 #include "engine/engine.h"
 #include "framework/qt/QtBackend.h"
-#include "framework/text/Gbk.h"
 
 namespace {
 
@@ -71,16 +69,9 @@ void CodecFromGbk(benchmark::State& state) {
   SetLabel(state, static_cast<int>(state.range(0)), gbk.size());
 }
 
-void HasBrokenChars(benchmark::State& state) {
-  const std::string& gbk = TextOf(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(gbk::HasBrokenChars(gbk));
-  SetLabel(state, static_cast<int>(state.range(0)), gbk.size());
-}
-
 BENCHMARK(ToGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodecToGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FromGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodecFromGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(HasBrokenChars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,10 @@
 // CClipboard: the clipboard, open for this object's lifetime and closed again in
 // every case. Text is plain text in code-page bytes: on Windows CF_TEXT marked with
-// the Chinese locale going out, and the Unicode text (CF_UNICODETEXT, else CF_TEXT)
-// coming in; elsewhere the platform's Unicode text. Either way it is converted at this
+// the Chinese locale going out, and coming in that CF_TEXT as it is, another
+// program's Unicode text (CF_UNICODETEXT, else CF_TEXT) otherwise; elsewhere the
+// platform's Unicode text, with the exact bytes beside it under a type of the
+// program's own, which Paste takes first. So the program's text comes back byte for
+// byte, a broken character's byte too; other programs' text is converted at this
 // boundary, with "?" for a character that GBK cannot hold.
 #pragma once
 

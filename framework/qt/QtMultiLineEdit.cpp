@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
+#include "framework/Clipboard.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/qt/QtTextBoxAccessible.h"
@@ -39,10 +41,6 @@ constexpr int kFixed = 64;  // the model's layout unit: 1/64 pixel, as Qt lays t
 // of a millisecond's work, so that a key or a click hardly waits for it.
 constexpr int kWrapPiece = 64 * 1024;
 
-// How the view shows a line-end byte that is not part of a "\r\n" pair.
-constexpr char16_t kLoneLineFeed = u'\u240A';        // ␊
-constexpr char16_t kLoneCarriageReturn = u'\u240D';  // ␍
-
 QString MenuText(unsigned id) { return FromGbk(LoadResourceString(id)); }
 
 int Fixed(qreal advance) { return static_cast<int>(std::lround(advance * kFixed)); }
@@ -61,18 +59,9 @@ void MultiLineEdit::FontMetrics::SetFont(const QFont& font) {
 }
 
 int MultiLineEdit::FontMetrics::SingleAdvance(unsigned char byte) {
-  QString shown;
-  if (byte == '\n') {
-    shown = QChar(kLoneLineFeed);
-  } else if (byte == '\r') {
-    shown = QChar(kLoneCarriageReturn);
-  } else if (byte < 0x80) {
-    shown = QChar(static_cast<char16_t>(byte));
-  } else {
-    const char one = static_cast<char>(byte);
-    shown = FromGbk(std::string_view(&one, 1));
-  }
-  return Fixed(QFontMetricsF(m_font).horizontalAdvance(shown));
+  // A lead byte alone is a broken character: its placeholder, as the line shows it.
+  const char one = static_cast<char>(byte);
+  return Fixed(QFontMetricsF(m_font).horizontalAdvance(FromGbk(std::string_view(&one, 1))));
 }
 
 int MultiLineEdit::FontMetrics::DoubleAdvance(unsigned code) {
@@ -267,12 +256,9 @@ MultiLineEdit::LineLayout& MultiLineEdit::Layout(int line) const {
   const int end = m_model.LineEnd(line);
   m_model.ForEachCell(line, [&l](const textbox::Cell& cell) { l.byteOfChar.push_back(cell.pos); });
   l.byteOfChar.push_back(end);
-  // The text holds GBK characters only, and each is one UTF-16 unit.
-  QString shown = FromGbk(std::string_view(text.data() + start, static_cast<std::size_t>(end - start)));
-  for (QChar& c : shown) {
-    if (c == u'\n') c = QChar(kLoneLineFeed);
-    if (c == u'\r') c = QChar(kLoneCarriageReturn);
-  }
+  // Each character of the line is one UTF-16 unit, a broken one too (its placeholder);
+  // the line break that ends the line is not part of it.
+  const QString shown = FromGbk(std::string_view(text.data() + start, static_cast<std::size_t>(end - start)));
   l.layout = std::make_unique<QTextLayout>(shown, m_metrics.Font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
@@ -356,18 +342,20 @@ void MultiLineEdit::KeepCaretBlinking() {
 
 // ---- the user's commands ----------------------------------------------------------
 
+// The clipboard as the framework has it (framework/Clipboard.h): the box's bytes go
+// out exactly, beside the text other programs read, and come back so.
 void MultiLineEdit::CopySelection() const {
   const std::string selected = m_model.SelectedText();
-  if (!selected.empty()) QGuiApplication::clipboard()->setText(FromGbk(selected));
+  if (!selected.empty()) CClipboard::ReplaceWithText(nullptr, selected);
 }
 
 void MultiLineEdit::Paste() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (data == nullptr || !data->hasText()) return;
   Update update;
   try {
-    // The text lands as it is: "\r\n" is a line break, a lone "\n" stays one.
-    update = m_model.Paste(ToGbk(data->text()));
+    std::optional<std::string> pasted = CClipboard(nullptr).GetText();
+    if (!pasted) return;
+    // The text lands as it is, its line breaks and bytes as they come.
+    update = m_model.Paste(*pasted);
   } catch (const std::bad_alloc&) {
     update.refused = textbox::Refusal::TooLarge;
   }
@@ -377,7 +365,7 @@ void MultiLineEdit::Paste() {
 void MultiLineEdit::Cut() {
   std::string cut;
   const Update update = m_model.Cut(cut);
-  if (!cut.empty()) QGuiApplication::clipboard()->setText(FromGbk(cut));
+  if (!cut.empty()) CClipboard::ReplaceWithText(nullptr, cut);
   Show(update);
 }
 

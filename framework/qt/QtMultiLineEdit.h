@@ -7,9 +7,9 @@
 // characters), paints the lines that show, keeps the scroll bars, the caret's blink and
 // the input method's composition, and turns keys, the mouse, the clipboard and the
 // context menu into the model's operations. Only the lines that show are laid out by
-// Qt, when they are painted; a lone "\n" or "\r" shows as a sign of its own. The
-// lines of a long text beyond those that show are wrapped by the model a piece at a
-// time while the event loop is idle.
+// Qt, when they are painted; a broken character shows as U+FFFD's glyph. The lines of
+// a long text beyond those that show are wrapped by the model a piece at a time while
+// the event loop is idle.
 //
 // Setting the text raises no EN_CHANGE; each change the user makes raises one. An edit
 // the box cannot take (past its limit, or past what memory holds) is refused whole,

@@ -1,6 +1,8 @@
 // The text boundary: the program's GBK bytes and Qt's Unicode, as Qt's own GBK codec
-// (ICU) converts them. A character GBK cannot hold becomes "?"; the byte rules are the
-// shared ones (framework/text/Gbk.h).
+// (ICU) converts them. A character GBK cannot hold becomes "?"; a broken character (a
+// lead byte without its trail byte) shows as U+FFFD, one unit, so that a box's text and
+// what Qt shows of it have the same characters; the byte rules are the shared ones
+// (framework/text/Gbk.h).
 //
 // Texts of megabytes cross here (Paste, Copy), and the codec takes about 7 ns a
 // character. So the conversions run here, on tables that hold what the codec gives for
@@ -51,6 +53,10 @@ std::u16string_view UnitsOf(const QString& text) {
 }
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// What a broken character shows as: the replacement character, which GBK cannot hold
+// (it goes back as "?"). The box keeps the byte itself.
+constexpr char16_t kBrokenCharUnit = u'\uFFFD';
 
 // What the codec makes of each 16-bit character, as a code: below 0x100 that one byte
 // (ASCII is itself), 0x8100 or above a lead byte and its trail byte (the first byte
@@ -332,7 +338,7 @@ std::string Encode(std::u16string_view units) {
 }
 
 // The UTF-16 form of `gbk` (which holds no zero byte) as the codec gives it, each
-// broken character as "?".
+// broken character as U+FFFD.
 QString Decode(std::string_view gbk) {
   const std::size_t n = gbk.size();
   // A character of one or two bytes is one unit, so this is enough unless the codec
@@ -352,7 +358,7 @@ QString Decode(std::string_view gbk) {
     const bool pair = lead && i + 1 < n && gbk::IsTrailByte(static_cast<unsigned char>(gbk[i + 1]));
     const std::size_t length = pair ? 2 : 1;
     const unsigned code = pair ? byte << 8 | static_cast<unsigned char>(gbk[i + 1]) : byte;
-    const char16_t unit = lead && !pair ? u'?' : chars.Of(code);
+    const char16_t unit = lead && !pair ? kBrokenCharUnit : chars.Of(code);
     if (unit != 0) {
       to[at++] = unit;
     } else {

@@ -8,21 +8,33 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "base/common_ends.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
+#include "framework/text/Gbk.h"
 
 namespace qtbackend {
 namespace {
 
 namespace st = rc::style;
 
-// The UTF-16 length of the GBK bytes [0, byteOffset) of `gbk`: where a byte offset of
-// the box is in the text that screen readers count in.
-int CharIndexIn(const std::string& gbk, int byteOffset) {
-  const auto end = static_cast<std::size_t>(std::clamp(byteOffset, 0, static_cast<int>(gbk.size())));
-  return static_cast<int>(FromGbk(std::string_view(gbk).substr(0, end)).size());
+std::u16string_view UnitsOf(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// Where a byte offset of the box's text `gbk` is in its UTF-16 form `text`, which
+// screen readers count in, and back: the n-th character is the n-th on both sides (a
+// broken character is one byte and one U+FFFD).
+int UnitIndexOfByte(const std::string& gbk, const QString& text, int byteOffset) {
+  const std::size_t chars = gbk::CharIndexOfByte(gbk, static_cast<std::size_t>(std::max(byteOffset, 0)));
+  return static_cast<int>(gbk::UnitIndexOfChar(UnitsOf(text), chars));
+}
+
+int ByteOfUnitIndex(const std::string& gbk, const QString& text, int unitIndex) {
+  const std::size_t chars = gbk::CharIndexOfUnit(UnitsOf(text), static_cast<std::size_t>(std::max(unitIndex, 0)));
+  return static_cast<int>(gbk::ByteOffsetOfChar(gbk, chars));
 }
 
 class TextBoxAccessible final : public QAccessibleWidget,
@@ -175,17 +187,16 @@ class TextBoxAccessible final : public QAccessibleWidget,
       m_snapshot.bytes = std::move(bytes);
     }
     const auto [from, to] = m_edit->Selection();
-    m_snapshot.selStart = CharIndexIn(m_snapshot.bytes, from);
-    m_snapshot.selEnd = from == to ? m_snapshot.selStart : CharIndexIn(m_snapshot.bytes, to);
+    m_snapshot.selStart = UnitIndexOfByte(m_snapshot.bytes, m_snapshot.text, from);
+    m_snapshot.selEnd = from == to ? m_snapshot.selStart : UnitIndexOfByte(m_snapshot.bytes, m_snapshot.text, to);
     m_snapshot.caret = m_snapshot.selEnd;
     m_fresh = QAccessible::isActive();
     return m_snapshot;
   }
 
   int ByteOf(int charIndex) const {
-    const QString& all = Sync().text;
-    const int at = std::clamp(charIndex, 0, static_cast<int>(all.size()));
-    return static_cast<int>(ToGbk(all.left(at)).size());
+    const Snapshot& s = Sync();
+    return ByteOfUnitIndex(s.bytes, s.text, charIndex);
   }
 
   // The part that differs between the two texts, as removed and inserted text.

@@ -35,12 +35,12 @@ std::size_t Walk(std::string_view text, std::size_t pos, std::size_t& chars, Mor
   return pos;
 }
 
-// Whether the text has a broken character from the boundary `pos` on. It runs on runs
+// The first broken character from the boundary `pos` on, or npos. It runs on runs
 // rather than characters: ASCII eight bytes at a time, and a run of bytes 0x81-0xFE,
 // each of which is a lead byte and a trail byte alike, pairs up whole but for its last
 // byte when its length is odd; that one takes the byte after the run as its trail, or
 // is broken. 0x80 and 0xFF outside a pair are characters of their own.
-bool HasBrokenCharsFrom(std::string_view text, std::size_t pos) {
+std::size_t FindBrokenCharFrom(std::string_view text, std::size_t pos) {
   const std::size_t n = text.size();
   while (pos < n) {
     if (EightAsciiAt(text, pos)) {
@@ -54,10 +54,10 @@ bool HasBrokenCharsFrom(std::string_view text, std::size_t pos) {
     const std::size_t run = pos;
     while (pos < n && IsLeadByte(ByteAt(text, pos))) ++pos;
     if ((pos - run) % 2 == 0) continue;
-    if (pos == n || !IsTrailByte(ByteAt(text, pos))) return true;
+    if (pos == n || !IsTrailByte(ByteAt(text, pos))) return pos - 1;
     ++pos;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 #if defined(TARVIK_HAS_SSE2_PATH)
@@ -91,12 +91,11 @@ TARVIK_SSE2 unsigned NonTrailBytesOf(__m128i bytes) {
 // an even one; adding the starts of each kind apart tells them. A run that goes on from
 // the block before counts as starting at bit 0, with the kind its length so far gives
 // it; the carry out of the top of the odd kind is a run that goes on into the next
-// block with an odd length.
-TARVIK_SSE2 bool HasBrokenCharsSse2(std::string_view text) {
+// block with an odd length. The broken character is the byte before the follower.
+TARVIK_SSE2 std::size_t FindBrokenCharSse2(std::string_view text, std::size_t pos) {
   constexpr std::uint32_t kEvenBits = 0x55555555u;
   const char* data = text.data();
   const std::size_t n = text.size();
-  std::size_t pos = 0;
   std::uint32_t oddBefore = 0;  // 1 when a run of odd length ends just before `pos`
   for (; pos + 32 <= n; pos += 32) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
@@ -112,11 +111,12 @@ TARVIK_SSE2 bool HasBrokenCharsSse2(std::string_view text) {
     oddEnds &= ~lead;
     // An odd run that ended with the block before is followed by this block's first byte.
     const std::uint32_t afterOdd = (evenEnds & ~kEvenBits) | (oddEnds & kEvenBits) | (oddBefore & ~lead);
-    if ((afterOdd & nonTrail) != 0) return true;
+    const std::uint32_t broken = afterOdd & nonTrail;
+    if (broken != 0) return pos + static_cast<std::size_t>(__builtin_ctz(broken)) - 1;
     oddBefore = oddGoesOn ? 1 : 0;
   }
   // A run of odd length before `pos` ends in a lead byte that starts a character.
-  return HasBrokenCharsFrom(text, oddBefore != 0 ? pos - 1 : pos);
+  return FindBrokenCharFrom(text, oddBefore != 0 ? pos - 1 : pos);
 }
 #endif
 
@@ -190,21 +190,11 @@ std::string_view UpToZero(std::string_view text) {
   return zero == std::string_view::npos ? text : text.substr(0, zero);
 }
 
-bool HasBrokenChars(std::string_view text) {
+std::size_t FindBrokenChar(std::string_view text, std::size_t from) {
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (simd::HasSse2()) return HasBrokenCharsSse2(text);
+  if (simd::HasSse2()) return FindBrokenCharSse2(text, from);
 #endif
-  return HasBrokenCharsFrom(text, 0);
-}
-
-std::string WithBrokenCharsMarked(std::string_view text) {
-  text = UpToZero(text);
-  std::string marked(text);
-  if (!HasBrokenChars(text)) return marked;
-  for (std::size_t p = 0; p < marked.size(); p += CharLength(marked, p)) {
-    if (IsBrokenChar(marked, p)) marked[p] = '?';
-  }
-  return marked;
+  return FindBrokenCharFrom(text, from);
 }
 
 }  // namespace gbk

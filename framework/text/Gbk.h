@@ -5,11 +5,12 @@
 // it makes one double-byte character. Every other byte is a character of its own:
 // ASCII, 0x80 (the euro sign) and 0xFF. A lead byte without its trail byte (at the
 // end of the text, or before a byte that cannot follow it) is a broken character: it
-// takes one byte, counts as one character and reads back as one "?". Every pair of a
-// lead and a trail byte is a GBK character that the toolkits' converters take to one
-// UTF-16 unit and back, so "the n-th character" is the same on both sides of the
-// boundary; a character beyond the 16-bit range is two UTF-16 units there and one "?"
-// in GBK.
+// takes one byte and counts as one character. It is no character of GBK, but the text
+// keeps it as the byte it is: a toolkit shows it as the replacement character U+FFFD,
+// one UTF-16 unit. Every pair of a lead and a trail byte is a GBK character that the
+// toolkits' converters take to one UTF-16 unit and back, so "the n-th character" is
+// the same on both sides of the boundary; a character beyond the 16-bit range is two
+// UTF-16 units there and one "?" in GBK.
 //
 // Offsets are byte offsets into the text; a boundary is an offset where a character
 // starts (or the end of the text). The text is a program's text: it holds no zero byte
@@ -17,7 +18,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace gbk {
@@ -54,12 +54,10 @@ std::size_t CharsWithinBytes(std::string_view text, std::size_t byteCount);
 
 // The text up to its first zero byte.
 std::string_view UpToZero(std::string_view text);
-// Whether the text has a broken character.
-bool HasBrokenChars(std::string_view text);
-// The text as it reads back from a window that was given it: up to the first zero
-// byte, each broken character as one "?". Every other byte stays, so the text keeps
-// its length (up to the zero) and its character boundaries.
-std::string WithBrokenCharsMarked(std::string_view text);
+// Where the first broken character at or after the boundary `from` is; npos when
+// there is none. For a converter that takes the byte after a lead byte whatever it is
+// (Windows'): the text goes to it in the pieces between broken characters.
+std::size_t FindBrokenChar(std::string_view text, std::size_t from = 0);
 
 // The same positions in the UTF-16 form of a text (Unit: a 16-bit character type),
 // where a surrogate pair is one character. Each returns the end (or the count) for a

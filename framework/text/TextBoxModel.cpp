@@ -23,14 +23,15 @@ constexpr int kEagerBytes = 64 * 1024;
 bool IsWordByte(unsigned char b) { return b >= 0x80 || std::isalnum(b) != 0 || b == '_'; }
 
 // A single-byte character whose advance is all the wrap needs of it: not a tab (it
-// reaches the next tab stop), not a lead byte, not the "\r" that may start a line break.
-bool IsPlainSingle(unsigned char b) { return b != '\t' && b != '\r' && !gbk::IsLeadByte(b); }
+// reaches the next tab stop), not a lead byte, not a "\r" or "\n" (a line break).
+bool IsPlainSingle(unsigned char b) { return b != '\t' && b != '\r' && b != '\n' && !gbk::IsLeadByte(b); }
 
 // The wrap's inner loop: from `pos`, the characters whose advances are known (`plain`
 // by byte, -1 for none; `doubles` by code) while they fit within `limit`, adding them
 // to `x`. Returns where it stopped: the end, a character to take the full path, or one
-// that does not fit. The text holds no broken character, so a lead byte before the end
-// has its trail byte.
+// that does not fit. A lead byte is looked up with the byte after it: the advance of a
+// lead byte and a byte that cannot be its trail is never measured (-1), so a broken
+// character takes the full path, and the loop needs no test of its own for it.
 int PlainRun(const unsigned char* bytes, int pos, int n, const int* plain, const int* doubles, int limit, int& x) {
   int lineX = x;
   while (pos < n) {
@@ -197,8 +198,8 @@ int Model::Advance(int pos, int x, int* length) const {
   const unsigned char b = bytes[pos];
   *length = 1;
   if (b == '\t') return m_tabStop - x % m_tabStop;
-  if (!gbk::IsLeadByte(b)) return Single(b);
-  // The text holds no broken character: a lead byte has its trail byte.
+  // A lead byte without its trail byte is a character of one byte, as a single byte is.
+  if (!gbk::IsLeadByte(b) || pos + 1 >= Size() || !gbk::IsTrailByte(bytes[pos + 1])) return Single(b);
   *length = 2;
   return Double(static_cast<unsigned>(b) << 8 | bytes[pos + 1]);
 }
@@ -238,9 +239,10 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
     pos = PlainRun(bytes, pos, n, plain, m_double.data(), limit, x);
     if (pos >= n) break;
     const unsigned char b = bytes[pos];
-    if (b == '\r' && pos + 1 < n && bytes[pos + 1] == '\n') {
+    if (b == '\r' || b == '\n') {
+      // "\r\n", or a lone "\n" or "\r": each ends the line.
       widest = std::max(widest, x);
-      pos += 2;
+      pos += b == '\r' && pos + 1 < n && bytes[pos + 1] == '\n' ? 2 : 1;
       x = 0;
       lineStart = pos;
       if (!take(pos)) return false;
@@ -267,8 +269,12 @@ Update Model::Rewrap(int from, int oldEnd, int newEnd) {
   if (WrapWidth() != m_wrappedTo) return WrapAll();
   const int delta = newEnd - oldEnd;
   // A "\r" just before the change may have become, or stopped being, the start of a
-  // line break.
-  if (from > 0 && m_text[static_cast<std::size_t>(from) - 1] == '\r') --from;
+  // line break, and a lead byte there the first byte of a double-byte character: the
+  // line it ends may now end elsewhere, and so the one before it.
+  if (from > 0) {
+    const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(from) - 1]);
+    if (before == '\r' || gbk::IsLeadByte(before)) --from;
+  }
   // A change past the lines wrapped so far (and past the first character of the line
   // they end at, which decides where the line before ends) leaves them as they are.
   if (m_pending >= 0 && from > m_pending + 1) return Update{};
@@ -402,19 +408,26 @@ int Model::LineOf(int pos) const {
   return static_cast<int>(LineOfKnown(pos));
 }
 
+int Model::BreakBefore(int end) const {
+  // A line wraps only before a character, and never before a line break: a line start
+  // after "\r" or "\n" follows the break that ended the line before.
+  if (end <= 0) return 0;
+  const char last = m_text[static_cast<std::size_t>(end) - 1];
+  if (last == '\n') return end >= 2 && m_text[static_cast<std::size_t>(end) - 2] == '\r' ? 2 : 1;
+  return last == '\r' ? 1 : 0;
+}
+
 bool Model::EndsInBreak(int line) const {
   const std::size_t next = static_cast<std::size_t>(line) + 1;
   WrapUntil(next, -1);
-  if (next >= m_starts.size()) return false;
-  const std::size_t end = static_cast<std::size_t>(m_starts[next]);
-  return end >= 2 && m_text[end - 2] == '\r' && m_text[end - 1] == '\n';
+  return next < m_starts.size() && BreakBefore(m_starts[next]) > 0;
 }
 
 int Model::LineEnd(int line) const {
   const std::size_t next = static_cast<std::size_t>(line) + 1;
   WrapUntil(next, -1);
-  const int end = next < m_starts.size() ? m_starts[next] : Size();
-  return EndsInBreak(line) ? end - 2 : end;
+  if (next >= m_starts.size()) return Size();
+  return m_starts[next] - BreakBefore(m_starts[next]);
 }
 
 int Model::CaretLine() const {
@@ -536,6 +549,14 @@ std::pair<int, int> Model::Selection() const { return {std::min(m_anchor, m_care
 int Model::PastLineBreak(int pos) const {
   const std::size_t p = static_cast<std::size_t>(pos);
   return pos > 0 && p < m_text.size() && m_text[p - 1] == '\r' && m_text[p] == '\n' ? pos + 1 : pos;
+}
+
+int Model::PastJoinedCharacter(int pos) const {
+  if (pos <= 0 || pos >= Size()) return pos;
+  // After a byte that is neither a lead byte nor a "\r" a character starts.
+  const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(pos) - 1]);
+  if (!gbk::IsLeadByte(before) && before != '\r') return pos;
+  return SnapToBoundary(pos);
 }
 
 Update Model::MoveCaretTo(int pos, bool extend, bool afterWrap) {
@@ -721,8 +742,6 @@ void Model::ResetForProgramWrite(Update& update) {
 Update Model::SetText(std::string_view gbk) {
   gbk = gbk::UpToZero(gbk);
   if (gbk.size() > kMaxSize) throw std::bad_alloc();
-  // A broken character reads back as "?": only then is the text copied to mark it.
-  if (gbk::HasBrokenChars(gbk)) return SetWholeText(gbk::WithBrokenCharsMarked(gbk));
   return SetWholeText(gbk);
 }
 
@@ -753,7 +772,6 @@ Update Model::SetWholeText(std::string_view text) {
 Update Model::AdoptText(std::string&& gbk) {
   gbk.resize(gbk::UpToZero(gbk).size());
   if (gbk.size() > kMaxSize) throw std::bad_alloc();
-  if (gbk::HasBrokenChars(gbk)) gbk = gbk::WithBrokenCharsMarked(gbk);
   Update update;
   if (gbk != m_text) {
     NoteChange(0, Size(), static_cast<int>(gbk.size()));
@@ -793,81 +811,13 @@ Update Model::ReplaceRange(int from, int to, std::string_view gbk) {
     whole += gbk::UpToZero(gbk);
     return SetText(whole);
   }
-  const std::size_t size = m_text.size() - static_cast<std::size_t>(to - from) + gbk.size();
-  if (size > kMaxSize) throw std::bad_alloc();
-
-  // The bytes of the new text, without making it: the old text before `from`, the
-  // part, the old text from `to` on.
-  const std::size_t partEnd = static_cast<std::size_t>(from) + gbk.size();
-  auto byteAt = [&](std::size_t i) -> unsigned char {
-    if (i < static_cast<std::size_t>(from)) return static_cast<unsigned char>(m_text[i]);
-    if (i < partEnd) return static_cast<unsigned char>(gbk[i - static_cast<std::size_t>(from)]);
-    return static_cast<unsigned char>(m_text[i - partEnd + static_cast<std::size_t>(to)]);
-  };
-  // The pairing of lead and trail bytes can change from the character where the part
-  // starts until past its end: walk the new text from there, marking what is broken,
-  // until the walk stands on a boundary that was one before.
-  const std::size_t lineStart = static_cast<std::size_t>(LineStart(LineOf(from)));
-  const std::size_t start =
-      gbk::CharStartBefore(m_text, static_cast<std::size_t>(from) + 1, lineStart) ;
-  const std::size_t begin = std::min(start, static_cast<std::size_t>(from));
-  const bool toOnBoundary = static_cast<int>(gbk::SnapToBoundary(m_text, static_cast<std::size_t>(to), lineStart)) == to;
-  std::string piece;
-  piece.reserve(partEnd - begin + 2);
-  std::size_t p = begin;
-  while (p < size) {
-    if (p >= static_cast<std::size_t>(from) && p + 1 < partEnd) {
-      // Inside the part its bytes pair as they do in the part alone, up to its last
-      // byte, which may pair with the text after it: one tight pass over the part.
-      const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data()) + (p - static_cast<std::size_t>(from));
-      const std::size_t n = partEnd - p;
-      const std::size_t at = piece.size();
-      piece.resize(at + n);
-      char* out = piece.data() + at;
-      std::size_t q = 0;
-      while (q + 1 < n) {
-        const unsigned char b = bytes[q];
-        if (!gbk::IsLeadByte(b)) {
-          *out++ = static_cast<char>(b);
-          ++q;
-        } else if (gbk::IsTrailByte(bytes[q + 1])) {
-          *out++ = static_cast<char>(b);
-          *out++ = static_cast<char>(bytes[q + 1]);
-          q += 2;
-        } else {
-          *out++ = '?';
-          ++q;
-        }
-      }
-      piece.resize(at + q);
-      p += q;
-      continue;
-    }
-    if (p >= partEnd) {
-      if (p == partEnd && toOnBoundary) break;
-      // After a byte that is no lead byte a character starts, however the bytes
-      // before it pair.
-      if (p > partEnd && !gbk::IsLeadByte(byteAt(p - 1))) break;
-    }
-    const unsigned char b = byteAt(p);
-    const bool pair = gbk::IsLeadByte(b) && p + 1 < size && gbk::IsTrailByte(byteAt(p + 1));
-    if (pair) {
-      piece += static_cast<char>(b);
-      piece += static_cast<char>(byteAt(p + 1));
-      p += 2;
-    } else {
-      piece += gbk::IsLeadByte(b) ? '?' : static_cast<char>(b);
-      ++p;
-    }
-  }
-  // Bytes [begin, oldEnd) of the old text become `piece`.
-  const std::size_t oldEnd = p - partEnd + static_cast<std::size_t>(to);
-  const std::string removed = m_text.substr(begin, oldEnd - begin);
+  if (m_text.size() - static_cast<std::size_t>(to - from) + gbk.size() > kMaxSize) throw std::bad_alloc();
+  // The bytes go in as they are; where the part's bytes pair with the text around it
+  // differently than before, the re-wrap finds it, as it goes on until the lines line
+  // up with the old ones again.
+  const std::string removed = m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   Update update;
-  if (piece != removed &&
-      !ReplaceBytes(static_cast<int>(begin), static_cast<int>(oldEnd), piece, removed, update)) {
-    throw std::bad_alloc();
-  }
+  if (gbk != removed && !ReplaceBytes(from, to, gbk, removed, update)) throw std::bad_alloc();
   ResetForProgramWrite(update);
   return update;
 }
@@ -915,7 +865,7 @@ Update Model::Replace(int from, int to, std::string_view bytes, EditKind kind, b
   } else {
     m_undo->removed += removed;
   }
-  update |= MoveCaretTo(from + static_cast<int>(bytes.size()), false, false);
+  update |= MoveCaretTo(PastJoinedCharacter(from + static_cast<int>(bytes.size())), false, false);
   update.byUser = true;
   return update;
 }
@@ -925,18 +875,9 @@ Update Model::Replace(std::string_view bytes, EditKind kind) {
   return Replace(from, to, bytes, kind, from == to);
 }
 
-Update Model::Type(std::string_view gbk) {
-  // What the view hands in is whole characters; a broken one would join the next.
-  gbk = gbk::UpToZero(gbk);
-  if (gbk::HasBrokenChars(gbk)) return Replace(gbk::WithBrokenCharsMarked(gbk), EditKind::Typing);
-  return Replace(gbk, EditKind::Typing);
-}
+Update Model::Type(std::string_view gbk) { return Replace(gbk::UpToZero(gbk), EditKind::Typing); }
 
-Update Model::Paste(std::string_view gbk) {
-  gbk = gbk::UpToZero(gbk);
-  if (gbk::HasBrokenChars(gbk)) return Replace(gbk::WithBrokenCharsMarked(gbk), EditKind::Other);
-  return Replace(gbk, EditKind::Other);
-}
+Update Model::Paste(std::string_view gbk) { return Replace(gbk::UpToZero(gbk), EditKind::Other); }
 
 Update Model::Backspace(bool word) {
   if (m_anchor != m_caret) return Replace(std::string_view(), EditKind::Other);
@@ -989,8 +930,8 @@ Update Model::Undo() {
   // Undoing again takes this undo back; the text it brought back is selected.
   std::swap(u.removed, u.inserted);
   u.kind = EditKind::Other;
-  update |= MoveCaretTo(from + static_cast<int>(u.inserted.size()), false, false);
-  m_anchor = PastLineBreak(from);
+  update |= MoveCaretTo(PastJoinedCharacter(from + static_cast<int>(u.inserted.size())), false, false);
+  m_anchor = PastJoinedCharacter(from);
   update.byUser = true;
   return update;
 }

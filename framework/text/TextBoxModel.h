@@ -3,11 +3,12 @@
 // characters and paints what the model lays out, and feeds keys, mouse and input-method
 // text in; each operation tells the view what changed.
 //
-// The text is the program's: GBK bytes (framework/text/Gbk.h), Windows' line breaks
-// "\r\n" (Enter makes one); a lone "\n" or "\r" that the program puts in stays what it
-// is and is a character of its own (the view shows it as a sign). A broken character
-// that the program puts in reads back as "?", as from a window. Positions are byte
-// offsets, always on a character boundary; "\r\n" is one character to the caret.
+// The text is the program's: GBK bytes (framework/text/Gbk.h), every byte kept as it
+// came, whichever way it came. A line ends at "\r\n" (Enter makes one), and at a lone
+// "\n" or "\r" just as well, which stays the byte it is. A broken character (a lead
+// byte without its trail byte) is a character of one byte, which the view shows as a
+// placeholder. Positions are byte offsets, always on a character boundary; "\r\n" is
+// one character to the caret.
 //
 // Lines wrap at the view's width at any character (a line of codes has no spaces), or
 // only at line breaks when the box does not wrap (WS_HSCROLL). The wrap adds up the
@@ -45,8 +46,9 @@ namespace textbox {
 class Metrics {
  public:
   virtual ~Metrics() = default;
-  // The advance of a single-byte character: below 0x80 (a lone "\r" or "\n" as the
-  // sign it shows as; never "\t"), 0x80 and 0xFF.
+  // The advance of a single-byte character: below 0x80 (never "\t", "\r" or "\n",
+  // which are no glyphs), 0x80 and 0xFF; and of a lead byte 0x81-0xFE that is a
+  // broken character, as the placeholder the view shows for it.
   virtual int SingleAdvance(unsigned char byte) = 0;
   // The advance of the double-byte character lead << 8 | trail.
   virtual int DoubleAdvance(unsigned code) = 0;
@@ -97,9 +99,8 @@ enum class Motion {
   TextStart, TextEnd,    // Ctrl+Home, Ctrl+End
 };
 
-// The text that ReplaceRange makes of `text` (before its broken characters read back
-// as "?"): bytes [from, to), clamped to it and in either order, replaced by `part`. For
-// edits that take only a whole text.
+// The text that ReplaceRange makes of `text`: bytes [from, to), clamped to it and in
+// either order, replaced by `part`. For edits that take only a whole text.
 std::string WithRangeReplaced(std::string_view text, int from, int to, std::string_view part);
 
 class Model {
@@ -127,21 +128,18 @@ class Model {
 
   const std::string& Text() const { return m_text; }
   int Size() const { return static_cast<int>(m_text.size()); }
-  // The program's write (WM_SETTEXT): the text up to its first zero byte, a broken
-  // character as "?"; then the caret at the start, nothing selected, nothing to undo,
-  // the first line at the top. Raises no change. Throws std::bad_alloc for a text past
-  // what offsets count (2 GB).
+  // The program's write (WM_SETTEXT): the text up to its first zero byte; then the
+  // caret at the start, nothing selected, nothing to undo, the first line at the top.
+  // Raises no change. Throws std::bad_alloc for a text past what offsets count (2 GB).
   Update SetText(std::string_view gbk);
-  // The same write of a text that the model keeps instead of a copy: cut at its first
-  // zero byte and its broken characters marked in it (a copy only when it has any). The
-  // old text is freed before the new one is wrapped; every line is wrapped again, as
-  // far as the lines that show.
+  // The same write of a text that the model keeps instead of a copy, cut at its first
+  // zero byte. The old text is freed before the new one is wrapped; every line is
+  // wrapped again, as far as the lines that show.
   Update AdoptText(std::string&& gbk);
   // The program's write of a part: the same as SetText of the text with bytes [from,
   // to) replaced by `gbk` (offsets clamped to the text, in any order), caret, undo and
-  // scrolling included, but it costs only the part and the lines it touches. A broken
-  // character where the part meets the rest reads back as "?", as SetText would make
-  // it. Raises no change.
+  // scrolling included, but it costs only the part and the lines it touches. Raises no
+  // change.
   Update ReplaceRange(int from, int to, std::string_view gbk);
 
   // What changed in the text since the last call (or since the model was made), every
@@ -158,7 +156,8 @@ class Model {
   // ---- the user's edits (each that changes the text reports one change)
 
   // Typed or committed text (an input method's), or Ctrl+Tab's "\t", in place of the
-  // selection.
+  // selection. The caret goes after it, or past the character its last byte makes
+  // with the text after it.
   Update Type(std::string_view gbk);
   // Enter: a line break "\r\n".
   Update Enter() { return Type("\r\n"); }
@@ -171,7 +170,8 @@ class Model {
   // Cut: the selection out, into `cut` (for the clipboard). In a read-only box it is
   // only copied.
   Update Cut(std::string& cut);
-  // Paste: the text (GBK, "\r\n" line breaks as it comes) in place of the selection.
+  // Paste: the text (GBK, its bytes and line breaks as they come) in place of the
+  // selection.
   Update Paste(std::string_view gbk);
   // The context menu's Delete: the selection out.
   Update DeleteSelection();
@@ -216,7 +216,7 @@ class Model {
   // MaxTopLine, estimated from the lines wrapped so far while the wrap is pending (for
   // the scroll bar); exact when it is not.
   int EstimatedMaxTopLine() const;
-  // Where the line's characters end, before its "\r\n".
+  // Where the line's characters end, before the "\r\n", "\n" or "\r" that ends it.
   int LineEnd(int line) const;
   bool EndsInBreak(int line) const;
   // The line that the character at `pos` is on (for the end of a wrapped line, the
@@ -229,7 +229,7 @@ class Model {
   int XOf(int line, int pos) const;
   int PositionAt(int line, int x) const;
   int CaretX() const { return XOf(CaretLine(), m_caret); }
-  // The characters of a line, left to right, without its "\r\n".
+  // The characters of a line, left to right, without its line break.
   void ForEachCell(int line, const std::function<void(const Cell&)>& visit) const;
   // The widest line, in layout units (for the horizontal scroll bar of a box that
   // does not wrap).
@@ -300,7 +300,7 @@ class Model {
   // Adds to what TakeChange reports: bytes [from, to) of the text before a change are
   // `inserted` bytes from `from` now.
   void NoteChange(int from, int to, int inserted);
-  // SetText of a text without zero bytes or broken characters.
+  // SetText of a text without zero bytes.
   Update SetWholeText(std::string_view text);
   // After a program write whose lines could not be made: the box is left empty, which
   // it can always show (the program still has its text).
@@ -308,9 +308,13 @@ class Model {
   void ResetForProgramWrite(Update& update);
 
   // The caret.
-  // An edit can join a lone "\r" and a lone "\n" into a line break: a position
-  // between them moves past it.
+  // An edit can join a lone "\r" and a lone "\n" into a line break, or a lead byte
+  // and the byte after it into a character: a position between them moves past it.
   int PastLineBreak(int pos) const;
+  int PastJoinedCharacter(int pos) const;
+  // The length of the line break that ends just before `end` (a line's start): 2 for
+  // "\r\n", 1 for a lone "\n" or "\r", 0 for none.
+  int BreakBefore(int end) const;
   Update MoveCaretTo(int pos, bool extend, bool afterWrap);
   bool AfterWrapAt(int line, int pos) const;
   Update KeepCaretVisible();

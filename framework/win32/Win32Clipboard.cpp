@@ -1,9 +1,12 @@
 // The clipboard: plain text goes out as CF_TEXT, the GBK bytes as they are, marked
 // with the Chinese (Simplified) locale so that Windows derives the Unicode text of
-// other programs with code page 936 on a system of any language. It comes in as the
-// Unicode text, converted with code page 936 as typed text is: the CF_TEXT that
-// Windows would derive for a Unicode program's text uses the code page of that
-// text's locale, which on a system of another language cannot hold Chinese.
+// other programs with code page 936 on a system of any language. Coming in, a CF_TEXT
+// that a program put there as such in code page 936 (ours, from any box) is taken as
+// the bytes it holds, so that Copy and Paste keep every byte, a broken character's
+// too, which the Unicode text cannot hold. Any other text comes as the Unicode text,
+// converted with code page 936 as typed text is: the CF_TEXT that Windows would derive
+// for a Unicode program's text uses the code page of that text's locale, which on a
+// system of another language cannot hold Chinese.
 #include "framework/win32/Win32.h"
 
 #include <cstring>
@@ -114,10 +117,35 @@ std::optional<std::string> CodePageText() {
   return text;
 }
 
+// Whether the clipboard's CF_TEXT holds what a program put there as code page 936
+// bytes. Windows lists the formats in the order they were put, and the ones it derives
+// from them after those, so a CF_TEXT listed before CF_UNICODETEXT was put as such;
+// its locale (CF_LOCALE, put with it, or derived from the keyboard's then) names its
+// code page.
+bool HoldsGbkBytes() {
+  UINT format = 0;
+  while ((format = ::EnumClipboardFormats(format)) != 0 && format != CF_TEXT) {
+    if (format == CF_UNICODETEXT) return false;
+  }
+  if (format != CF_TEXT) return false;
+  HGLOBAL block = ::GetClipboardData(CF_LOCALE);
+  if (block == nullptr || ::GlobalSize(block) < sizeof(LCID)) return false;
+  const auto* locale = static_cast<const LCID*>(::GlobalLock(block));
+  if (locale == nullptr) return false;
+  DWORD codePage = 0;
+  const bool known = ::GetLocaleInfoW(*locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                                      reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR)) != 0;
+  ::GlobalUnlock(block);
+  return known && codePage == kTextCodePage;
+}
+
 }  // namespace
 
 std::optional<std::string> CClipboard::GetText() const {
   if (!m_open) return std::nullopt;
+  if (HoldsGbkBytes()) {
+    if (std::optional<std::string> text = CodePageText()) return text;
+  }
   // Windows offers the Unicode text for any text on the clipboard, derived from a
   // CF_TEXT by its locale where a program put only that.
   if (::IsClipboardFormatAvailable(CF_UNICODETEXT)) {

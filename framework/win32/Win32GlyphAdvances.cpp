@@ -30,8 +30,6 @@ struct ShownUnits {
     rowDone[lead] = true;
     if (lead == 0) {
       for (unsigned byte = 0; byte < 0x80; ++byte) units[byte] = static_cast<wchar_t>(byte);
-      units['\n'] = L'\u240A';
-      units['\r'] = L'\u240D';
       for (unsigned byte : {0x80u, 0xFFu}) {
         const char one = static_cast<char>(byte);
         units[byte] = UnitOf(&one, 1);
@@ -123,9 +121,11 @@ GlyphAdvances::GlyphAdvances(const LOGFONTW& description)
   m_tabStop = std::max<int>(1, 8 * metrics.tmAveCharWidth);
   std::wstring singles(256, L'?');
   for (unsigned byte = 0; byte < 256; ++byte) singles[byte] = ShownUnit(byte);
-  // A lead byte alone (the last byte of a text cut short) shows as "?".
   const std::vector<int> advances = context.Advances(singles);
   std::copy(advances.begin(), advances.end(), m_single.begin());
+  // A lead byte alone is a broken character: its "?" in a cell a pixel wider on each
+  // side, which the box marks.
+  for (unsigned byte = 0x81; byte <= 0xFE; ++byte) m_single[byte] = m_single['?'] + 2;
 }
 
 GlyphAdvances::~GlyphAdvances() {

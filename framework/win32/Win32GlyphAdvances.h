@@ -19,8 +19,8 @@ namespace win32 {
 
 // The UTF-16 unit that shows the GBK character `code` (a byte below 0x80, 0x80 or
 // 0xFF alone, or lead << 8 | trail): what code page 936 makes of it, "?" where it
-// makes nothing of it. A lone "\n" and "\r" show as signs of their own (U+240A,
-// U+240D). Font-independent, computed a row at a time and kept.
+// makes nothing of it; so a lead byte alone (0x81-0xFE), a broken character, is "?",
+// which the box shows marked. Font-independent, computed a row at a time and kept.
 wchar_t ShownUnit(unsigned code);
 
 class GlyphAdvances {
@@ -39,7 +39,8 @@ class GlyphAdvances {
   // Windows' tab stops: every 32 dialog units, eight average characters.
   int TabStop() const { return m_tabStop; }
 
-  // The advance of a single-byte character (below 0x80, 0x80, 0xFF), in pixels.
+  // The advance of a single-byte character (below 0x80, 0x80, 0xFF), in pixels; of
+  // a lead byte alone, a broken character, the cell of its marked "?".
   int Single(unsigned char byte) const { return m_single[byte]; }
   // The advance of the double-byte character lead << 8 | trail, in pixels.
   int Double(unsigned code) {

@@ -12,12 +12,19 @@ namespace win32 {
 
 namespace {
 
-std::wstring WideFrom(UINT codePage, std::string_view bytes) {
-  if (bytes.empty()) return {};
+// Appends what `codePage` makes of `bytes` to `wide`.
+void AppendWide(UINT codePage, std::string_view bytes, std::wstring& wide) {
+  if (bytes.empty()) return;
   const int size = static_cast<int>(bytes.size());
   const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
+  const std::size_t at = wide.size();
+  wide.resize(at + static_cast<std::size_t>(length));
+  ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data() + at, length);
+}
+
+std::wstring WideFrom(UINT codePage, std::string_view bytes) {
+  std::wstring wide;
+  AppendWide(codePage, bytes, wide);
   return wide;
 }
 
@@ -57,10 +64,20 @@ bool HasPairs(std::wstring_view wide) {
 }  // namespace
 
 std::wstring WideFromGbk(std::string_view gbk) {
-  // Windows' converter would take the byte after a lead byte whatever it is; a broken
-  // character is one "?" (framework/text/Gbk.h).
-  if (gbk::HasBrokenChars(gbk)) return WideFrom(kTextCodePage, gbk::WithBrokenCharsMarked(gbk));
-  return WideFrom(kTextCodePage, gbk);
+  // Windows' converter would take the byte after a lead byte whatever it is. So the
+  // text goes to it in the pieces between broken characters, and each broken
+  // character shows as U+FFFD, one unit, as on the Qt backend (framework/text/Gbk.h).
+  std::size_t broken = gbk::FindBrokenChar(gbk);
+  if (broken == std::string_view::npos) return WideFrom(kTextCodePage, gbk);
+  std::wstring wide;
+  std::size_t at = 0;
+  for (;;) {
+    AppendWide(kTextCodePage, gbk.substr(at, broken - at), wide);
+    if (broken == std::string_view::npos) return wide;
+    wide += L'\uFFFD';
+    at = broken + 1;
+    broken = gbk::FindBrokenChar(gbk, at);
+  }
 }
 
 std::string GbkFromWide(std::wstring_view wide) {

@@ -7,8 +7,8 @@
 //
 // Positions are the model's byte offsets inside the backend. Messages that speak
 // characters (EM_SETSEL, EM_GETSEL, EM_LINEINDEX, WM_GETTEXT, ...) count UTF-16 units,
-// as for any Unicode window: every character of the box's text is one unit (the model
-// keeps GBK characters only), so a unit index is a character index.
+// as for any Unicode window: every character of the box's text is one unit (a GBK
+// character, or a broken one as U+FFFD), so a unit index is a character index.
 #include "framework/win32/Win32TextBox.h"
 
 #include <imm.h>
@@ -130,6 +130,7 @@ class TextBox {
     std::vector<int> pos;  // the byte offset of each unit
     std::vector<int> left;
     std::vector<INT> advance;
+    std::vector<int> broken;  // the units that are broken characters
   };
 
   // What a scroll bar was last set to show.
@@ -265,6 +266,7 @@ TextBox::ShownLine TextBox::Shown(int line) const {
     } else if (bytes[0] != '\t') {
       unit = ShownUnit(bytes[0]);
     }
+    if (cell.length == 1 && gbk::IsLeadByte(bytes[0])) shown.broken.push_back(static_cast<int>(shown.units.size()));
     shown.units += unit;
     shown.pos.push_back(cell.pos);
     shown.left.push_back(cell.x);
@@ -337,6 +339,17 @@ void TextBox::Paint(HDC target, const RECT& area) {
     draw(0, a, false);
     draw(a, b, true);
     draw(b, count, false);
+    // A broken character, a byte that is no character, shows as a "?" marked out from
+    // the text: in the text's colour, on a cell of the background's.
+    for (const int i : shown.broken) {
+      const auto at = static_cast<std::size_t>(i);
+      const int left = dx + shown.left[at];
+      const bool selected = i >= a && i < b;
+      RECT cell{left, y + 1, left + shown.advance[at], y + height - 1};
+      ::FillRect(dc, &cell, selected ? ::GetSysColorBrush(COLOR_HIGHLIGHTTEXT) : ::GetSysColorBrush(COLOR_GRAYTEXT));
+      ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : background));
+      ::ExtTextOutW(dc, left + 1, y, 0, nullptr, L"?", 1, nullptr);
+    }
   }
 
   PaintComposition(dc, rowsTop);
@@ -483,8 +496,9 @@ void TextBox::Cut() {
 
 void TextBox::Paste() {
   if (ReadOnly()) return;
-  // The clipboard's text as the framework reads it: the Unicode text through code
-  // page 936, a character GBK cannot hold as "?". Nothing when it holds no text.
+  // The clipboard's text as the framework reads it (framework/Clipboard.h): the bytes
+  // a box put there exactly, another program's Unicode text through code page 936, a
+  // character GBK cannot hold as "?". Nothing when it holds no text.
   std::optional<std::string> pasted;
   {
     CClipboard clipboard(nullptr);

@@ -32,7 +32,8 @@ const PartCase kParts[] = {
     {"offsets in either order", 4, 2, "", "abcd"},
     {"offsets past the end", 5, 99, "!", GbkFromUtf8("ab中c!")},
     {"the whole text", 0, 6, "new", "new"},
-    {"a lead byte at the end reads back as \"?\"", 6, 6, "\xB0", GbkFromUtf8("ab中cd?")},
+    {"a lead byte at the end is kept", 6, 6, "\xB0", GbkFromUtf8("ab中cd") + "\xB0"},
+    {"a lead byte before a trail byte pairs with it", 4, 4, "\x81", GbkFromUtf8("ab中") + "\x81" "cd"},
 };
 
 // The output box holds kBefore, with an undo to take back and the caret inside; then
@@ -89,7 +90,7 @@ TEST(EditAdoptText, AMultiLineEditKeepsTheTextAsAWriteLeavesIt) {
   const Case cases[] = {
       {"whole characters", GbkFromUtf8("新的\r\n文字"), GbkFromUtf8("新的\r\n文字")},
       {"a zero byte ends the text", std::string("ab\0cd", 5), "ab"},
-      {"a broken lead byte reads back as \"?\"", "a\xB0\r\n", "a?\r\n"},
+      {"a broken lead byte is kept", "a\xB0\r\n", "a\xB0\r\n"},
       {"the text the box holds", kBefore, kBefore},
   };
   for (const Case& c : cases) {

@@ -22,28 +22,29 @@ struct TextCase {
   const char* name;
   std::string text;
   std::vector<std::size_t> boundaries;  // from 0 to the end
-  std::string marked;                   // as it reads back
+  std::vector<std::size_t> broken;      // where the broken characters are
 };
 
 const TextCase kTexts[] = {
-    {"empty", "", {0}, ""},
-    {"ascii", "AB\r\n", {0, 1, 2, 3, 4}, "AB\r\n"},
-    {"pair", "\xD6\xD0", {0, 2}, "\xD6\xD0"},
-    {"pair whose trail byte is ascii", "\x81\x41" "a", {0, 2, 3}, "\x81\x41" "a"},
-    {"lowest and highest trail bytes", "\x81\x40\xFE\xFE", {0, 2, 4}, "\x81\x40\xFE\xFE"},
-    {"euro sign and 0xFF stand alone", "\x80\xFF\x41", {0, 1, 2, 3}, "\x80\xFF\x41"},
-    {"lead byte at the end", "A\xD6", {0, 1, 2}, "A?"},
-    {"lead byte before 0x7F", "\xD6\x7F", {0, 1, 2}, "?\x7F"},
-    {"lead byte before a control byte", "\xD6\n\xD6\xD0", {0, 1, 2, 4}, "?\n\xD6\xD0"},
-    {"lead byte before 0xFF", "\x81\xFF", {0, 1, 2}, "?\xFF"},
-    {"lead byte before a digit", "\x81" "0", {0, 1, 2}, "?0"},
+    {"empty", "", {0}, {}},
+    {"ascii", "AB\r\n", {0, 1, 2, 3, 4}, {}},
+    {"pair", "\xD6\xD0", {0, 2}, {}},
+    {"pair whose trail byte is ascii", "\x81\x41" "a", {0, 2, 3}, {}},
+    {"lowest and highest trail bytes", "\x81\x40\xFE\xFE", {0, 2, 4}, {}},
+    {"euro sign and 0xFF stand alone", "\x80\xFF\x41", {0, 1, 2, 3}, {}},
+    {"lead byte at the end", "A\xD6", {0, 1, 2}, {1}},
+    {"lead byte before 0x7F", "\xD6\x7F", {0, 1, 2}, {0}},
+    {"lead byte before a control byte", "\xD6\n\xD6\xD0", {0, 1, 2, 4}, {0}},
+    {"lead byte before 0xFF", "\x81\xFF", {0, 1, 2}, {0}},
+    {"lead byte before a digit", "\x81" "0", {0, 1, 2}, {0}},
     // A lead byte is a trail byte too: the pairs are taken from the left.
-    {"run of lead bytes", "\xB0\xA1\xB0", {0, 2, 3}, "\xB0\xA1?"},
-    {"odd run of lead bytes, an ascii trail byte after it", "\xB0\xA1\xB0" "A", {0, 2, 4}, "\xB0\xA1\xB0" "A"},
-    {"the euro sign as a trail byte", "\x81\x80", {0, 2}, "\x81\x80"},
-    {"zero ends the text", std::string("A\0B", 3), {0, 1, 2, 3}, "A"},
+    {"run of lead bytes", "\xB0\xA1\xB0", {0, 2, 3}, {2}},
+    {"odd run of lead bytes, an ascii trail byte after it", "\xB0\xA1\xB0" "A", {0, 2, 4}, {}},
+    {"the euro sign as a trail byte", "\x81\x80", {0, 2}, {}},
+    {"zero ends the text", std::string("A\0B", 3), {0, 1, 2, 3}, {}},
     {"long ascii then a pair", "abcdefghijklmnop\xD6\xD0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18},
-     "abcdefghijklmnop\xD6\xD0"},
+     {}},
+    {"the issue's bytes", "\x41\x81\x20\x42\xFF\xFF\x43\x80\x44\xA1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 9}},
 };
 
 TEST(Gbk, CharactersAndBrokenCharacters) {
@@ -51,28 +52,31 @@ TEST(Gbk, CharactersAndBrokenCharacters) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Boundaries(c.text), c.boundaries);
     EXPECT_EQ(gbk::CharCount(c.text), c.boundaries.size() - 1);
-    EXPECT_EQ(gbk::WithBrokenCharsMarked(c.text), c.marked);
-    EXPECT_EQ(gbk::HasBrokenChars(gbk::UpToZero(c.text)), c.marked != gbk::UpToZero(c.text));
-    const std::string marked = gbk::WithBrokenCharsMarked(c.text);
-    EXPECT_FALSE(gbk::HasBrokenChars(marked));
-    EXPECT_EQ(gbk::WithBrokenCharsMarked(marked), marked);
+    // Each broken character in turn, searching on from the character after the last.
+    std::vector<std::size_t> found;
+    for (std::size_t at = gbk::FindBrokenChar(c.text); at != std::string_view::npos;
+         at = gbk::FindBrokenChar(c.text, at + 1)) {
+      EXPECT_TRUE(gbk::IsBrokenChar(c.text, at));
+      found.push_back(at);
+    }
+    EXPECT_EQ(found, c.broken);
   }
 }
 
-// Whether a text has a broken character, by a plain walk of the rules one byte at a
+// Where the first broken character is, by a plain walk of the rules one byte at a
 // time: what the block-wise search must find.
-bool HasBrokenCharsByWalk(std::string_view text) {
+std::size_t FindBrokenCharByWalk(std::string_view text) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   for (std::size_t p = 0; p < text.size(); ++p) {
     if (at(p) < 0x81 || at(p) > 0xFE) continue;
     const bool trail = p + 1 < text.size() && at(p + 1) >= 0x40 && at(p + 1) <= 0xFE && at(p + 1) != 0x7F;
-    if (!trail) return true;
+    if (!trail) return p;
     ++p;
   }
-  return false;
+  return std::string_view::npos;
 }
 
-// The search looks at 16 bytes at a time (where the processor allows) and carries how
+// The search looks at 32 bytes at a time (where the processor allows) and carries how
 // a run of lead bytes pairs up from one block to the next: each piece is put at every
 // offset across two block edges, after a run of ASCII or of lead bytes of every length
 // (which shifts the pairing), and before nothing, ASCII or more lead bytes.
@@ -107,9 +111,9 @@ TEST(Gbk, BrokenCharactersFoundAtEveryOffset) {
           for (const char after : fillers) {
             for (const std::size_t tail : {0, 1, 17}) {
               const std::string text = std::string(offset, before) + piece.bytes + std::string(tail, after);
-              const bool broken = HasBrokenCharsByWalk(text);
-              (broken ? sawBroken : sawWhole) = true;
-              ASSERT_EQ(gbk::HasBrokenChars(text), broken)
+              const std::size_t broken = FindBrokenCharByWalk(text);
+              (broken != std::string_view::npos ? sawBroken : sawWhole) = true;
+              ASSERT_EQ(gbk::FindBrokenChar(text), broken)
                   << piece.name << " after " << offset << " x " << int(before) << ", then " << tail << " x "
                   << int(after) << (sse2 ? "" : " (without SSE2)");
             }

@@ -60,7 +60,11 @@ TEST(TextBoxModel, WrapsAtAnyCharacterAndAtLineBreaks) {
       {"fits", "abcdef", 6, {0}},
       {"one past the edge", "abcdefg", 6, {0, 6}},
       {"line breaks", "ab\r\ncd\r\n", 6, {0, 4, 8}},
-      {"a lone \\n and \\r are characters", "ab\ncd\ref", 6, {0, 6}},
+      {"a lone \\n and a lone \\r break the line", "ab\ncd\ref", 6, {0, 3, 6}},
+      {"\\n\\r is two line breaks, \\r\\r\\n two", "a\n\rb\r\r\nc", 6, {0, 2, 3, 5, 7}},
+      {"a line break at the end starts a line", "ab\n", 6, {0, 3}},
+      {"a broken lead byte is a character of one unit", "abcde\xB0" "\x20" "f", 6, {0, 6}},
+      {"a lead byte pairs with the byte after it when it can", "abcde\xB0" "Af", 6, {0, 5}},
       {"a double-byte character does not split", "abcde" + kZhong + "x", 6, {0, 5}},
       {"wide letters", "WWWW", 6, {0, 3}},
       {"a character wider than the line stays on it", "WWW", 1, {0, 1, 2}},
@@ -103,6 +107,10 @@ TEST(TextBoxModel, RewrapAgreesWithAWholeWrap) {
       {"a wide character pushes the next line's start on", 32, 32, "W"},
       {"delete at the end", 40, 46, ""},
       {"replace everything", 0, 46, "short"},
+      {"a lone \\n in a line", 4, 4, "\n"},
+      {"a lone \\r before a line break", 10, 10, "\r"},
+      {"a lone \\n after a line break", 12, 12, "\n"},
+      {"a lead byte that re-pairs the double-byte characters after it", 35, 35, "\xB0"},
   };
   for (const Case& c : cases) {
     Box box(text);
@@ -126,14 +134,16 @@ std::vector<int> WrapStarts(const std::string& text, int width) {
   std::size_t lineStart = 0;
   for (std::size_t p = 0; p < text.size();) {
     const auto b = static_cast<unsigned char>(text[p]);
-    if (b == '\r' && p + 1 < text.size() && text[p + 1] == '\n') {
-      p += 2;
+    if (b == '\r' || b == '\n') {
+      p += b == '\r' && p + 1 < text.size() && text[p + 1] == '\n' ? 2 : 1;
       starts.push_back(static_cast<int>(p));
       x = 0;
       lineStart = p;
       continue;
     }
-    const std::size_t length = b >= 0x81 && b <= 0xFE ? 2 : 1;
+    const auto next = p + 1 < text.size() ? static_cast<unsigned char>(text[p + 1]) : 0;
+    const bool trail = next >= 0x40 && next <= 0xFE && next != 0x7F;
+    const std::size_t length = b >= 0x81 && b <= 0xFE && trail ? 2 : 1;
     int advance = b == '\t' ? 4 - x % 4 : length == 2 || b == 'W' ? 2 : 1;
     if (x + advance > width && p > lineStart) {
       starts.push_back(static_cast<int>(p));
@@ -153,7 +163,11 @@ std::vector<int> WrapStarts(const std::string& text, int width) {
 TEST(TextBoxModel, ALongTextWrapsWhenAskedAndAgreesWithAWholeWrap) {
   std::string big;
   for (int i = 0; big.size() < 300 * 1024; ++i) {
-    big += i % 7 == 0 ? "ab\r\n" : i % 5 == 0 ? kZhong + "W\t" : "abcdefghij";
+    big += i % 7 == 0   ? "ab\r\n"
+           : i % 5 == 0 ? kZhong + "W\t"
+           : i % 11 == 0 ? "c\nd\r"
+           : i % 13 == 0 ? "\xB0 "
+                         : "abcdefghij";
   }
   const int size = static_cast<int>(big.size());
   // The start of a Latin word at or after `offset`: a character boundary.
@@ -227,7 +241,14 @@ TEST(TextBoxModel, UserEditsChangeTheTextByCharacters) {
       {"Ctrl+Backspace to the word's start", "ab cd", 5, 5, [](Model& m) { return m.Backspace(true); }, "ab ", 3},
       {"Ctrl+Delete to the next word", "ab cd", 0, 0, [](Model& m) { return m.Delete(true); }, "cd", 0},
       {"paste in place of the selection", "abcd", 1, 3, [](Model& m) { return m.Paste("x\r\ny"); }, "ax\r\nyd", 5},
-      {"a broken character typed in is a \"?\"", "", 0, 0, [](Model& m) { return m.Type("a\xD6"); }, "a?", 2},
+      {"a broken character typed in is kept", "", 0, 0, [](Model& m) { return m.Type("a\xD6"); }, "a\xD6", 2},
+      {"a pasted lead byte pairs with the byte after it: the caret goes past the pair", "ab", 1, 1,
+       [](Model& m) { return m.Paste("\x81"); }, "a\x81" "b", 3},
+      {"a pasted trail byte pairs with a broken lead byte before it", "a\x81", 2, 2,
+       [](Model& m) { return m.Paste("b"); }, "a\x81" "b", 3},
+      {"Backspace takes a broken lead byte", "a\xB0", 2, 2, [](Model& m) { return m.Backspace(); }, "a", 1},
+      {"Backspace takes a lone \\n whole", "a\nb", 2, 2, [](Model& m) { return m.Backspace(); }, "ab", 1},
+      {"Delete takes a lone \\r", "a\rb", 1, 1, [](Model& m) { return m.Delete(); }, "ab", 1},
       {"the context menu's Delete", "abcd", 0, 2, [](Model& m) { return m.DeleteSelection(); }, "cd", 0},
   };
   for (const EditCase& c : cases) {
@@ -304,6 +325,11 @@ TEST(TextBoxModel, ReplaceRangeIsSetTextOfTheResult) {
       {"a long part whose last lead byte pairs with the text after it", 12, 12, "xy\xB0"},
       {"a long part with a broken lead byte inside", 4, 6, "x\xB0!y"},
       {"a long part of pairs inside a pair", 9, 9, kZhong + kZhong + "z"},
+      {"the \\r of a line break taken out: a lone \\n", 6, 7, ""},
+      {"the \\n of a line break taken out: a lone \\r", 7, 8, ""},
+      {"a \\n between the \\r and the \\n of a line break", 7, 7, "\n"},
+      {"a trail byte taken out: its lead byte pairs with the next byte", 3, 4, ""},
+      {"a trail byte taken out: the characters after it pair anew", 9, 10, ""},
       {"everything", 0, 14, "new"},
   };
   for (const Case& c : cases) {
@@ -328,7 +354,7 @@ TEST(TextBoxModel, AdoptTextIsSetTextOfTheText) {
   const Case cases[] = {
       {"whole characters and line breaks", "ab" + kZhong + "\r\ncd"},
       {"a zero byte ends the text", std::string("ab\0cd", 5)},
-      {"a broken lead byte reads back as \"?\"", "a\xB0!" + kZhong + "\xB0"},
+      {"a broken lead byte is kept", "a\xB0!" + kZhong + "\xB0"},
       {"the empty text", ""},
       {"the text the box holds", "abc\r\ndef\r\nghi\r\njkl"},
   };
@@ -526,6 +552,58 @@ TEST(TextBoxModel, CaretMovesByCharactersLinesAndWords) {
   EXPECT_EQ(box.model.Selection(), (std::pair<int, int>{1, 1})) << "Left without Shift: the selection's start";
   box.model.Move(Motion::CharRight, true);
   EXPECT_EQ(box.model.Selection(), (std::pair<int, int>{1, 2})) << "Shift extends";
+}
+
+// A lone "\n" and a lone "\r" end a line as "\r\n" does, for the caret, the lines,
+// the cells painted and the edits, and stay the bytes they are.
+TEST(TextBoxModel, LoneLineFeedsAndCarriageReturnsBreakLinesAsCrLfDoes) {
+  for (const std::string lineBreak : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(lineBreak == "\r\n" ? "\\r\\n" : lineBreak == "\n" ? "\\n" : "\\r");
+    const int after = 2 + static_cast<int>(lineBreak.size());  // where "cd" starts
+    const std::string text = "ab" + lineBreak + "cd" + kZhong;
+    Box box(text);
+    EXPECT_EQ(box.Starts(), (std::vector<int>{0, after}));
+    EXPECT_EQ(box.model.LineEnd(0), 2);
+    EXPECT_TRUE(box.model.EndsInBreak(0));
+    EXPECT_EQ(box.model.LineEnd(1), after + 4);
+    int cells = 0;
+    box.model.ForEachCell(0, [&](const textbox::Cell&) { ++cells; });
+    EXPECT_EQ(cells, 2) << "the break is no cell";
+
+    struct Step {
+      const char* name;
+      int caret;
+      Motion motion;
+      int to;
+      int line;
+    };
+    const Step steps[] = {
+        {"Right over the break", 2, Motion::CharRight, after, 1},
+        {"Left over the break", after, Motion::CharLeft, 2, 0},
+        {"End of the first line: before the break", 0, Motion::LineEnd, 2, 0},
+        {"Home of the second line", after + 2, Motion::LineStart, after, 1},
+        {"Down keeps the column", 1, Motion::LineDown, after + 1, 1},
+        {"Up keeps the column", after + 2, Motion::LineUp, 2, 0},
+    };
+    for (const Step& step : steps) {
+      box.model.SetSel(step.caret, step.caret);
+      box.model.Move(step.motion, false);
+      EXPECT_EQ(box.model.Caret(), step.to) << step.name;
+      EXPECT_EQ(box.model.CaretLine(), step.line) << step.name;
+    }
+    box.model.SetSel(1, after + 1);
+    EXPECT_EQ(box.model.SelectedText(), "b" + lineBreak + "c");
+    box.model.SetSel(after, after);
+    box.model.Backspace();
+    EXPECT_EQ(box.model.Text(), "abcd" + kZhong) << "Backspace takes the break whole";
+    box.model.Undo();
+    EXPECT_EQ(box.model.Text(), text);
+    EXPECT_EQ(box.Starts(), (std::vector<int>{0, after}));
+    box.model.Move(Motion::TextEnd, false);
+    box.model.Enter();
+    EXPECT_EQ(box.model.Text(), text + "\r\n") << "Enter types \\r\\n";
+    EXPECT_EQ(box.model.CaretLine(), 2);
+  }
 }
 
 TEST(TextBoxModel, ClicksHitTheNearerEdgeOfACharacter) {

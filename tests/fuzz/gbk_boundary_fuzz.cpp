@@ -9,10 +9,11 @@
 //   character's byte offset and back, the offset inside a character rounding up, the
 //   start before a boundary from the text's start and from any boundary before it,
 //   the whole characters within a byte count;
-// - marking the broken characters keeps the length and the boundaries, leaves no
-//   broken character, turns only lead bytes into "?", and is final;
-// - the boundary through Qt's codec agrees: any text reads back as its marked form,
-//   with one UTF-16 unit per character, and a text that came back once comes back
+// - the search for broken characters finds, one after another, exactly the lead
+//   bytes that the walk makes characters of one byte;
+// - the boundary through Qt's codec agrees: any text shows with one UTF-16 unit per
+//   character, a broken one as U+FFFD, and reads back from there with each broken
+//   character "?" (what GBK makes of U+FFFD), a text that came back once comes back
 //   unchanged, so reading a control again never drifts; a valid GBK text built from
 //   the input comes back byte for byte, by way of Qt's Unicode and of UTF-8;
 // - the backend's selection mapping (UTF-16 index <-> byte offset) agrees with the
@@ -90,28 +91,43 @@ void CheckWalks(const std::string& text, const std::vector<std::size_t>& at) {
   }
 }
 
-void CheckMarking(const std::string& text, const std::vector<std::size_t>& at) {
-  const std::string marked = gbk::WithBrokenCharsMarked(text);
-  FUZZ_CHECK(marked.size() == text.size());
-  FUZZ_CHECK(PlainBoundaries(marked) == at);
-  FUZZ_CHECK(!gbk::HasBrokenChars(marked));
-  FUZZ_CHECK(gbk::HasBrokenChars(text) == (marked != text));
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (marked[i] != text[i]) FUZZ_CHECK(marked[i] == '?' && gbk::IsLeadByte(static_cast<std::uint8_t>(text[i])));
+// The broken characters: the lead bytes that the walk makes characters of one byte.
+std::vector<std::size_t> PlainBrokenChars(const std::string& text, const std::vector<std::size_t>& at) {
+  std::vector<std::size_t> broken;
+  for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+    if (at[i + 1] - at[i] == 1 && gbk::IsLeadByte(static_cast<std::uint8_t>(text[at[i]]))) broken.push_back(at[i]);
   }
-  FUZZ_CHECK(gbk::WithBrokenCharsMarked(marked) == marked);
+  return broken;
 }
 
-void CheckQtBoundary(const std::string& text, std::size_t chars) {
+void CheckBrokenChars(const std::string& text, const std::vector<std::size_t>& broken) {
+  std::vector<std::size_t> found;
+  for (std::size_t p = gbk::FindBrokenChar(text); p != std::string::npos; p = gbk::FindBrokenChar(text, p + 1)) {
+    found.push_back(p);
+  }
+  FUZZ_CHECK(found == broken);
+}
+
+void CheckQtBoundary(const std::string& text, const std::vector<std::size_t>& at,
+                     const std::vector<std::size_t>& broken) {
   const QString shown = qtbackend::FromGbk(text);
-  FUZZ_CHECK(static_cast<std::size_t>(shown.size()) == chars);
+  FUZZ_CHECK(static_cast<std::size_t>(shown.size()) == at.size() - 1);
+  std::string expected = text;
+  std::size_t index = 0;  // of the character
+  for (const std::size_t p : broken) {
+    while (at[index] < p) ++index;
+    FUZZ_CHECK(shown[static_cast<qsizetype>(index)] == QChar(u'\uFFFD'));
+    expected[p] = '?';
+  }
   const std::string once = qtbackend::ToGbk(shown);
-  FUZZ_CHECK(once == gbk::WithBrokenCharsMarked(text));
+  FUZZ_CHECK(once == expected);
   FUZZ_CHECK(qtbackend::ToGbk(qtbackend::FromGbk(once)) == once);
+
+  // "?" in place of a broken character keeps the boundaries.
+  FUZZ_CHECK(PlainBoundaries(once) == at);
 
   // The selection mapping: the n-th UTF-16 unit is the n-th character. It converts the
   // text on each call, so only the first characters are checked.
-  const std::vector<std::size_t> at = PlainBoundaries(once);
   for (std::size_t i = 0; i < at.size() && i <= 48; ++i) {
     FUZZ_CHECK(qtbackend::ByteOffsetOfChar(shown, static_cast<int>(i)) == static_cast<int>(at[i]));
     FUZZ_CHECK(qtbackend::CharIndexOfByte(shown, static_cast<int>(at[i])) == static_cast<int>(i));
@@ -123,12 +139,13 @@ void CheckQtBoundary(const std::string& text, std::size_t chars) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text = fuzz::TextOf(data, size);
   const std::vector<std::size_t> at = PlainBoundaries(text);
+  const std::vector<std::size_t> broken = PlainBrokenChars(text, at);
   CheckWalks(text, at);
-  CheckMarking(text, at);
-  CheckQtBoundary(text, at.size() - 1);
+  CheckBrokenChars(text, broken);
+  CheckQtBoundary(text, at, broken);
 
   const std::string valid = ValidGbkFrom(text);
-  FUZZ_CHECK(!gbk::HasBrokenChars(valid));
+  FUZZ_CHECK(gbk::FindBrokenChar(valid) == std::string::npos);
   FUZZ_CHECK(qtbackend::ToGbk(qtbackend::FromGbk(valid)) == valid);
   FUZZ_CHECK(GbkFromUtf8(Utf8FromGbk(valid)) == valid);
   return 0;

@@ -10,14 +10,16 @@
 // from the input.
 // Properties, after every operation:
 // - the text is the reference's: an edit replaces the selection (or the character
-//   before or after the caret) with its bytes, a broken character of them as "?"; a
-//   refused or read-only edit, and a motion, leave the text alone; an edit passing the
-//   limit is refused whole; ReplaceRange gives what SetText of its result gives;
+//   before or after the caret) with its bytes up to a zero, every byte kept, broken
+//   characters too; a refused or read-only edit, and a motion, leave the text alone;
+//   an edit passing the limit is refused whole; ReplaceRange gives what SetText of its
+//   result gives;
 // - undo after a paste, cut or delete of the selection brings the text before it
 //   back, and undoing twice comes back to where it was;
-// - the text has no zero byte and no broken character; the caret and the anchor are
-//   on character boundaries, never between "\r" and "\n";
-// - the line starts are those of the naive wrap of the whole text;
+// - the text has no zero byte; the caret and the anchor are on character boundaries
+//   (a broken character is one of one byte), never between "\r" and "\n";
+// - the line starts are those of the naive wrap of the whole text, which breaks the
+//   line at "\r\n", at a lone "\n" and at a lone "\r";
 // - an operation reports a change when the text changed, and only then or for a
 //   user's edit that put the same bytes back; raised by the user for the user's
 //   edits, never for the program's writes;
@@ -71,24 +73,16 @@ std::vector<int> CaretBoundaries(const std::string& s) {
   return at;
 }
 
-// What a text reads back as: up to its zero byte, each broken character a "?".
-std::string Marked(const std::string& bytes) {
-  std::string s = bytes.substr(0, bytes.find('\0'));
-  for (std::size_t p = 0; p < s.size();) {
-    const std::size_t length = GbkLength(s, p);
-    if (length == 1 && Lead(At(s, p))) s[p] = '?';
-    p += length;
-  }
-  return s;
-}
+// What a text reads back as: up to its zero byte.
+std::string UpToZero(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
 
 std::vector<int> NaiveWrap(const std::string& s, int width) {
   std::vector<int> starts{0};
   int x = 0;
   std::size_t lineStart = 0;
   for (std::size_t p = 0; p < s.size();) {
-    if (s[p] == '\r' && p + 1 < s.size() && s[p + 1] == '\n') {
-      p += 2;
+    if (s[p] == '\r' || s[p] == '\n') {
+      p += s[p] == '\r' && p + 1 < s.size() && s[p + 1] == '\n' ? 2 : 1;
       starts.push_back(static_cast<int>(p));
       lineStart = p;
       x = 0;
@@ -148,7 +142,6 @@ struct Checker {
   void Invariants() const {
     const std::string& text = model.Text();
     FUZZ_CHECK(text.find('\0') == std::string::npos);
-    FUZZ_CHECK(Marked(text) == text);
     const std::vector<int> boundaries = CaretBoundaries(text);
     FUZZ_CHECK(std::binary_search(boundaries.begin(), boundaries.end(), model.Caret()));
     FUZZ_CHECK(std::binary_search(boundaries.begin(), boundaries.end(), model.Anchor()));
@@ -206,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reference of replacing the selection by `bytes` (as the box reads them).
     auto replaced = [&](int a, int b, const std::string& bytes) {
       std::string s = before;
-      s.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), Marked(bytes));
+      s.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), UpToZero(bytes));
       return s;
     };
     const std::vector<int> boundaries = CaretBoundaries(before);
@@ -321,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string bytes = in.Bytes() + in.Bytes();
         // AdoptText is the same write of a text that the model keeps.
         update = bytes.size() % 2 == 0 ? model.SetText(bytes) : model.AdoptText(std::string(bytes));
-        expected = Marked(bytes);
+        expected = UpToZero(bytes);
         userEdit = false;
         break;
       }

@@ -63,10 +63,6 @@ std::string RandomBytes(std::size_t size) {
   return bytes;
 }
 
-// What a text looks like once it has been shown in a box and read back: the program's
-// one conversion between its GBK bytes and the toolkit's Unicode, both ways.
-std::string ThroughTheBoundary(const std::string& text) { return GbkFromUtf8(Utf8FromGbk(text)); }
-
 class BadInputTest : public FileScenario {
  public:
   // The one message box shown is the program's file error, naming the file.
@@ -160,13 +156,12 @@ TEST_F(BadInputTest, TenMegabytesPastedOrOpened) {
   }
 }
 
-// A 50 MB binary file: every byte but the zeros reaches the input, as the boundary
-// between GBK and the toolkit's Unicode lets it through (a byte sequence that is no
-// GBK character shows as "?").
+// A 50 MB binary file: every byte but the zeros reaches the input as it is, those that
+// are no GBK character too.
 TEST_F(BadInputTest, FiftyMegabyteBinaryFileOpened) {
   const std::string bytes = RandomBytes(50 * kMegabyte);
   Choose(FileWith("binary.bin", bytes));
-  const std::string expected = ThroughTheBoundary(WithoutZeros(bytes));
+  const std::string expected = WithoutZeros(bytes);
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
     main.ClickTab(IDC_TAB, kCaseTab);
     Timed("open", [&] { main.ChooseMenu(ID_FILE_OPEN); });
@@ -181,22 +176,24 @@ TEST_F(BadInputTest, FiftyMegabyteBinaryFileOpened) {
 
 // ---- Malformed GBK -----------------------------------------------------------------
 
-// Files that are no valid GBK open without a message; each byte that starts no GBK
-// character shows as one "?", and everything else is kept as it was.
+// Files that are no valid GBK open without a message, every byte kept as it is: a
+// byte that starts no GBK character is a character of its own to the box and takes
+// the byte after it into its code, as the character-code rules have it.
 TEST_F(BadInputTest, FilesWithInvalidGbkOpen) {
   struct Case {
     const char* name;
     std::string file;
-    std::string input;  // what the input box then holds
+    std::string codes;  // what the output box then holds
   };
   const Case cases[] = {
-      {"lead bytes before bytes that cannot follow them", std::string("a\x81 b\xfe") + "0c\x90\r\n",
-       "a? b?0c?\r\n"},
-      {"0x80 is a character of its own (the euro sign)", "x\x80y", "x\x80y"},
-      {"0xFF is a character of its own", "x\xffy\xff", "x\xffy\xff"},
-      {"a lead byte at the very end", "abc\xb0", "abc?"},
-      {"only a lead byte", "\xd6", "?"},
-      {"a valid character, then a lead byte at the end", Gbk("中") + "\xd6", Gbk("中") + "?"},
+      {"a lead byte at the very end", "AB\xb0", "41,42,b000,"},
+      {"lead bytes before bytes that cannot follow them, 0xFF, the euro sign",
+       "\x41\x81\x20\x42\xff\xff\x43\x80\x44\xa1", "41,8120,42,ffff,43,8044,a100,"},
+      {"lead bytes before a space, a digit, a line break", std::string("a\x81 b\xfe") + "0c\x90\r\n",
+       "61,8120,62,fe30,63,900d,a,"},
+      {"the euro sign 0x80 takes the byte after it into its code", "x\x80y", "78,8079,"},
+      {"only a lead byte", "\xd6", "d600,"},
+      {"a valid character, then a lead byte at the end", Gbk("中") + "\xd6", "d6d0,d600,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,9 +202,9 @@ TEST_F(BadInputTest, FilesWithInvalidGbkOpen) {
     OnMainWindow([&](CMainDlg& dlg, Driver& main) {
       main.ChooseMenu(ID_FILE_OPEN);
       Driver page(dlg.m_charCodePage);
-      EXPECT_EQ(page.Text(IDC_INPUT), c.input);
-      EXPECT_EQ(page.Text(IDC_OUTPUT), CharsToCodes(c.input));
-      EXPECT_EQ(g_sharedText, c.input);
+      EXPECT_EQ(page.Text(IDC_INPUT), c.file);
+      EXPECT_EQ(page.Text(IDC_OUTPUT), c.codes);
+      EXPECT_EQ(g_sharedText, c.file);
       ExpectStillConverting(dlg, main, kCharCodeTab);
     });
     EXPECT_TRUE(m_messageBoxes.empty());

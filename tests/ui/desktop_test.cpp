@@ -118,12 +118,14 @@ class GivenFileTest : public FileScenario {
 };
 
 TEST_F(GivenFileTest, TheFileOnTheCommandLineOpensOnTheShowingPage) {
-  StartedWith(FileWith("中文.txt", Gbk("中文") + std::string("A\0B", 3)), [&](CMainDlg& dlg, Driver&) {
+  StartedWith(FileWith("中文.txt", Gbk("中文") + std::string("\xB0\nA\0B", 5)), [&](CMainDlg& dlg, Driver&) {
     Driver page(dlg.m_charCodePage);
-    // Every byte but the zero, converted, as Open gives it.
-    EXPECT_EQ(page.Text(IDC_INPUT), Gbk("中文") + "AB");
-    EXPECT_EQ(page.Text(IDC_OUTPUT), "d6d0,cec4,41,42,");
-    EXPECT_EQ(g_sharedText, Gbk("中文") + "AB");
+    // Every byte but the zero, a lead byte without its trail byte too, converted, as
+    // Open gives it; the lone line feed breaks the line.
+    EXPECT_EQ(page.Text(IDC_INPUT), Gbk("中文") + "\xB0\nAB");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "d6d0,cec4,b00a,41,42,");
+    EXPECT_EQ(g_sharedText, Gbk("中文") + "\xB0\nAB");
+    EXPECT_EQ(page.View(IDC_INPUT).lines, 2);
   });
   EXPECT_TRUE(m_messageBoxes.empty());
 }
@@ -166,7 +168,7 @@ TEST_F(GivenFileTest, AFileThatCannotBeReadGivesOpensMessageOnceAndChangesNothin
 class DroppedFilesTest : public FileScenario {};
 
 TEST_F(DroppedFilesTest, AFileDroppedAnywhereOnTheWindowOpensOnTheShowingPage) {
-  const fs::path file = FileWith("拖放.txt", Gbk("中文") + std::string("A\0", 2));
+  const fs::path file = FileWith("拖放.txt", Gbk("中文") + std::string("\xB0\rA\0", 4));
   const ControlPlace places[] = {
       {"the input box", 0, CharCodePageOf, IDC_INPUT},
       {"the output box", 0, CharCodePageOf, IDC_OUTPUT},
@@ -182,8 +184,8 @@ TEST_F(DroppedFilesTest, AFileDroppedAnywhereOnTheWindowOpensOnTheShowingPage) {
       DropFilesOn(place.window(dlg), place.control, {file});
       Driver page(place.tab == 0 ? static_cast<CWnd&>(dlg.m_charCodePage) : dlg.m_casePage);
       // Every byte but the zero, as Open gives it; not the file's name as text.
-      EXPECT_EQ(page.Text(IDC_INPUT), Gbk("中文") + "A");
-      EXPECT_EQ(g_sharedText, Gbk("中文") + "A");
+      EXPECT_EQ(page.Text(IDC_INPUT), Gbk("中文") + "\xB0\rA");
+      EXPECT_EQ(g_sharedText, Gbk("中文") + "\xB0\rA");
     }
   });
   EXPECT_TRUE(m_messageBoxes.empty());

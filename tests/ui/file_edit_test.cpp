@@ -278,6 +278,53 @@ TEST_F(FileEditTest, OpenedTextSavesBackByteForByte) {
   EXPECT_TRUE(m_messageBoxes.empty());
 }
 
+// Bytes that are no GBK text are kept too: a UTF-8 file and a file of random bytes
+// opened on the case page, turned to upper case and saved come back byte for byte but
+// for the letters the conversion changes: each byte from "a" to "z", taken by itself
+// (the second byte of a double-byte character too, as the letter-case rules have it).
+TEST_F(FileEditTest, OpenCaseChangeAndSaveKeepEveryOtherByte) {
+  std::string random(64 * 1024, '\0');
+  std::mt19937 generator(22);
+  for (char& b : random) b = static_cast<char>(generator() % 255 + 1);  // no zeros
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string saved;  // "" to check it byte by byte only
+  };
+  const Case cases[] = {
+      // "你好，世界 Hello": 界 is e7 95 8c, and 8c before the space is no GBK character.
+      {"a UTF-8 file", "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c Hello",
+       "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c HELLO"},
+      {"random bytes", random, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettings();
+    const fs::path opened = FileWith("opened.txt", c.file);
+    const fs::path saved = m_folder / "saved.txt";
+    OnMainWindow([&](CMainDlg& dlg, Driver& main) {
+      main.ClickTab(IDC_TAB, kCaseTab);
+      Driver page(dlg.m_casePage);
+      page.Click(IDC_RADIO_UPPER);
+      Choose(opened);
+      main.ChooseMenu(ID_FILE_OPEN);
+      EXPECT_TRUE(SameText(page.Text(IDC_INPUT), c.file));
+      Choose(saved);
+      main.ChooseMenu(ID_FILE_SAVE);
+    });
+    const std::string bytes = ReadBytes(saved);
+    if (!c.saved.empty()) {
+      EXPECT_EQ(bytes, c.saved);
+    }
+    ASSERT_EQ(bytes.size(), c.file.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char byte = c.file[i];
+      ASSERT_EQ(bytes[i], byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte) << "at " << i;
+    }
+  }
+  EXPECT_TRUE(m_messageBoxes.empty());
+}
+
 // ---- Files that cannot be opened, read, created or written ------------------------
 
 // One failing command: which, on which page, and the file chosen for it.

@@ -131,7 +131,7 @@ TEST_F(ReconversionTest, TurningToAPageShowsTheSharedTextAsTheBoxHoldsIt) {
        Gbk("a中b") + "\r\n" + Gbk("字") + "xyz"},
       {"New on the other page", [](Driver& main, CTextPage&, Driver&) { main.ChooseMenu(ID_FILE_NEW); }, ""},
       {"a program text with a broken character",
-       [&](Driver&, CTextPage&, Driver&) { g_sharedText = start + "\xB0\r\n"; }, start + "?\r\n"},
+       [&](Driver&, CTextPage&, Driver&) { g_sharedText = start + "\xB0\r\n"; }, start + "\xB0\r\n"},
       {"a program text with a zero byte",
        [&](Driver&, CTextPage&, Driver&) { g_sharedText = start + std::string("!\0rest", 6); }, start + "!"},
   };

@@ -1,11 +1,17 @@
 // The Qt view of the multi-line text box: a limit (EM_LIMITTEXT) refuses a paste that
-// would pass it whole and says so, and a key that would pass it is not taken; an input
+// would pass it whole and says so, and a key that would pass it is not taken; a broken
+// character is one character U+FFFD to the clipboard, screen readers and input methods,
+// and comes back from the box's own clipboard data as its byte; an input
 // method's composition is not the box's text until it is committed, and the box tells
 // the input method where the composition's caret shows.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QRectF>
 #include <QWidget>
 
@@ -16,6 +22,7 @@
 #include "framework/Text.h"
 #include "framework/Hooks.h"
 #include "framework/WinApp.h"
+#include "framework/qt/QtAccessible.h"
 #include "res/resource.h"
 #include "tests/framework/test_dialogs.h"
 
@@ -47,6 +54,53 @@ TEST(QtTextBox, ALimitRefusesAPasteWholeWithAMessage) {
     driver.Press(IDC_INPUT, Key::SelectAll);
     driver.Press(IDC_INPUT, Key::Paste);
     EXPECT_EQ(driver.Text(IDC_INPUT), "xyz") << "in place of a selection it fits";
+  });
+}
+
+// A broken character (a lead byte without its trail byte) is kept by the box as the
+// byte it is; what the box hands to others shows it as U+FFFD, one character. Copy puts
+// the text out for other programs as Unicode and, beside it, the exact bytes, which a
+// paste into a box takes.
+TEST(QtTextBox, ABrokenCharacterGoesOutAsUFFFDAndBackAsItsByte) {
+  const std::string text = GbkFromUtf8("中") + "\xB0\nb";
+  CodesPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    CWnd(page.GetDlgItem(IDC_INPUT)).SetWindowText(text);
+    auto* box = reinterpret_cast<QWidget*>(page.GetDlgItem(IDC_INPUT));
+
+    driver.Press(IDC_INPUT, Key::SelectAll);
+    driver.Press(IDC_INPUT, Key::Copy);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), QStringLiteral(u"中\uFFFD\nb"));
+    const QStringList formats = copied->formats();
+    ASSERT_EQ(formats.filter(QStringLiteral("tarvik")).size(), 1) << formats.join(u' ').toStdString();
+    EXPECT_EQ(copied->data(formats.filter(QStringLiteral("tarvik")).front()).toStdString(), text);
+    driver.MoveCaretToEnd(IDC_INPUT);
+    driver.Press(IDC_INPUT, Key::Paste);
+    EXPECT_EQ(driver.Text(IDC_INPUT), text + text);
+    // Another program's U+FFFD is a character GBK cannot hold: a "?".
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"\uFFFD"));
+    driver.Press(IDC_INPUT, Key::Paste);
+    EXPECT_EQ(driver.Text(IDC_INPUT), text + text + "?");
+
+    // Screen readers count it as one character, and their offsets land on the bytes.
+    CWnd(page.GetDlgItem(IDC_INPUT)).SetWindowText(text);
+    qtbackend::InstallAccessibleInterfaces();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* readable = accessible->textInterface();
+    ASSERT_NE(readable, nullptr);
+    EXPECT_EQ(readable->text(0, -1), QStringLiteral(u"中\uFFFD\nb"));
+    readable->setSelection(0, 1, 3);
+    EXPECT_EQ(driver.Selection(IDC_INPUT), std::make_pair(2, 4));
+    CEdit(page.GetDlgItem(IDC_INPUT)).SetSel(4, 4);
+    EXPECT_EQ(readable->cursorPosition(), 3);
+
+    // So does an input method, which reads the caret's line around the caret.
+    CEdit(page.GetDlgItem(IDC_INPUT)).SetSel(3, 3);
+    EXPECT_EQ(box->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral(u"中\uFFFD"));
+    EXPECT_EQ(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
   });
 }
 

@@ -25,11 +25,20 @@ std::string CodecBytes(const QString& text) {
   return std::string(gbk::UpToZero(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
-// What the codec reads from the text as a window holds it (each broken character "?").
+// What the codec reads from the pieces of the text between its broken characters,
+// each broken character U+FFFD.
 QString CodecChars(std::string_view gbk) {
   QStringDecoder decoder("GBK", kStateless);
-  const std::string marked = gbk::WithBrokenCharsMarked(gbk);
-  return decoder.decode(QByteArrayView(marked.data(), static_cast<qsizetype>(marked.size())));
+  QString chars;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t broken = gbk::FindBrokenChar(gbk, at);
+    const std::string_view piece = gbk.substr(at, broken - at);
+    chars += decoder.decode(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+    if (broken == std::string_view::npos) return chars;
+    chars += QChar(u'\uFFFD');
+    at = broken + 1;
+  }
 }
 
 QString Units(std::u16string_view units) {

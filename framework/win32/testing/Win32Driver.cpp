@@ -12,6 +12,7 @@
 
 #include "framework/Wnd.h"
 #include "framework/testing/Driver.h"
+#include "framework/win32/Win32TextBox.h"
 #include "framework/win32/testing/Win32ClipboardAccess.h"
 
 using namespace win32;
@@ -335,9 +336,14 @@ void Driver::CloseBox() {
   ProcessEvents();
 }
 
+// A multi-line box's text is its bytes, as the program reads them (a broken
+// character's byte, which UTF-16 cannot hold, too); any other control's is its window
+// text.
 std::string Driver::Text(int id) const {
   HWND control = ControlOf(m_dialog, id, "Text");
-  return control != nullptr ? GbkFromWide(WindowTextW(control)) : std::string();
+  if (control == nullptr) return std::string();
+  if (const std::string* bytes = TextBoxText(control)) return *bytes;
+  return GbkFromWide(WindowTextW(control));
 }
 
 bool Driver::IsChecked(int id) const {
@@ -353,6 +359,9 @@ bool Driver::IsVisible(int id) const {
 std::pair<int, int> Driver::Selection(int id) const {
   HWND control = ControlOf(m_dialog, id, "Selection");
   if (control == nullptr) return {0, 0};
+  int from = 0;
+  int to = 0;
+  if (GetTextBoxSel(control, from, to)) return {from, to};
   DWORD start = 0;
   DWORD end = 0;
   ::SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),

@@ -549,7 +549,6 @@ TEST(GlyphAdvances, EachCharacterAsGdiMeasuresItAlone) {
         {"a Chinese character", CodeOf(GbkFromUtf8("中")), L'\u4E2D'},
         {"a full-width comma", CodeOf(GbkFromUtf8("，")), L'\uFF0C'},
         {"the last character of a row", CodeOf(GbkFromUtf8("齄")), L'\u9F44'},
-        {"a lone line feed, shown by its sign", '\n', L'\u240A'},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -558,8 +557,11 @@ TEST(GlyphAdvances, EachCharacterAsGdiMeasuresItAlone) {
       EXPECT_EQ(advance, ExtentOf(advances.Font(), c.shown));
       EXPECT_GT(advance, 0);
     }
-    // A lead byte before a byte that cannot follow it is no character: a "?".
+    // A lead byte before a byte that cannot follow it is no character: a "?"; alone it
+    // is a broken character, a "?" in a cell of its own, a pixel wider on each side.
     EXPECT_EQ(win32::ShownUnit(0x817F), L'?');
+    EXPECT_EQ(win32::ShownUnit(0xB0), L'?');
+    EXPECT_EQ(advances.Single(0xB0), advances.Single('?') + 2);
     EXPECT_EQ(advances.Double(0x817F), advances.Single('?'));
     EXPECT_GE(advances.LineHeight(), ExtentOf(advances.Font(), L'W') / 2);
   });
