@@ -107,7 +107,6 @@
 #define IDD_PROGRESS                    216
 #define IDS_OPEN_PROGRESS               217
 #define IDS_PROGRESS_PERCENT            218
-#define IDS_FILE_NAME_QUOTE             219
 #define IDS_FILE_TOO_LARGE              220
 #define IDC_PROGRESS_TEXT               1216
 #define IDC_PROGRESS_PERCENT            1217
@@ -132,6 +131,13 @@
 #define IDS_MSGBOX_ABORT                136
 #define IDS_MSGBOX_RETRY                137
 #define IDS_MSGBOX_IGNORE               138
+// The file dialog of the Linux build: the filter of every file, and what the list
+// calls its entries (as a Chinese Windows does)
+#define IDS_FILE_DIALOG_ALL_FILES       139
+#define IDS_FILE_TYPE_FOLDER            140
+#define IDS_FILE_TYPE_TEXT              141
+#define IDS_FILE_TYPE_OF_EXTENSION      142
+#define IDS_FILE_TYPE_FILE              143
 
 // The program's texts: tab labels, the link, the file filter, the refusals of the
 // number-base page and the ASCII table, the table's caption and column headings
