@@ -105,6 +105,9 @@ class Window {
   virtual void Show(int showCommand) = 0;
   virtual void Enable(bool enable) = 0;
   virtual void Focus() = 0;
+  // The focus as Tab brings it to a control: an edit's text is selected, the default
+  // button follows a push button, as the platform has it.
+  virtual void TabInto() = 0;
   virtual void BringToTop() = 0;
   virtual void Invalidate() = 0;
   virtual bool IsIconic() const = 0;
@@ -121,6 +124,10 @@ class Window {
   // program can extend; null for none.
   virtual MenuHandle MenuBar() const = 0;
   virtual MenuHandle SystemMenu(bool revert) const = 0;
+  // A top-level window's menu bar taken by the keyboard (F10, Alt): its first menu
+  // highlighted, the arrows and the mnemonics then go through its menus. False when
+  // the window has no menu bar.
+  virtual bool OpenMenuBar() = 0;
 
   // The CWnd whose message map gets the window's own messages: a dialog's CDialog, or
   // the object that subclassed a control; null for none.

@@ -2,6 +2,7 @@
 #include "framework/Button.h"
 
 #include "framework/Backend.h"
+#include "framework/DialogManager.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ int CButton::GetCheck() const {
   return button != nullptr ? button->Check() : 0;
 }
 
+// A radio button that is checked becomes its group's tab stop, as Windows' radio
+// buttons move it.
 void CButton::SetCheck(int check) {
-  if (backend::Button* button = ButtonOf(this)) button->SetCheck(check);
+  backend::Window* window = backend::WindowOf(m_hWnd);
+  backend::Button* button = window != nullptr ? window->AsButton() : nullptr;
+  if (button == nullptr) return;
+  button->SetCheck(check);
+  if (window->Kind() == backend::WindowKind::RadioButton) dialogmanager::MoveRadioTabStop(*window);
 }

@@ -177,6 +177,7 @@ void SetUpApplication(QApplication& application) {
   QApplication::setStyle(
       new StyleWithWholePixelLines(new StyleWithIconsWhenDrawn(QApplication::style())));
   SendMenuKeysToTheMenuBar(application);
+  TakeDialogKeysFirst(application);
 }
 
 }  // namespace qtbackend

@@ -29,6 +29,8 @@ class CWnd;
 class CDialog;
 class QAction;
 class QIcon;
+class QApplication;
+class QKeyEvent;
 class QMenuBar;
 
 namespace qtbackend {
@@ -86,6 +88,8 @@ class Window : public backend::Window {
   void Show(int showCommand) override;
   void Enable(bool enable) override { m_self->setEnabled(enable); }
   void Focus() override { m_self->setFocus(Qt::OtherFocusReason); }
+  // Qt's edit selects its text when the focus comes by Tab.
+  void TabInto() override { m_self->setFocus(Qt::TabFocusReason); }
   void BringToTop() override;
   void Invalidate() override { m_self->update(); }
   // Linux desktops give a program no minimised window to paint.
@@ -97,6 +101,7 @@ class Window : public backend::Window {
   MenuHandle MenuBar() const override { return nullptr; }
   // Linux has no window menu that a program can extend.
   MenuHandle SystemMenu(bool) const override { return nullptr; }
+  bool OpenMenuBar() override { return false; }
   CWnd* Attached() const override { return m_attached; }
   bool Attach(CWnd* wnd) override;
   void Detach() override { m_attached = nullptr; }
@@ -151,6 +156,7 @@ class DialogWindow : public Window {
   QMenuBar* menuBar() const { return m_menuBar; }
   QRect ClientArea() const override { return QRect(m_clientOrigin, m_clientSize); }
   MenuHandle MenuBar() const override;
+  bool OpenMenuBar() override;
 
   // The controls in template order (tab order, the order DDX_Radio walks).
   const std::vector<QPointer<QWidget>>& controls() const { return m_controls; }
@@ -163,10 +169,6 @@ class DialogWindow : public Window {
   // A command (menu, Escape, Enter) or a button's click reaching the dialog
   // (CDialog::RouteCommand).
   void RouteCommand(int commandId, bool fromButton);
-  // Escape, Enter and the close box, as the dialog manager handles them. Returns
-  // whether the key was taken.
-  bool HandleDialogKey(int key, Qt::KeyboardModifiers modifiers);
-  void CloseBoxPressed();
 
   // The modal run: `m_inExec` while Qt's own modal loop runs it (not a test's hook),
   // and the result EndDialog gave it.
@@ -180,7 +182,6 @@ class DialogWindow : public Window {
  private:
   void BuildMenuBar();
   void CreateControls();
-  DialogWindow* TopDialog();
 
   CDialog* m_owner;
   const rc::DialogTemplate& m_template;
@@ -203,9 +204,13 @@ DialogWindow* CreateDialogWindow(CDialog* owner, const rc::DialogTemplate& tmpl,
 // Menus (a QMenuBar or QMenu) that are alive, as a MenuHandle may outlive its window.
 void RegisterMenu(QWidget* menu);
 
-// Gives the focus to the first control with WS_TABSTOP that can take it, as a dialog
-// does when its OnInitDialog returns true.
-void FocusFirstTabStop(DialogWindow& dialog);
+// The dialog manager's keys (framework/DialogManager.h): `event`, a key pressed in
+// `window` or a widget of it, handed over when it is one of them. Returns whether the
+// dialog manager took it. TakeDialogKeysFirst installs, once, what hands over the keys
+// that a dialog sees before its controls (Tab, Ctrl+Tab, the arrows of a radio group
+// or a row of tabs, F10).
+bool TakeDialogKey(Window& window, const QKeyEvent& event);
+void TakeDialogKeysFirst(QApplication& application);
 
 // Connects a menu item made after the menu bar (CMenu::AppendMenu) to the dialog that
 // owns `menu`.

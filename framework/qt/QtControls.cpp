@@ -17,9 +17,9 @@
 #include <utility>
 
 #include "framework/Dialog.h"
+#include "framework/DialogManager.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
-#include "framework/qt/QtKeyboard.h"
 #include "framework/text/TextBoxModel.h"
 #include "res/resource.h"
 
@@ -94,9 +94,8 @@ void ReportLimitRefusal(const Window& edit, bool typedCharacter) {
   CWnd(edit.handle()).MessageBox(LoadResourceString(IDS_TEXT_BOX_LIMIT), nullptr, MB_OK | MB_ICONWARNING);
 }
 
-void RouteClick(const Window& button) {
-  if (DialogWindow* dialog = button.Dialog()) dialog->RouteCommand(button.m_id, true);
-}
+// The user's click: what it does is the dialog manager's.
+void RouteClick(Window& control) { dialogmanager::AddClickEvent(control); }
 
 }  // namespace
 
@@ -195,7 +194,7 @@ bool LineEdit::Undo() {
 PushButton::PushButton(const rc::ControlTemplate& t, QWidget* parent)
     : QPushButton(Utf8(t.text), parent), Window(this, WindowKind::PushButton), ButtonCheck(this) {
   TakeTemplate(*this, t);
-  // Enter is the dialog's (HandleDialogKey), not Qt's default-button logic.
+  // Enter is the dialog manager's, not Qt's default-button logic.
   setAutoDefault(false);
   setDefault((t.style & st::BsTypeMask) == st::BsDefPushButton);
   setFocusPolicy(FocusFor(t));
@@ -206,90 +205,20 @@ std::string PushButton::Text() const { return ToGbk(text()); }
 void PushButton::SetText(const std::string& gbk) { setText(FromGbk(gbk)); }
 
 RadioButton::RadioButton(const rc::ControlTemplate& t, QWidget* parent)
-    : QRadioButton(Utf8(t.text), parent),
-      Window(this, WindowKind::RadioButton),
-      ButtonCheck(this),
-      m_auto((t.style & st::BsTypeMask) == st::BsAutoRadioButton) {
+    : QRadioButton(Utf8(t.text), parent), Window(this, WindowKind::RadioButton), ButtonCheck(this) {
   TakeTemplate(*this, t);
-  // The group is the template's, not the parent's: exclusivity is ours.
+  // The group is the template's, not the parent's: what a click checks and clears,
+  // and the arrows, are the dialog manager's.
   setAutoExclusive(false);
   setFocusPolicy(FocusFor(t));
   connect(this, &QRadioButton::clicked, this, [this] { RouteClick(*this); });
-  connect(this, &QRadioButton::toggled, this, [this] { MoveTabStop(); });
-}
-
-// As Windows does for radio buttons: the checked one of a group is its tab stop, so
-// that Tab comes to the choice made.
-void RadioButton::MoveTabStop() {
-  const std::vector<RadioButton*> group = Group();
-  const bool anyChecked = std::any_of(group.begin(), group.end(), [](RadioButton* r) { return r->isChecked(); });
-  if (!anyChecked) return;
-  for (RadioButton* radio : group) {
-    const bool tabStop = radio->isChecked();
-    radio->m_style = tabStop ? radio->m_style | st::TabStop : radio->m_style & ~st::TabStop;
-    radio->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-  }
 }
 
 std::string RadioButton::Text() const { return ToGbk(text()); }
 void RadioButton::SetText(const std::string& gbk) { setText(FromGbk(gbk)); }
 
-std::vector<RadioButton*> RadioButton::Group() const {
-  std::vector<RadioButton*> group;
-  DialogWindow* dialog = Dialog();
-  if (dialog == nullptr) return group;
-  const auto& controls = dialog->controls();
-  const auto self = std::find(controls.begin(), controls.end(), static_cast<const QWidget*>(this));
-  if (self == controls.end()) return group;
-  auto startsGroup = [](const QPointer<QWidget>& control) {
-    return control != nullptr && (Window::From(control.data())->m_style & st::Group) != 0;
-  };
-  auto first = self;
-  while (first != controls.begin() && !startsGroup(*first)) --first;
-  auto last = self + 1;
-  while (last != controls.end() && !startsGroup(*last)) ++last;
-  for (auto it = first; it != last; ++it) {
-    if (auto* radio = dynamic_cast<RadioButton*>(it->data())) group.push_back(radio);
-  }
-  return group;
-}
-
-void RadioButton::nextCheckState() {
-  // An auto radio button checks itself and clears the others of its group; a plain
-  // one leaves the state to the program.
-  if (!m_auto) return;
-  for (RadioButton* other : Group()) {
-    if (other != this) other->setChecked(false);
-  }
-  setChecked(true);
-}
-
-void RadioButton::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
-  const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
-  if (!back && !forward) {
-    QRadioButton::keyPressEvent(event);
-    return;
-  }
-  // The arrows move within the group and, for auto radio buttons, choose as they go.
-  std::vector<RadioButton*> group = Group();
-  group.erase(std::remove_if(group.begin(), group.end(),
-                             [this](RadioButton* r) { return r != this && (!r->isEnabled() || r->isHidden()); }),
-              group.end());
-  const auto self = std::find(group.begin(), group.end(), this);
-  if (group.size() < 2 || self == group.end()) return;
-  const std::size_t at = static_cast<std::size_t>(self - group.begin());
-  RadioButton* next = group[(at + (back ? group.size() - 1 : 1)) % group.size()];
-  next->setFocus(Qt::TabFocusReason);
-  if (next->m_auto) next->click();
-}
-
 CheckBox::CheckBox(const rc::ControlTemplate& t, QWidget* parent)
-    : QCheckBox(Utf8(t.text), parent),
-      Window(this, WindowKind::CheckBox),
-      ButtonCheck(this),
-      m_auto((t.style & st::BsTypeMask) == st::BsAutoCheckBox) {
+    : QCheckBox(Utf8(t.text), parent), Window(this, WindowKind::CheckBox), ButtonCheck(this) {
   TakeTemplate(*this, t);
   setFocusPolicy(FocusFor(t));
   connect(this, &QCheckBox::clicked, this, [this] { RouteClick(*this); });
@@ -298,9 +227,6 @@ CheckBox::CheckBox(const rc::ControlTemplate& t, QWidget* parent)
 std::string CheckBox::Text() const { return ToGbk(text()); }
 void CheckBox::SetText(const std::string& gbk) { setText(FromGbk(gbk)); }
 
-void CheckBox::nextCheckState() {
-  if (m_auto) QCheckBox::nextCheckState();
-}
 
 GroupBox::GroupBox(const rc::ControlTemplate& t, QWidget* parent)
     : QGroupBox(Utf8(t.text), parent), Window(this, WindowKind::GroupBox) {
@@ -407,7 +333,7 @@ void StaticText::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     // The default processing of a notifying static tells its dialog (STN_CLICKED,
     // which reaches the dialog as a button's click does).
-    if ((m_style & st::SsNotify) != 0) RouteClick(*this);
+    RouteClick(*this);
   });
 }
 
@@ -472,10 +398,33 @@ TabControl::TabControl(const rc::ControlTemplate& t, QWidget* parent)
   // With WS_TABSTOP the row of tabs is a tab stop, and its arrow keys turn the tabs.
   setFocusPolicy(FocusFor(t));
   tabBar()->setFocusPolicy(FocusFor(t));
-  TurnTabsFromAnywhere();
+  // The user's choice of a tab is the dialog manager's, which asks the dialog first;
+  // a change that comes another way (an accessibility action) is still told.
+  tabBar()->installEventFilter(this);
   connect(this, &QTabWidget::currentChanged, this, [this] {
     if (!m_programmatic) NotifyParent(Notification::TabSelChange);
   });
+}
+
+bool TabControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != tabBar()) return QTabWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      const int index = tabBar()->tabAt(mouse->position().toPoint());
+      if (index < 0) return false;
+      if (tabBar()->focusPolicy() & Qt::ClickFocus) tabBar()->setFocus(Qt::MouseFocusReason);
+      dialogmanager::AddTabChoiceEvent(*this, index);
+      return true;
+    }
+    case QEvent::Wheel:
+      // The wheel turns no tabs, as on Windows.
+      return true;
+    default:
+      return false;
+  }
 }
 
 TabControl::~TabControl() { disconnect(this, nullptr, nullptr, nullptr); }

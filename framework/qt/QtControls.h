@@ -92,8 +92,8 @@ class PushButton final : public QPushButton, public Window, public ButtonCheck {
   void SetText(const std::string& gbk) override;
 };
 
-// An (auto) radio button of a group that starts at a WS_GROUP control and runs up to
-// the next one, in template order.
+// A radio button of a group that starts at a WS_GROUP control and runs up to the next
+// one, in template order (dialogmanager::RadioGroupOf).
 class RadioButton final : public QRadioButton, public Window, public ButtonCheck {
  public:
   RadioButton(const rc::ControlTemplate& t, QWidget* parent);
@@ -102,15 +102,10 @@ class RadioButton final : public QRadioButton, public Window, public ButtonCheck
   void SetText(const std::string& gbk) override;
 
  protected:
-  void nextCheckState() override;
-  void keyPressEvent(QKeyEvent* event) override;
+  // What a click checks is the dialog manager's.
+  void nextCheckState() override {}
   // The whole control takes the click, as on Windows, not only its circle and text.
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
- private:
-  std::vector<RadioButton*> Group() const;
-  void MoveTabStop();
-  bool m_auto;
 };
 
 class CheckBox final : public QCheckBox, public Window, public ButtonCheck {
@@ -121,10 +116,8 @@ class CheckBox final : public QCheckBox, public Window, public ButtonCheck {
   void SetText(const std::string& gbk) override;
 
  protected:
-  void nextCheckState() override;
-
- private:
-  bool m_auto;
+  // What a click toggles is the dialog manager's.
+  void nextCheckState() override {}
 };
 
 // A group box drawn as Windows draws one: an etched frame whose top line runs
@@ -185,6 +178,9 @@ class TabControl final : public QTabWidget, public Window, public backend::Tabs 
   int Select(int item) override;
   std::string ItemText(int item) const override { return ToGbk(tabText(item)); }
   QRect TabRect(int index) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::string m_text;

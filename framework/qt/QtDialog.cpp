@@ -8,6 +8,7 @@
 
 #include "framework/Backend.h"
 #include "framework/Dialog.h"
+#include "framework/DialogManager.h"
 #include "framework/Hooks.h"
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
@@ -52,7 +53,7 @@ int CDialog::DoModal() {
 
   const bool defaultFocus = OnInitDialog();
   if (!window->m_modalResult) {
-    if (defaultFocus) qtbackend::FocusFirstTabStop(*window);
+    if (defaultFocus) dialogmanager::FocusFirstTabStop(*window);
     // Copied: the hook may set another one while it runs.
     const hooks::ModalHook hook = hooks::CurrentModalHook();
     if (hook) {
@@ -106,7 +107,7 @@ bool CDialog::Create(unsigned templateId, CWnd* parent) {
     const rc::PixelRect r = rc::ToPixels(window->baseUnits(), tmpl->x, tmpl->y, 0, 0);
     window->widget()->move(origin + QPoint(r.x, r.y));
   }
-  if (OnInitDialog()) qtbackend::FocusFirstTabStop(*window);
+  if (OnInitDialog()) dialogmanager::FocusFirstTabStop(*window);
   if (m_hWnd != nullptr) window->widget()->setVisible((tmpl->style & rc::style::Visible) != 0);
   return true;
 }

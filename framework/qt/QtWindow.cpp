@@ -1,6 +1,6 @@
 // The windows of the Qt backend: the registry of live windows, the routing of a
-// window's own messages to its CWnd, and dialogs built from their templates with the
-// dialog manager's handling of Escape, Enter and the close box.
+// window's own messages to its CWnd, and dialogs built from their templates, which
+// hand Escape, Enter and the close box to the dialog manager.
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -14,6 +14,7 @@
 
 #include "framework/Backend.h"
 #include "framework/Dialog.h"
+#include "framework/DialogManager.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
 #include "framework/qt/QtAccessible.h"
@@ -283,56 +284,9 @@ void AttachMenuCommand(QAction* action, QWidget* menu, int commandId) {
   }
 }
 
-void FocusFirstTabStop(DialogWindow& dialog) {
-  for (const QPointer<QWidget>& control : dialog.controls()) {
-    Window* window = control != nullptr ? Window::From(control.data()) : nullptr;
-    if (window == nullptr || (window->m_style & rc::style::TabStop) == 0) continue;
-    if (!control->isEnabled() || control->isHidden() || control->focusPolicy() == Qt::NoFocus) continue;
-    control->setFocus(Qt::TabFocusReason);
-    return;
-  }
-}
-
-DialogWindow* DialogWindow::TopDialog() {
-  auto* top = dynamic_cast<DialogWindow*>(Window::From(widget()->window()));
-  return top != nullptr ? top : this;
-}
-
 void DialogWindow::RouteCommand(int commandId, bool fromButton) {
   if (CDialog* dialog = owner()) dialog->RouteCommand(commandId, Notification::ButtonClicked, fromButton);
 }
-
-bool DialogWindow::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
-  modifiers &= ~Qt::KeypadModifier;
-  if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-    // Escape belongs to the top-level dialog, also when the focus is on a page.
-    TopDialog()->RouteCommand(IDCANCEL, false);
-    return true;
-  }
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-      (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-    DialogWindow* top = TopDialog();
-    // A push button with the focus is the default button for the moment.
-    if (auto* button = dynamic_cast<PushButton*>(QApplication::focusWidget());
-        button != nullptr && top->widget()->isAncestorOf(button)) {
-      if (button->isEnabled()) button->click();
-      return true;
-    }
-    for (const QPointer<QWidget>& control : top->controls()) {
-      Window* window = control != nullptr ? Window::From(control.data()) : nullptr;
-      if (window != nullptr && window->kind() == WindowKind::PushButton &&
-          (window->m_style & rc::style::BsTypeMask) == rc::style::BsDefPushButton) {
-        if (control->isEnabled()) top->RouteCommand(window->m_id, true);
-        return true;
-      }
-    }
-    top->RouteCommand(IDOK, false);
-    return true;
-  }
-  return false;
-}
-
-void DialogWindow::CloseBoxPressed() { RouteCommand(IDCANCEL, false); }
 
 void DialogWindow::PaintBorder(QWidget* self) {
   if ((m_style & rc::style::Child) == 0 || (m_style & rc::style::Border) == 0) return;
@@ -374,8 +328,9 @@ class DialogWidget final : public Base, public DialogWindow {
   }
 
  protected:
+  // Enter and Escape that the control with the focus left to its dialog.
   void keyPressEvent(QKeyEvent* event) override {
-    if (HandleDialogKey(event->key(), event->modifiers())) {
+    if (TakeDialogKey(*this, *event)) {
       event->accept();
       return;
     }
@@ -385,7 +340,7 @@ class DialogWidget final : public Base, public DialogWindow {
   void closeEvent(QCloseEvent* event) override {
     // The close box asks; the dialog decides (OnCancel ends it).
     event->ignore();
-    CloseBoxPressed();
+    dialogmanager::AddCloseEvent(*this);
   }
 
   void paintEvent(QPaintEvent* event) override {

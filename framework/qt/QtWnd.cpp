@@ -115,11 +115,25 @@ MenuHandle DialogWindow::MenuBar() const {
   return m_menuBar != nullptr ? reinterpret_cast<MenuHandle>(static_cast<QWidget*>(m_menuBar)) : nullptr;
 }
 
+// As a desktop's menu bar takes F10: its first menu opens, and the arrows and the
+// mnemonics go on through the menus from there.
+bool DialogWindow::OpenMenuBar() {
+  if (m_menuBar == nullptr || m_menuBar->actions().isEmpty()) return false;
+  m_menuBar->setActiveAction(m_menuBar->actions().first());
+  return true;
+}
+
+// The template's controls in its order, then the pages made in the dialog, as the
+// child windows of a Windows dialog come.
 std::vector<backend::Window*> DialogWindow::Controls() const {
   std::vector<backend::Window*> controls;
   controls.reserve(m_controls.size());
   for (const QPointer<QWidget>& control : m_controls) {
     if (Window* window = control != nullptr ? From(control.data()) : nullptr) controls.push_back(window);
+  }
+  for (QObject* child : widget()->children()) {
+    auto* page = child->isWidgetType() ? dynamic_cast<DialogWindow*>(From(static_cast<QWidget*>(child))) : nullptr;
+    if (page != nullptr && !page->widget()->isWindow()) controls.push_back(page);
   }
   return controls;
 }
@@ -129,8 +143,9 @@ std::vector<backend::Window*> DialogWindow::Controls() const {
 backend::Window* backend::WindowOf(WindowHandle handle) { return qtbackend::Window::From(handle); }
 
 WindowHandle backend::FocusedWindow() {
-  // A control's focus may sit on a part of it (the tab control's row of tabs).
-  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+  // A control's focus may sit on a part of it (the tab control's row of tabs); the
+  // focus in another top-level window (one of Qt's own dialogs) is none of ours.
+  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
     if (qtbackend::Window* window = qtbackend::Window::From(w)) return window->handle();
   }
   return nullptr;

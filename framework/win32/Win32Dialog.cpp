@@ -54,7 +54,7 @@ HWND PageOf(HWND hwnd) {
 LRESULT CALLBACK DialogMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
   if (code == MSGF_DIALOGBOX && !t_askingPage) {
     auto* message = reinterpret_cast<MSG*>(lParam);
-    if (TurnTabsByKey(*message) || MoveFocusByTab(*message)) return TRUE;
+    if (TakeDialogKey(*message)) return TRUE;
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
       if (HWND page = PageOf(message->hwnd)) {
         t_askingPage = true;

@@ -5,17 +5,14 @@
 
 namespace win32 {
 
-// Ctrl+Tab and Ctrl+PageDown turn the tab control of the message's top-level window to
-// the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the one before, wherever the focus is
-// in the window, as in a property sheet. The dialog manager asks this first. Returns
-// whether the message was such a key (and was taken).
-bool TurnTabsByKey(const MSG& message);
-
-// Tab and Shift+Tab in a window whose tab control shows pages (child dialogs): the
-// focus goes through the tab stops of the page that shows, in template order, then
-// through the window's own, and round again, as one dialog's would. Without this each
-// page's dialog manager would keep the focus inside its page. Returns whether the key
-// was taken.
-bool MoveFocusByTab(const MSG& message);
+// The keys where the framework's dialog manager (framework/DialogManager.h) differs
+// from Windows' own, before the dialog manager of a dialog of the program's sees them:
+// Tab and Shift+Tab in a window whose tab control shows pages (child dialogs), which go
+// through the page and then the window, and Ctrl+Tab, Ctrl+PageDown and their kin,
+// which turn the window's tabs from anywhere, and the arrows on the row of tabs, whose
+// turn asks the dialog first. The other keys are left to Windows,
+// which handles them as the framework's rules have them. Returns whether the message
+// was such a key, and was taken.
+bool TakeDialogKey(const MSG& message);
 
 }  // namespace win32

@@ -260,6 +260,25 @@ void Window::SetText(const std::string& text) {
   t_write = write.outer;
 }
 
+// As the dialog manager moves the focus: an edit's text is selected, the default
+// button follows.
+void Window::TabInto() {
+  HWND dialog = ::GetParent(m_hwnd);
+  if (dialog != nullptr && (Style() & WS_CHILD) != 0) {
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_hwnd), TRUE);
+  } else {
+    ::SetFocus(m_hwnd);
+  }
+}
+
+// As F10 and Alt take the menu bar: its first menu highlighted, for the arrows and
+// the mnemonics.
+bool Window::OpenMenuBar() {
+  if (::GetMenu(m_hwnd) == nullptr) return false;
+  ::PostMessageW(m_hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  return true;
+}
+
 CRect Window::ClientRect() const {
   RECT rect{};
   ::GetClientRect(m_hwnd, &rect);

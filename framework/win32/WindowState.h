@@ -38,6 +38,7 @@ class Window final : public backend::Window,
   void Show(int showCommand) override { ::ShowWindow(m_hwnd, showCommand); }
   void Enable(bool enable) override { ::EnableWindow(m_hwnd, enable); }
   void Focus() override { ::SetFocus(m_hwnd); }
+  void TabInto() override;
   void BringToTop() override { ::BringWindowToTop(m_hwnd); }
   void Invalidate() override { ::InvalidateRect(m_hwnd, nullptr, TRUE); }
   bool IsIconic() const override { return ::IsIconic(m_hwnd) != 0; }
@@ -47,6 +48,7 @@ class Window final : public backend::Window,
   void SetIcon(IconHandle icon, bool bigIcon) override;
   MenuHandle MenuBar() const override { return win32::Handle(::GetMenu(m_hwnd)); }
   MenuHandle SystemMenu(bool revert) const override { return win32::Handle(::GetSystemMenu(m_hwnd, revert)); }
+  bool OpenMenuBar() override;
   CWnd* Attached() const override;
   bool Attach(CWnd* wnd) override;
   void Detach() override;

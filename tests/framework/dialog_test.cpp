@@ -199,6 +199,41 @@ TEST(TabControl, OnlyTheUsersChangeIsReported) {
   });
 }
 
+// A turn of the tabs by the user asks the dialog first (TCN_SELCHANGING), whichever
+// way it comes, and a refusal keeps the tab: nothing turns and nothing is told.
+TEST(TabControl, TheDialogMayRefuseTheUsersTurn) {
+  struct Case {
+    const char* what;
+    std::function<void(Driver&)> turn;
+  };
+  const Case cases[] = {
+      {"a click on a tab", [](Driver& d) { d.ClickTab(IDC_TAB, 1); }},
+      {"Ctrl+Tab", [](Driver& d) { d.Press(IDC_EXIT, Key::CtrlTab); }},
+      {"Ctrl+PageUp", [](Driver& d) { d.Press(IDC_EXIT, Key::CtrlPageUp); }},
+      {"the arrow on the row of tabs", [](Driver& d) { d.Press(IDC_TAB, Key::Right); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainHost host;
+    RunModal(host, [&] {
+      Driver driver(host);
+      CTabCtrl tab(host.GetDlgItem(IDC_TAB));
+      for (const char* text : {"one", "two", "three"}) tab.InsertItem(tab.GetItemCount(), text, -1);
+      tab.SetCurSel(0);
+      host.m_refuseTabChange = true;
+      c.turn(driver);
+      EXPECT_EQ(host.m_tabChangesAsked, 1);
+      EXPECT_EQ(tab.GetCurSel(), 0);
+      EXPECT_EQ(host.m_tabChanges, 0);
+      host.m_refuseTabChange = false;
+      c.turn(driver);
+      EXPECT_EQ(host.m_tabChangesAsked, 2);
+      EXPECT_NE(tab.GetCurSel(), 0);
+      EXPECT_EQ(host.m_tabChanges, 1);
+    });
+  }
+}
+
 TEST(ListView, ColumnsAndRows) {
   CDialog dialog(IDD_ASCII_TABLE);
   RunModal(dialog, [&] {

@@ -128,6 +128,8 @@ class MainHost : public CDialog {
   std::vector<unsigned> m_commands;  // commands that reached the map, in order
   std::vector<unsigned> m_popups;    // pull-down menus opened (their positions)
   int m_tabChanges = 0;
+  int m_tabChangesAsked = 0;      // TCN_SELCHANGING
+  bool m_refuseTabChange = false;  // the answer to TCN_SELCHANGING
   bool m_takeCancel = false;  // IDCANCEL is handled by the map and ends nothing
 
  protected:
@@ -136,6 +138,7 @@ class MainHost : public CDialog {
         OnCommand(ID_FILE_NEW, &MainHost::OnNew),
         OnCommand(IDCANCEL, &MainHost::OnCancelCommand),
         WmInitMenuPopup(&MainHost::OnInitMenuPopup),
+        TcnSelChanging(IDC_TAB, &MainHost::OnTabChanging),
         TcnSelChange(IDC_TAB, &MainHost::OnTabChange),
         BnClicked(IDC_SET_SEPARATOR, &MainHost::OnSeparatorButton),
         OnCommand(IDM_ABOUTBOX, &MainHost::OnAppended),
@@ -150,6 +153,10 @@ class MainHost : public CDialog {
     if (!m_takeCancel) EndDialog(IDCANCEL);
   }
   void OnInitMenuPopup(CMenu*, unsigned index, bool) { m_popups.push_back(index); }
+  void OnTabChanging(LResult* result) {
+    ++m_tabChangesAsked;
+    *result = m_refuseTabChange ? 1 : 0;
+  }
   void OnTabChange(LResult* result) {
     ++m_tabChanges;
     *result = 0;
