@@ -78,7 +78,11 @@ class CodeWriter {
     std::uint64_t digits = 0;
     std::size_t i = from;
 #if defined(TARVIK_HAS_SSE2_PATH)
-    if (simd::HasSse2()) CountBlocksSse2<Pairs>(bytes, i, to, codes, digits);
+    if (simd::HasAvx2()) {
+      CountBlocksAvx2<Pairs>(bytes, i, to, codes, digits);
+    } else if (simd::HasSse2()) {
+      CountBlocksSse2<Pairs>(bytes, i, to, codes, digits);
+    }
 #endif
     for (; i < to; ++i, ++codes) {
       if (bytes[i] < 0x80) {
@@ -108,8 +112,17 @@ class CodeWriter {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t i = place;
 #if defined(TARVIK_HAS_SSE2_PATH)
-    if (singles_.ShortSeparator() && simd::HasSse2()) {
-      const Progress progress = WriteBlocksSse2<Pairs>(singles_, bytes, i, to, text.size(), out);
+    if (singles_.ShortSeparator()) {
+      Progress progress{i, out};
+      if constexpr (kRadix != 0) {
+        if (simd::HasAvx2()) {
+          progress = WriteBlocksAvx2<Pairs>(singles_.Separator(), bytes, i, to, text.size(), out);
+        } else if (simd::HasSsse3()) {
+          progress = WriteBlocksSsse3<Pairs>(singles_.Separator(), bytes, i, to, text.size(), out);
+        }
+      }
+      if (progress.out == out && simd::HasSse2())
+        progress = WriteBlocksSse2<Pairs>(singles_, bytes, i, to, text.size(), out);
       i = progress.i;
       out = progress.out;
     }

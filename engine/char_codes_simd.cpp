@@ -1,6 +1,7 @@
-// The SSE2 and SSSE3 code writers and the SSE2 size count: 16 bytes of the input at a
-// time, chosen at run time where the processor has them (base/simd.h). Each gives byte
-// for byte what the scalar writer in char_codes.cpp gives.
+// The SSE2 code writer and size count: 16 bytes of the input at a time, for processors
+// with SSE2 but not SSSE3 (chosen at run time, base/simd.h), and for the rest the newer
+// writers leave (a text shorter than their blocks, the codes without digits). Each gives
+// byte for byte what the scalar writer in char_codes.cpp gives.
 
 #include <bit>
 #include <cstddef>
@@ -159,52 +160,6 @@ class Sse2Codes {
     return out;
   }
 
-  // The codes of the blocks of 16 bytes 0x10 to 0x7F from `i` on, in hexadecimal with a
-  // separator of one byte, with SSSE3's byte shuffle: the digits looked up 16 at a time,
-  // and each 16 output bytes picked from the digit pairs in one shuffle, the separator's
-  // places left zero for it. Stops at the first block that holds another byte.
-  //
-  // It cannot be inlined into the SSE2 code that calls it, so it takes and returns its
-  // place by value: a place whose address a call took would have to be kept in memory
-  // and read back after every byte the caller's character loop writes.
-  TARVIK_SSSE3 static Progress PutHexadecimalRunsSsse3(const unsigned char* bytes, std::size_t i,
-                                                       std::size_t to, char separator, char* out) {
-    constexpr char Z = static_cast<char>(0x80);  // a shuffle index that gives zero
-    const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
-                                         'a', 'b', 'c', 'd', 'e', 'f');
-    // Output bytes 0-15, 16-31 and 32-47 as the digit pairs of bytes 0-7 (`low`) and
-    // 8-15 (`high`) give them: pair k is at 2k, 2k + 1.
-    const __m128i first = _mm_setr_epi8(0, 1, Z, 2, 3, Z, 4, 5, Z, 6, 7, Z, 8, 9, Z, 10);
-    const __m128i secondLow = _mm_setr_epi8(11, Z, 12, 13, Z, 14, 15, Z, Z, Z, Z, Z, Z, Z, Z, Z);
-    const __m128i secondHigh = _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 0, 1, Z, 2, 3, Z, 4, 5);
-    const __m128i third = _mm_setr_epi8(Z, 6, 7, Z, 8, 9, Z, 10, 11, Z, 12, 13, Z, 14, 15, Z);
-    const __m128i s = _mm_set1_epi8(separator);
-    const __m128i firstSeparators =
-        _mm_and_si128(s, _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0));
-    const __m128i secondSeparators =
-        _mm_and_si128(s, _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0));
-    const __m128i thirdSeparators =
-        _mm_and_si128(s, _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1));
-    const __m128i nibble = _mm_set1_epi8(0x0F);
-    for (; i + 16 <= to; i += 16, out += 48) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      if (_mm_movemask_epi8(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x0F))) != 0xFFFF) break;
-      const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(block, 4), nibble));
-      const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(block, nibble));
-      const __m128i pairsLow = _mm_unpacklo_epi8(high, low);
-      const __m128i pairsHigh = _mm_unpackhi_epi8(high, low);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                       _mm_or_si128(_mm_shuffle_epi8(pairsLow, first), firstSeparators));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
-                       _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(pairsLow, secondLow),
-                                                 _mm_shuffle_epi8(pairsHigh, secondHigh)),
-                                    secondSeparators));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
-                       _mm_or_si128(_mm_shuffle_epi8(pairsHigh, third), thirdSeparators));
-    }
-    return {i, out};
-  }
-
   // Copies the slots of the 16 places of a block, `slots` holding the number of each
   // one's, to offsets that are the prefix sums of `sizes`, the lengths of their texts.
   // The offsets are known before any copy, so the 16 copies do not wait for each other;
@@ -238,22 +193,14 @@ class Sse2Codes {
                                      std::size_t size, char* out) const {
     const std::string_view separator = singles_.Separator();
     const bool hexadecimalPairs = kRadix == 16 && separator.size() <= 1;
-    const bool shuffles = kRadix == 16 && separator.size() == 1 && simd::HasSsse3();
     while (i + 16 <= to) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
       // Signed, a byte of 0x80 or above is below 0x10 too: all 16 above 0x0F are 16
       // bytes 0x10 to 0x7F.
       if (hexadecimalPairs &&
           _mm_movemask_epi8(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x0F))) == 0xFFFF) {
-        if (shuffles) {
-          // This block and those after it that are such runs too.
-          const Progress progress = PutHexadecimalRunsSsse3(bytes, i, to, separator[0], out);
-          i = progress.i;
-          out = progress.out;
-        } else {
-          out = PutHexadecimalRun(block, separator, out);
-          i += 16;
-        }
+        out = PutHexadecimalRun(block, separator, out);
+        i += 16;
       } else if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high == 0) {
         out = PutRun(block, out);
         i += 16;

@@ -249,6 +249,20 @@ void CountBlocksSse2(const unsigned char* bytes, std::size_t& i, std::size_t to,
 template <class Pairs>
 Progress WriteBlocksSse2(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
                          std::size_t to, std::size_t size, char* out);
+
+// The same with SSSE3's byte shuffle (char_codes_ssse3.cpp) and with AVX2's, 32 bytes at
+// a time (char_codes_avx2.cpp), for the radices with digits and a separator of at most 8
+// bytes; where a lead byte ends the last block, the progress stops before it. The size
+// count with AVX2 as CountBlocksSse2.
+template <class Pairs>
+Progress WriteBlocksSsse3(std::string_view separator, const unsigned char* bytes, std::size_t i,
+                          std::size_t to, std::size_t size, char* out);
+template <class Pairs>
+Progress WriteBlocksAvx2(std::string_view separator, const unsigned char* bytes, std::size_t i,
+                         std::size_t to, std::size_t size, char* out);
+template <class Pairs>
+void CountBlocksAvx2(const unsigned char* bytes, std::size_t& i, std::size_t to,
+                     std::uint64_t& codes, std::uint64_t& digits);
 #endif
 
 }  // namespace char_codes

@@ -4,8 +4,8 @@
 // lies outside every range, so the bytes of a double-byte character that are 0x80 or
 // above never change; a trail byte below 0x80 that falls in a range (GBK "丄" is
 // 81 41) changes like a letter. The pages reconvert texts of megabytes on every
-// keystroke: 16 bytes at a time with SSE2 where the processor has it, else a branch-free
-// loop that the compiler vectorises as it can.
+// keystroke: 32 bytes at a time with AVX2 or 16 with SSE2 where the processor has them,
+// else a branch-free loop that the compiler vectorises as it can.
 
 #include "engine/engine.h"
 
@@ -75,6 +75,32 @@ TARVIK_SSE2 std::size_t ChangeBlocksSse2(const unsigned char* in, unsigned char*
   }
   return i;
 }
+
+// The same 32 bytes at a time.
+TARVIK_AVX2 inline __m256i InLetterRangeAvx2(__m256i block, char start) {
+  const __m256i moved = _mm256_sub_epi8(block, _mm256_set1_epi8(static_cast<char>(start + 128)));
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-128 + 26)), moved);
+}
+
+template <Change kChange>
+TARVIK_AVX2 std::size_t ChangeBlocksAvx2(const unsigned char* in, unsigned char* out,
+                                         std::size_t size) {
+  std::size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    __m256i letters;
+    if constexpr (kChange == Change::Lower) {
+      letters = InLetterRangeAvx2(block, 'A');
+    } else if constexpr (kChange == Change::Upper) {
+      letters = InLetterRangeAvx2(block, 'a');
+    } else {
+      letters = _mm256_or_si256(InLetterRangeAvx2(block, 'A'), InLetterRangeAvx2(block, 'a'));
+    }
+    const __m256i flip = _mm256_and_si256(letters, _mm256_set1_epi8(static_cast<char>(kCaseBit)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(block, flip));
+  }
+  return i;
+}
 #endif
 
 // Writes the changed bytes of in[0, size) to out (which may be in itself).
@@ -82,7 +108,11 @@ template <Change kChange>
 void ChangeBytes(const unsigned char* in, unsigned char* out, std::size_t size) {
   std::size_t i = 0;
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (simd::HasSse2()) i = ChangeBlocksSse2<kChange>(in, out, size);
+  if (simd::HasAvx2()) {
+    i = ChangeBlocksAvx2<kChange>(in, out, size);
+  } else if (simd::HasSse2()) {
+    i = ChangeBlocksSse2<kChange>(in, out, size);
+  }
 #endif
   for (; i < size; ++i) out[i] = Changed<kChange>(in[i]);
 }

@@ -1,7 +1,6 @@
 // The conversion settings, RadixText, FormatCode and CharsToCodes.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,7 +181,8 @@ std::string CodesOneByOne(const std::string& input) {
 }
 
 // Every single-byte code, every double-byte code (each lead byte with each trail byte)
-// and a lead byte at the end; in every radix, with separators on both sides of 8 bytes.
+// and a lead byte at the end; in every radix, with separators of every size the SIMD
+// writers' cells take and longer, on every path this processor has.
 TEST(CharsToCodesAllBytes, MatchesCodesOneByOne) {
   std::string input;
   for (int b = 1; b < 0x80; ++b) input += static_cast<char>(b);
@@ -194,13 +194,19 @@ TEST(CharsToCodesAllBytes, MatchesCodesOneByOne) {
   input += "\xFE";
 
   ScopedSettings settings;
+  std::vector<Path> paths = SimdPaths();
+  paths.insert(paths.begin(), Path::kTable);
   for (const std::uint8_t radix : {kBinary, kOctal, kDecimal, kHexadecimal}) {
-    for (const char* separator : {"", ",", "12345678", "123456789", "a much longer separator"}) {
-      SCOPED_TRACE(testing::Message() << "radix setting " << int{radix} << ", separator \""
-                                      << separator << "\"");
+    for (const char* separator : {"", ",", "ab", "abc", "abcd", "abcde", "12345678", "123456789",
+                                  "a much longer separator"}) {
       g_codeRadix = radix;
       g_separator = separator;
-      EXPECT_EQ(CharsToCodes(input), CodesOneByOne(input));
+      const std::string expected = CodesOneByOne(input);
+      for (const Path path : paths) {
+        PathsUpTo upTo(path);
+        EXPECT_TRUE(CharsToCodes(input) == expected)
+            << NameOf(path) << ", radix setting " << int{radix} << ", separator \"" << separator << "\"";
+      }
     }
   }
 }
@@ -297,15 +303,15 @@ TEST(CharsToCodesForms, AllMatchCodesOneByOne) {
   }
 }
 
-// Runs of lead bytes that start and end at every place of the 16-byte blocks: n bytes
-// 0xB0 after p single bytes, then the end of the text or single bytes again. So the
-// run's last lead byte stands at every place of a block, its last included, and pairs
-// with the next block's first byte, with a single byte or, at the end, with nothing;
-// odd and even runs shift the pairing of what follows differently.
+// Runs of lead bytes that start and end at every place of the blocks of 16 and of 32
+// bytes: n bytes 0xB0 after p single bytes, then the end of the text or single bytes
+// again. So the run's last lead byte stands at every place of a block, its last
+// included, and pairs with the next block's first byte, with a single byte or, at the
+// end, with nothing; odd and even runs shift the pairing of what follows differently.
 std::vector<std::string> LeadRunTexts() {
   std::vector<std::string> texts;
   for (int before = 0; before < 34; ++before)
-    for (int run = 1; run < 36; ++run) {
+    for (int run = 1; run < 68; ++run) {
       const std::string text = std::string(before, 'x') + std::string(run, '\xB0');
       texts.push_back(text);
       texts.push_back(text + "A" + std::string(20, '\x05') + "\x7F");
@@ -359,40 +365,45 @@ std::vector<std::string> MostlyChineseTexts() {
   return texts;
 }
 
-// The SSE2 paths, with the SSSE3 path and without, give byte for byte what the table
-// code alone gives, in every form and every radix, on runs of lead bytes at the block
-// edges and at the end of the text, on mixed texts and on Chinese ones; CodesSize too.
-TEST(CharsToCodesPaths, Sse2PathsMatchTheTableCode) {
+// Each SIMD path this processor has (SSE2, SSSE3, AVX2, each without the newer ones)
+// gives byte for byte what the table code alone gives, in every form and every radix,
+// with separators of every size the SSSE3 and AVX2 writers' cells take and longer: on
+// runs of lead bytes at every place of their blocks and at the end of the text, on
+// mixed texts and on Chinese ones; CodesSize too.
+TEST(CharsToCodesPaths, EveryPathMatchesTheTableCode) {
   std::vector<std::string> texts = MixedTexts();
   for (std::vector<std::string> more : {LeadRunTexts(), ChineseAndAsciiTexts(), MostlyChineseTexts()})
     texts.insert(texts.end(), more.begin(), more.end());
+  const std::vector<Path> paths = SimdPaths();
   ScopedSettings settings;
-  for (const bool ssse3 : {true, false})
   for (const std::uint8_t radix : {kBinary, kOctal, kDecimal, kHexadecimal, std::uint8_t{4}}) {
-    for (const char* separator : {"", ",", "ab", "12345678", "123456789"}) {
+    for (const char* separator : {"", ",", "ab", "abc", "abcd", "abcde", "abcdefg", "12345678", "123456789"}) {
       g_codeRadix = radix;
       g_separator = separator;
-      TextBuffer keptBuffer;
-      std::string keptString;
-      for (std::size_t t = 0; t < texts.size(); ++t) {
-        const std::string& text = texts[t];
-        std::string table;
-        std::size_t tableSize = 0;
-        {
-          TableCodeOnly tableOnly;
-          table = CharsToCodes(text);
-          tableSize = CodesSize(text);
+      std::vector<std::string> tables(texts.size());
+      std::vector<std::size_t> tableSizes(texts.size());
+      {
+        TableCodeOnly tableOnly;
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+          tables[t] = CharsToCodes(texts[t]);
+          tableSizes[t] = CodesSize(texts[t]);
         }
-        std::optional<Sse2Only> sse2Only;
-        if (!ssse3) sse2Only.emplace();
-        CharsToCodes(text, keptBuffer);
-        CharsToCodes(text, keptString);
-        // One assertion for all, so that a fault reports one text, not thousands.
-        ASSERT_TRUE(CharsToCodes(text) == table && keptBuffer.View() == table &&
-                    keptString == table && CodesSize(text) == tableSize &&
-                    tableSize == table.size())
-            << (ssse3 ? "" : "SSE2 only, ") << "radix setting " << int{radix} << ", separator \""
-            << separator << "\", text " << t;
+      }
+      for (const Path path : paths) {
+        PathsUpTo upTo(path);
+        TextBuffer keptBuffer;
+        std::string keptString;
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+          const std::string& text = texts[t];
+          CharsToCodes(text, keptBuffer);
+          CharsToCodes(text, keptString);
+          // One assertion for all, so that a fault reports one text, not thousands.
+          ASSERT_TRUE(CharsToCodes(text) == tables[t] && keptBuffer.View() == tables[t] &&
+                      keptString == tables[t] && CodesSize(text) == tableSizes[t] &&
+                      tableSizes[t] == tables[t].size())
+              << NameOf(path) << ", radix setting " << int{radix} << ", separator \"" << separator
+              << "\", text " << t;
+        }
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "base/simd.h"
@@ -37,25 +38,59 @@ class ScopedSettings {
   std::uint8_t caseMode_ = g_caseMode;
 };
 
-// While one of these lives, the conversions run on the table code alone, without their
-// SSE2 paths: the reference the SSE2 paths are compared with, and the code that runs on
-// a processor without SSE2.
-class TableCodeOnly {
+// The paths a conversion may take, from the table code alone to AVX2: each processor
+// runs the newest its features allow.
+enum class Path { kTable, kSse2, kSsse3, kAvx2 };
+
+inline const char* NameOf(Path path) {
+  switch (path) {
+    case Path::kTable: return "table code";
+    case Path::kSse2: return "SSE2";
+    case Path::kSsse3: return "SSSE3";
+    case Path::kAvx2: return "AVX2";
+  }
+  return "";
+}
+
+// While one of these lives, the conversions take at most `newest` of the paths: the
+// paths of a processor that has none newer. The table code alone is the reference the
+// others are compared with.
+class PathsUpTo {
  public:
-  TableCodeOnly() { simd::g_sse2PathsAllowed = false; }
-  TableCodeOnly(const TableCodeOnly&) = delete;
-  TableCodeOnly& operator=(const TableCodeOnly&) = delete;
-  ~TableCodeOnly() { simd::g_sse2PathsAllowed = true; }
+  explicit PathsUpTo(Path newest) {
+    simd::g_sse2PathsAllowed = newest >= Path::kSse2;
+    simd::g_ssse3PathAllowed = newest >= Path::kSsse3;
+    simd::g_avx2PathAllowed = newest >= Path::kAvx2;
+  }
+  PathsUpTo(const PathsUpTo&) = delete;
+  PathsUpTo& operator=(const PathsUpTo&) = delete;
+  ~PathsUpTo() {
+    simd::g_sse2PathsAllowed = true;
+    simd::g_ssse3PathAllowed = true;
+    simd::g_avx2PathAllowed = true;
+  }
 };
 
-// While one of these lives, the SSSE3 path is off and the SSE2 paths do its work: the
-// code that runs on a processor with SSE2 but without SSSE3.
-class Sse2Only {
+// The paths beyond the table code that this processor has, oldest first.
+inline std::vector<Path> SimdPaths() {
+  std::vector<Path> paths;
+#if defined(TARVIK_HAS_SSE2_PATH)
+  if (simd::HasSse2()) paths.push_back(Path::kSse2);
+  if (simd::HasSsse3()) paths.push_back(Path::kSsse3);
+  if (simd::HasAvx2()) paths.push_back(Path::kAvx2);
+#endif
+  return paths;
+}
+
+// The table code alone, and SSE2 without the newer paths, as above.
+class TableCodeOnly : public PathsUpTo {
  public:
-  Sse2Only() { simd::g_ssse3PathAllowed = false; }
-  Sse2Only(const Sse2Only&) = delete;
-  Sse2Only& operator=(const Sse2Only&) = delete;
-  ~Sse2Only() { simd::g_ssse3PathAllowed = true; }
+  TableCodeOnly() : PathsUpTo(Path::kTable) {}
+};
+
+class Sse2Only : public PathsUpTo {
+ public:
+  Sse2Only() : PathsUpTo(Path::kSse2) {}
 };
 
 // The engine's tests are tables: an array of rows, each with a `name` saying what it

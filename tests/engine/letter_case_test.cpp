@@ -91,21 +91,27 @@ TEST(LetterCaseKeptResult, InputInsideTheResult) {
   EXPECT_EQ(kept, "CdefG");
 }
 
-// The SSE2 path gives what the table code alone gives, on every byte at every place of
-// the 16-byte blocks and in the bytes after the last whole block.
-TEST(LetterCasePaths, Sse2PathMatchesTheTableCode) {
+// Each SIMD path this processor has (SSE2, AVX2) gives what the table code alone gives,
+// on every byte at every place of the blocks of 16 and 32 bytes and in the bytes after
+// the last whole block.
+TEST(LetterCasePaths, EveryPathMatchesTheTableCode) {
   std::string text;
   for (int b = 1; b < 256; ++b) text += static_cast<char>(b);
-  for (std::uint8_t mode = 0; mode < 3; ++mode) {
-    for (std::size_t offset = 0; offset < 16; ++offset) {
-      std::string input = text.substr(offset);
-      std::string table = input;
-      {
-        TableCodeOnly tableOnly;
-        ChangeLetterCase(mode, table.data(), table.size());
+  for (const Path path : SimdPaths()) {
+    for (std::uint8_t mode = 0; mode < 3; ++mode) {
+      for (std::size_t offset = 0; offset < 32; ++offset) {
+        std::string input = text.substr(offset);
+        std::string table = input;
+        {
+          TableCodeOnly tableOnly;
+          ChangeLetterCase(mode, table.data(), table.size());
+        }
+        PathsUpTo upTo(path);
+        ChangeLetterCase(mode, input.data(), input.size());
+        std::string kept;
+        ChangeLetterCase(text.substr(offset), mode, kept);
+        EXPECT_TRUE(input == table && kept == table) << NameOf(path) << ", mode " << int{mode} << ", offset " << offset;
       }
-      ChangeLetterCase(mode, input.data(), input.size());
-      EXPECT_EQ(input, table) << "mode " << int{mode} << ", offset " << offset;
     }
   }
 }

@@ -9,8 +9,8 @@
 // Properties:
 // - every form of the conversion (by value, into a kept std::string, into a kept
 //   TextBuffer) gives exactly the codes written out independently below, and CodesSize
-//   gives their size; the table code alone, without the SSE2 paths, and the SSE2 paths
-//   without the SSSE3 one give them too;
+//   gives their size; every path gives them too: the table code alone, SSE2 without the
+//   newer paths, SSSE3 without AVX2 and AVX2, as far as the processor has them;
 // - with a separator free of code digits, the output splits back, code by separator,
 //   into exactly the codes of the text, each a lead byte of 0x80 or above paired with
 //   the byte after it (0 at the end), written with no leading zeros and lower-case
@@ -120,9 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   simd::g_sse2PathsAllowed = true;
   FUZZ_CHECK(tableCodeAgrees);
   simd::g_ssse3PathAllowed = false;
-  const bool sse2Agrees = CharsToCodes(text) == expected;
+  const bool sse2Agrees = CharsToCodes(text) == expected && CodesSize(text) == expected.size();
   simd::g_ssse3PathAllowed = true;
   FUZZ_CHECK(sse2Agrees);
+  simd::g_avx2PathAllowed = false;
+  CharsToCodes(text, g_keptString);
+  const bool ssse3Agrees = g_keptString == expected && CodesSize(text) == expected.size();
+  simd::g_avx2PathAllowed = true;
+  FUZZ_CHECK(ssse3Agrees);
 
   // Read the output back: digits, then exactly the separator, until the end. With the
   // empty separator the codes run together, and a separator holding digits runs into

@@ -6,8 +6,9 @@
 // insert (zero bytes dropped). The first edit inserts into the empty text.
 // Property: after every edit, the old codes with the reconverted range put in are
 // exactly the codes of the whole new text: whether the edit splits or joins a
-// double-byte character, or shifts the pairing of lead and trail bytes after it; and the
-// table code alone, without the SSE2 paths, reconverts the same range to the same codes.
+// double-byte character, or shifts the pairing of lead and trail bytes after it; and each
+// older path alone (the table code, SSE2, SSSE3) reconverts the same range to the same
+// codes.
 
 #include <cstdint>
 #include <string>
@@ -37,13 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     newText.replace(at, removed, inserted);
     const CodesChange replaced =
         ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), piece);
-    simd::g_sse2PathsAllowed = false;
-    std::string tablePiece;
-    const CodesChange tableReplaced =
-        ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), tablePiece);
-    simd::g_sse2PathsAllowed = true;
-    FUZZ_CHECK(tableReplaced.from == replaced.from && tableReplaced.removed == replaced.removed &&
-               tablePiece == piece);
+    // Each older path alone reconverts the same range to the same codes: the table code,
+    // SSE2, SSSE3.
+    for (bool* allowed : {&simd::g_sse2PathsAllowed, &simd::g_ssse3PathAllowed, &simd::g_avx2PathAllowed}) {
+      *allowed = false;
+      std::string olderPiece;
+      const CodesChange olderReplaced =
+          ReconvertCodes(text, newText, ChangeBetween(text, newText), codes.size(), olderPiece);
+      *allowed = true;
+      FUZZ_CHECK(olderReplaced.from == replaced.from && olderReplaced.removed == replaced.removed &&
+                 olderPiece == piece);
+    }
     FUZZ_CHECK(replaced.from <= codes.size() && replaced.removed <= codes.size() - replaced.from);
     codes.replace(replaced.from, replaced.removed, piece);
     text = std::move(newText);

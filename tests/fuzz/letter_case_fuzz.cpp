@@ -7,7 +7,7 @@
 //   Upper(Lower(x)) == Upper(x), Swap(Swap(x)) == x, Lower(Swap(x)) == Lower(x),
 //   Upper(Swap(x)) == Upper(x), and each of Lower and Upper is idempotent;
 // - the page's form into a kept result and the form in place give the same bytes, and
-//   so does the table code alone, without the SSE2 paths.
+//   so do the older paths alone: the table code, SSE2 without AVX2.
 
 #include <array>
 #include <cstdint>
@@ -80,11 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string inPlace = text;
     ChangeLetterCase(mode, inPlace.data(), inPlace.size());
     FUZZ_CHECK(inPlace == *byMode[mode]);
-    simd::g_sse2PathsAllowed = false;
-    std::string tableOnly = text;
-    ChangeLetterCase(mode, tableOnly.data(), tableOnly.size());
-    simd::g_sse2PathsAllowed = true;
-    FUZZ_CHECK(tableOnly == *byMode[mode]);
+    // The older paths alone: the table code, SSE2.
+    for (bool* allowed : {&simd::g_sse2PathsAllowed, &simd::g_avx2PathAllowed}) {
+      *allowed = false;
+      std::string older = text;
+      ChangeLetterCase(mode, older.data(), older.size());
+      *allowed = true;
+      FUZZ_CHECK(older == *byMode[mode]);
+    }
   }
 
   FUZZ_CHECK(LowerLetters(upper) == lower);
