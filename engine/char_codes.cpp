@@ -116,9 +116,9 @@ class CodeWriter {
       Progress progress{i, out};
       if constexpr (kRadix != 0) {
         if (simd::HasAvx2()) {
-          progress = WriteBlocksAvx2<Pairs>(singles_.Separator(), bytes, i, to, text.size(), out);
+          progress = WriteBlocksAvx2<Pairs>(singles_, bytes, i, to, text.size(), out);
         } else if (simd::HasSsse3()) {
-          progress = WriteBlocksSsse3<Pairs>(singles_.Separator(), bytes, i, to, text.size(), out);
+          progress = WriteBlocksSsse3<Pairs>(singles_, bytes, i, to, text.size(), out);
         }
       }
       if (progress.out == out && simd::HasSse2())

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -87,6 +88,9 @@ struct V {
   TARVIK_KERNEL static R BytesBefore(R v, R previous) {
     return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
   }
+  // The bytes moved `kBytes` places up in each 16-byte half, zeros coming in.
+  template <int kBytes>
+  TARVIK_KERNEL static R ShiftBytesUp(R v) { return _mm256_slli_si256(v, kBytes); }
   // The sums of each 8 bytes, in 64-bit words.
   TARVIK_KERNEL static R SumBytes(R v) { return _mm256_sad_epu8(v, _mm256_setzero_si256()); }
   TARVIK_KERNEL static std::uint64_t Total64(R v) {
@@ -103,9 +107,9 @@ struct V {
 }  // namespace
 
 template <class Pairs>
-Progress WriteBlocksAvx2(std::string_view separator, const unsigned char* bytes, std::size_t i,
+Progress WriteBlocksAvx2(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
                          std::size_t to, std::size_t size, char* out) {
-  return WriteBlocks<Pairs>(separator, bytes, i, to, size, out);
+  return WriteBlocks<Pairs>(singles, bytes, i, to, size, out);
 }
 
 template <class Pairs>
@@ -114,10 +118,10 @@ void CountBlocksAvx2(const unsigned char* bytes, std::size_t& i, std::size_t to,
   CountBlocks<Pairs>(bytes, i, to, codes, digits);
 }
 
-template Progress WriteBlocksAvx2<BinaryPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
-template Progress WriteBlocksAvx2<OctalPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
-template Progress WriteBlocksAvx2<DecimalPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
-template Progress WriteBlocksAvx2<HexadecimalPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksAvx2<BinaryPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksAvx2<OctalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksAvx2<DecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksAvx2<HexadecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 template void CountBlocksAvx2<BinaryPairs>(const unsigned char*, std::size_t&, std::size_t, std::uint64_t&, std::uint64_t&);
 template void CountBlocksAvx2<OctalPairs>(const unsigned char*, std::size_t&, std::size_t, std::uint64_t&, std::uint64_t&);
 template void CountBlocksAvx2<DecimalPairs>(const unsigned char*, std::size_t&, std::size_t, std::uint64_t&, std::uint64_t&);

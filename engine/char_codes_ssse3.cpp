@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -74,6 +75,9 @@ struct V {
   TARVIK_KERNEL static R UnpackHi64(R a, R b) { return _mm_unpackhi_epi64(a, b); }
   // Each byte's predecessor: the last byte of `previous` before the first.
   TARVIK_KERNEL static R BytesBefore(R v, R previous) { return _mm_alignr_epi8(v, previous, 15); }
+  // The bytes moved `kBytes` places up in each 16-byte half, zeros coming in.
+  template <int kBytes>
+  TARVIK_KERNEL static R ShiftBytesUp(R v) { return _mm_slli_si128(v, kBytes); }
   // The sums of each 8 bytes, in 64-bit words.
   TARVIK_KERNEL static R SumBytes(R v) { return _mm_sad_epu8(v, _mm_setzero_si128()); }
   TARVIK_KERNEL static std::uint64_t Total64(R v) {
@@ -90,15 +94,15 @@ struct V {
 }  // namespace
 
 template <class Pairs>
-Progress WriteBlocksSsse3(std::string_view separator, const unsigned char* bytes, std::size_t i,
+Progress WriteBlocksSsse3(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
                           std::size_t to, std::size_t size, char* out) {
-  return WriteBlocks<Pairs>(separator, bytes, i, to, size, out);
+  return WriteBlocks<Pairs>(singles, bytes, i, to, size, out);
 }
 
-template Progress WriteBlocksSsse3<BinaryPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
-template Progress WriteBlocksSsse3<OctalPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
-template Progress WriteBlocksSsse3<DecimalPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
-template Progress WriteBlocksSsse3<HexadecimalPairs>(std::string_view, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksSsse3<BinaryPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksSsse3<OctalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksSsse3<DecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteBlocksSsse3<HexadecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 
 }  // namespace char_codes
 

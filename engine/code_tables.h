@@ -255,10 +255,10 @@ Progress WriteBlocksSse2(const SingleByteCodes& singles, const unsigned char* by
 // bytes; where a lead byte ends the last block, the progress stops before it. The size
 // count with AVX2 as CountBlocksSse2.
 template <class Pairs>
-Progress WriteBlocksSsse3(std::string_view separator, const unsigned char* bytes, std::size_t i,
+Progress WriteBlocksSsse3(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
                           std::size_t to, std::size_t size, char* out);
 template <class Pairs>
-Progress WriteBlocksAvx2(std::string_view separator, const unsigned char* bytes, std::size_t i,
+Progress WriteBlocksAvx2(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
                          std::size_t to, std::size_t size, char* out);
 template <class Pairs>
 void CountBlocksAvx2(const unsigned char* bytes, std::size_t& i, std::size_t to,
