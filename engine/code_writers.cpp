@@ -89,17 +89,34 @@ class CodeText {
   const CodeFormat& format_;
 };
 
+// Where each character's codes start, when the caller asks.
+struct Starts {
+  std::vector<CodeStart>* starts;
+  std::uint64_t textOffset;   // of the block in the whole text
+  std::uint64_t codesOffset;  // of codes[codesBase] in all the codes written
+  std::size_t codesBase;
+
+  void Note(std::size_t i, const std::string& codes) const {
+    if (starts != nullptr) starts->push_back({textOffset + i, codesOffset + (codes.size() - codesBase)});
+  }
+};
+
 // The gbk rule on raw bytes: a byte of 0x80 or above and the byte after it are one
 // code, whatever that byte is; a lead byte at the very end pairs with 0.
-CodesProgress AppendGbkPairs(std::string_view block, bool last, const CodeText& writer, std::string& codes) {
+CodesProgress AppendGbkPairs(std::string_view block, bool last, const CodeText& writer, const Starts& starts,
+                             std::string& codes) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
   const std::size_t size = block.size();
   std::size_t i = 0;
   if (writer.PerByte()) {
-    for (; i < size; ++i) writer.Put(bytes[i], 1, codes);
+    for (; i < size; ++i) {
+      starts.Note(i, codes);
+      writer.Put(bytes[i], 1, codes);
+    }
     return {i, std::nullopt};
   }
   while (i < size) {
+    if (i + 1 < size || last || bytes[i] < 0x80) starts.Note(i, codes);
     if (bytes[i] < 0x80) {
       writer.PutChar(bytes[i], bytes + i, 1, codes);
       ++i;
@@ -119,7 +136,7 @@ CodesProgress AppendGbkPairs(std::string_view block, bool last, const CodeText& 
 
 template <Encoding From, Encoding To>
 CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t offset, const CodeText& writer,
-                            std::string& codes) {
+                            const Starts& starts, std::string& codes) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
   const std::size_t size = block.size();
   std::size_t i = 0;
@@ -130,12 +147,16 @@ CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t off
       return {i, BadText{BadText::kIncomplete, offset + i, static_cast<std::uint8_t>(size - i), 0}};
     }
     if (r.status == ReadStatus::kNotAChar) return {i, BadText{BadText::kNotAChar, offset + i, r.length, 0}};
+    starts.Note(i, codes);
     if constexpr (From == To) {
       writer.PutChar(r.ch, bytes + i, r.length, codes);
     } else {
       unsigned char out[kMaxCharBytes];
       const std::size_t n = encoding_chars::Write<To>(r.ch, out);
-      if (n == 0) return {i, BadText{BadText::kCannotHold, offset + i, r.length, r.ch}};
+      if (n == 0) {
+        if (starts.starts != nullptr) starts.starts->pop_back();
+        return {i, BadText{BadText::kCannotHold, offset + i, r.length, r.ch}};
+      }
       writer.PutChar(r.ch, out, n, codes);
     }
     i += r.length;
@@ -147,11 +168,22 @@ CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t off
 
 TextToCodes::TextToCodes(Encoding from, CodeFormat format) : from_(from), format_(std::move(format)) {}
 
-CodesProgress TextToCodes::Append(std::string_view block, bool last, std::string& codes) {
+CodesProgress TextToCodes::Append(std::string_view block, bool last, std::string& codes,
+                                  std::vector<CodeStart>* starts) {
+  const std::size_t codesBase = codes.size();
+  const CodesProgress progress = AppendBlock(block, last, codes, starts);
+  codesWritten_ += codes.size() - codesBase;
+  return progress;
+}
+
+CodesProgress TextToCodes::AppendBlock(std::string_view block, bool last, std::string& codes,
+                                       std::vector<CodeStart>* starts) {
   const CodeText writer(format_);
+  const Starts noted{starts, offset_, codesWritten_, codes.size()};
   CodesProgress progress;
+  // (Where the codes start is known from the scalar loops only.)
   const bool pagesForm = format_.encoding == Encoding::kGbk && format_.unit == CodeUnit::kChar &&
-                         format_.prefix.empty() && !format_.pad && !format_.upper;
+                         format_.prefix.empty() && !format_.pad && !format_.upper && starts == nullptr;
   if (pagesForm) {
     // The character-code page's own form: its writer, on the text's gbk bytes.
     std::string_view gbk;
@@ -178,11 +210,11 @@ CodesProgress TextToCodes::Append(std::string_view block, bool last, std::string
     return done;
   }
   if (from_ == Encoding::kGbk && format_.encoding == Encoding::kGbk) {
-    progress = AppendGbkPairs(block, last, writer, codes);
+    progress = AppendGbkPairs(block, last, writer, noted, codes);
   } else {
     progress = encoding_chars::WithEncoding(from_, [&](auto from) {
       return encoding_chars::WithEncoding(format_.encoding, [&](auto to) {
-        return AppendCodesOf<from.value, to.value>(block, last, offset_, writer, codes);
+        return AppendCodesOf<from.value, to.value>(block, last, offset_, writer, noted, codes);
       });
     });
   }

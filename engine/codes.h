@@ -71,6 +71,14 @@ CodeFormat StyleFormat(CodeStyle style, Encoding encoding, int radix = 16);
 
 using CodesProgress = TextProgress;
 
+// Where a character and its codes start: bytes from the start of the text, and of the
+// codes.
+struct CodeStart {
+  std::uint64_t text;
+  std::uint64_t codes;
+  friend bool operator==(const CodeStart&, const CodeStart&) = default;
+};
+
 // Turns a text in the encoding `from` into codes.
 class TextToCodes {
  public:
@@ -83,14 +91,22 @@ class TextToCodes {
   // with the codes of the characters before it written. From gbk to gbk every byte of
   // 0x80 or above is paired with the next, as on the character-code page, so that
   // nothing is bad but a lead byte at the very end, which pairs with 0.
-  CodesProgress Append(std::string_view block, bool last, std::string& codes);
+  //
+  // With `starts`, each character's place in the text and the place of its first code
+  // in the codes (both from the start of the whole of each) are appended to it, as a
+  // page needs to link characters and codes; ask for them for the range it shows.
+  CodesProgress Append(std::string_view block, bool last, std::string& codes,
+                       std::vector<CodeStart>* starts = nullptr);
 
   const CodeFormat& Format() const { return format_; }
 
  private:
+  CodesProgress AppendBlock(std::string_view block, bool last, std::string& codes, std::vector<CodeStart>* starts);
+
   Encoding from_;
   CodeFormat format_;
   std::uint64_t offset_ = 0;  // of the next block in the whole text
+  std::uint64_t codesWritten_ = 0;
   std::string scratch_;       // the character-code page's writer writes here
   std::optional<TextConverter> toGbk_;  // the text as gbk for that writer
   std::string gbkText_;

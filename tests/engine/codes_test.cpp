@@ -159,6 +159,39 @@ TEST(TextToCodes, StopsAtWhatTheEncodingsCannotTakeWithTheCodesBefore) {
   EXPECT_EQ(p.bad->kind, BadText::kIncomplete);
 }
 
+// Where each character's codes start, for a page that links the two, in blocks too.
+TEST(TextToCodes, SaysWhereEachCharactersCodesStart) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Encoding from;
+    CodeFormat format;
+    std::vector<CodeStart> starts;
+  };
+  const Case cases[] = {
+      {"Utf8Codes", kUtf8Text, Encoding::kUtf8, Format(Encoding::kUtf8), {{0, 0}, {3, 7}, {4, 10}}},
+      {"GbkPagesForm", "\xD6\xD0" "A\xB0", Encoding::kGbk, Format(Encoding::kGbk), {{0, 0}, {2, 5}, {3, 8}}},
+      {"PerByteStyleC", "\xD6\xD0" "A", Encoding::kGbk, StyleFormat(CodeStyle::kC, Encoding::kGbk),
+       {{0, 0}, {1, 6}, {2, 12}}},
+      {"Utf8IntoGbk", "\xE4\xB8\xAD" "A", Encoding::kUtf8, Format(Encoding::kGbk), {{0, 0}, {3, 5}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, c.text.size()}) {
+      TextToCodes convert(c.from, c.format);
+      std::string codes, pending;
+      std::vector<CodeStart> starts;
+      for (std::size_t at = 0; at < c.text.size();) {
+        const std::size_t n = std::min(blockSize, c.text.size() - at);
+        pending.append(c.text, at, n);
+        at += n;
+        pending.erase(0, convert.Append(pending, at == c.text.size(), codes, &starts).read);
+      }
+      EXPECT_EQ(starts, c.starts) << c.name << " in blocks of " << blockSize;
+      EXPECT_EQ(codes, CodesOf(c.text, c.from, c.format)) << c.name;
+    }
+  }
+}
+
 // ---- Codes to text ----------------------------------------------------------------------
 
 struct ReadResult {
