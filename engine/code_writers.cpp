@@ -166,6 +166,35 @@ CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t off
 
 }  // namespace
 
+// The codes of the characters of a gbk text made from another encoding, with the page's
+// writer. The page pairs every byte of 0x80 or above with the next, but here 0x80 at
+// the start of a character is "€", a character of one byte: the text is cut there, and
+// the euro's code written by itself. A byte 0x80 starts a character where the bytes of
+// 0x80 or above before it, back to the last byte below 0x80 or to a place known to start
+// one, are even in number. After any 0x80 a character starts (a trail ends one, and "€"
+// is one), so each byte is looked at twice at most.
+void TextToCodes::AppendGbkCharacters(std::string_view gbk, std::string& codes) {
+  const CodeText writer(format_);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
+  std::size_t from = 0;   // where the codes not yet written start
+  std::size_t known = 0;  // a character boundary
+  for (std::size_t at = 0;; ++at) {
+    const void* found = std::memchr(bytes + at, 0x80, gbk.size() - at);
+    if (found == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+    std::size_t run = 0;
+    while (at - run > known && bytes[at - run - 1] >= 0x80) ++run;
+    known = at + 1;
+    if (run % 2 != 0) continue;
+    CharsToCodes(gbk.substr(from, at - from), format_.radix, format_.separator, scratch_);
+    codes += scratch_;
+    writer.Put(0x80, 1, codes);
+    from = at + 1;
+  }
+  CharsToCodes(gbk.substr(from), format_.radix, format_.separator, scratch_);
+  codes += scratch_;
+}
+
 TextToCodes::TextToCodes(Encoding from, CodeFormat format) : from_(from), format_(std::move(format)) {}
 
 CodesProgress TextToCodes::Append(std::string_view block, bool last, std::string& codes,
@@ -204,8 +233,12 @@ CodesProgress TextToCodes::AppendBlock(std::string_view block, bool last, std::s
       done = toGbk_->Append(block, last, gbkText_);
       gbk = gbkText_;
     }
-    CharsToCodes(gbk, format_.radix, format_.separator, scratch_);
-    codes += scratch_;
+    if (from_ == Encoding::kGbk) {
+      CharsToCodes(gbk, format_.radix, format_.separator, scratch_);
+      codes += scratch_;
+    } else {
+      AppendGbkCharacters(gbk, codes);
+    }
     offset_ += done.read;
     return done;
   }

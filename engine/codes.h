@@ -102,6 +102,7 @@ class TextToCodes {
 
  private:
   CodesProgress AppendBlock(std::string_view block, bool last, std::string& codes, std::vector<CodeStart>* starts);
+  void AppendGbkCharacters(std::string_view gbk, std::string& codes);
 
   Encoding from_;
   CodeFormat format_;

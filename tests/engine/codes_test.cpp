@@ -75,6 +75,7 @@ const CodesCase kCodesCases[] = {
     {"PadOctalByte", "\n", With(Format(Encoding::kUtf8, 8), [](CodeFormat& f) { f.pad = true; }), "012,"},
     {"PadUnicodeToFourDigits", "A😀", With(Format(Encoding::kUnicode), [](CodeFormat& f) { f.pad = true; }),
      "0041,1f600,"},
+    {"GbkEuroIsOneByteAmongPairsWithTrail80", "€丂€亐€A€", Format(Encoding::kGbk), "80,8140,80,8180,80,41,80,"},
     {"EmptySeparator", "AB", Format(Encoding::kGbk, 10, ""), "6566"},
     {"LongSeparator", "AB", Format(Encoding::kGbk, 10, " - "), "65 - 66 - "},
     {"EmptyTextHasNoCodes", "", Format(Encoding::kUtf8), ""},
@@ -103,6 +104,8 @@ TEST_P(CodesTest, WritesTheCodes) {
   EXPECT_EQ(CodesOf(row.utf8, Encoding::kUtf8, row.format), row.codes);
   std::string same;
   const Encoding e = row.format.encoding;
+  // From gbk to gbk the page's rule pairs the euro's 0x80 with the byte after it.
+  if (e == Encoding::kGbk && row.utf8.find("€") != std::string::npos) return;
   if (!TextConverter(Encoding::kUtf8, e).Append(row.utf8, true, same).bad) {
     EXPECT_EQ(CodesOf(same, e, row.format), row.codes) << "from " << EncodingName(e);
   }
