@@ -1,16 +1,18 @@
-// CFile on Linux: a POSIX file descriptor, raw bytes with no translation. Every failure
-// becomes a CFileException of the kind its errno names (the texts are the framework's,
-// framework/File.cpp), or with the system's own text for the rest.
+// CFile on a POSIX system (Linux): a file descriptor, raw bytes with no translation.
+// Every failure becomes a CFileException of the kind its errno names (the texts are the
+// framework's, framework/File.cpp), or with the system's own text for the rest.
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <random>
+#include <string>
 #include <system_error>
 
 #include "framework/File.h"
@@ -41,12 +43,30 @@ FileError KindOf(int error, bool creating) {
   }
 }
 
+// The system's own text for `error`, in code-page text. strerror speaks the locale's
+// language in the locale's character set, which iconv turns into UTF-8.
+std::string SystemReason(int error) {
+  const std::string text = std::strerror(error);
+  const char* charset = ::nl_langinfo(CODESET);
+  if (std::strcmp(charset, "UTF-8") == 0) return GbkFromUtf8(text);
+  const iconv_t converter = ::iconv_open("UTF-8", charset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return GbkFromUtf8(text);
+  std::string utf8(text.size() * 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* out = utf8.data();
+  std::size_t outLeft = utf8.size();
+  const bool converted = ::iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+  ::iconv_close(converter);
+  if (!converted) return GbkFromUtf8(text);
+  utf8.resize(utf8.size() - outLeft);
+  return GbkFromUtf8(utf8);
+}
+
 CFileException ErrorFor(int error, const std::filesystem::path& file, bool creating = false) {
   const FileError kind = KindOf(error, creating);
   if (kind != FileError::other) return CFileException(kind, file);
-  // strerror speaks the locale's language in its character set.
-  return CFileException(kind, file,
-                        GbkFromUtf8(QString::fromLocal8Bit(std::strerror(error)).toStdString()));
+  return CFileException(kind, file, SystemReason(error));
 }
 
 // The kind of error for a file of type `mode` that is not a regular file; none for a
