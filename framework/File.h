@@ -43,7 +43,7 @@ class CFileException : public std::exception {
   CFileException(FileError error, std::filesystem::path file, std::string systemReason = {});
 
   // The message the user sees (code-page text, in the program's language): which
-  // file, and why.
+  // file, why, and what became of it when the note says.
   std::string GetErrorMessage() const;
   const char* what() const noexcept override { return "file error"; }
 
@@ -51,6 +51,7 @@ class CFileException : public std::exception {
   FileError m_error = FileError::other;
   std::filesystem::path m_fileName;
   std::string m_reason;  // the reason the message gives, code-page text
+  std::string m_note;    // a sentence after the reason, or nothing; code-page text
 };
 
 // The cause a kind of file error belongs to.
@@ -87,6 +88,8 @@ class CFile {
   // Writes all `count` bytes or throws CFileException: a write the system takes only
   // part of is carried on, and one it refuses is an error, wherever in the file.
   void Write(const void* buffer, unsigned count);
+  // Ends the file after its first `length` bytes; where it reads or writes next stays.
+  void SetLength(std::uint64_t length);
   // Has the system put everything written on the disk (fsync, FlushFileBuffers).
   void Flush();
   // Closes the file. Throws CFileException when the system reports on closing that
@@ -97,15 +100,29 @@ class CFile {
 
   const std::filesystem::path& GetFilePath() const { return m_path; }
 
-  // The steps of a safe replacement, for WriteWholeFile. Each throws CFileException.
+  // The steps of a safe save, for WriteWholeFile. Those that can fail throw
+  // CFileException.
   //
   // The file whose content a save to `target` replaces: `target` itself, or the file a
   // symbolic link leads to. Refuses a folder, a device or pipe and a file this process
   // may not write.
   static std::filesystem::path ReplacementTarget(const std::filesystem::path& target);
-  // Creates and opens for writing a new file of a name of its own in the folder of
-  // `target`, with `target`'s permissions when it exists.
-  void OpenTemporaryBeside(const std::filesystem::path& target);
+  // How many names (hard links) the file has; 1 where the system cannot tell.
+  static unsigned LinkCount(const std::filesystem::path& file);
+  // What a new file of this program's in a folder is for: the new content of a file,
+  // or a copy of the old content that only the user may read.
+  enum class NewFileKind { content, copy };
+  // Creates and opens for writing a new file of a name of its own in `folder`:
+  // ".tarvik-" and eight hexadecimal digits, then ".tmp" (".bak" for a copy), hidden
+  // where names beginning with a dot are. A failure is reported as one with `file`,
+  // the file the new one is for.
+  void OpenNewIn(const std::filesystem::path& folder, NewFileKind kind,
+                 const std::filesystem::path& file);
+  // Gives this new file what the file `like` has that the system gives no new file:
+  // its owner and group and its permissions (its extended attributes, ACLs among
+  // them, on Linux). False when some of it cannot be given (another user's file), so
+  // that the new file cannot take `like`'s place without changing it.
+  bool TakeOwnerAndPermissionsOf(const std::filesystem::path& like);
   // Puts the closed file `from` in the place of `to` in one step: a reader sees the
   // old content or the new, never a part.
   static void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -113,9 +130,22 @@ class CFile {
   static void Remove(const std::filesystem::path& path) noexcept;
 
  private:
+  // The two calls of the system that Write and OpenNewIn are written over, in each
+  // system's file (posix/File.cpp, win32/Win32File.cpp).
+  //
+  // One write of the system's, of up to `count` bytes: returns how many it took (0
+  // when it took none and gave no reason) or throws CFileException.
+  unsigned WriteSome(const char* bytes, unsigned count);
+  // Creates and opens for writing a file of the name `path`, which no file may have
+  // yet; `onlyTheUser` makes it one only the user may read and write. False when a
+  // file has that name; any other failure throws, as one with `file`.
+  bool CreateNew(const std::filesystem::path& path, bool onlyTheUser,
+                 const std::filesystem::path& file);
+
   std::filesystem::path m_path;
   std::intptr_t m_handle = -1;  // the backend's file handle
   std::uint64_t m_length = 0;
+  std::uint64_t m_position = 0;  // where the next read or write starts
 };
 
 // Reads a whole regular file in blocks, every byte but the zero bytes, which a text
@@ -131,10 +161,19 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
                                         const ReadProgress& progress = {},
                                         unsigned blockSize = kReadBlockSize);
 
-// Makes `bytes` the whole content of `path`, or changes nothing: the bytes go to a new
-// file beside it, are put on the disk, and that file then takes the old one's place in
-// one step. On any failure the old file is as it was, the new one is removed, and the
-// CFileException thrown names `path`.
+// Makes `bytes` the whole content of `path`, or changes nothing, as careful editors
+// save:
+// - Where the folder takes a new file and the new file can be all the old one is (one
+//   name, its owner and permissions), the bytes go to a new file beside it, are put on
+//   the disk, and that file then takes the old one's place in one step.
+// - Otherwise (a folder that may not be written, a file of several names or of another
+//   user) the old content is first copied aside, beside the file or else in the user's
+//   temporary folder, and put on the disk; then the file itself is written, and the
+//   copy removed once all of it is on the disk. When that write fails, the old content
+//   is put back from the copy; should that fail too, the copy stays and the message
+//   says where it is.
+// On any failure the CFileException thrown names `path`, and the old file is as it was
+// unless its note says otherwise.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // A test's say in the writes of CFile, to show what a full or failing disk does

@@ -108,6 +108,9 @@
 #define IDS_OPEN_PROGRESS               217
 #define IDS_PROGRESS_PERCENT            218
 #define IDS_FILE_TOO_LARGE              220
+// What a save written into the file itself says after the reason, when it failed
+#define IDS_SAVE_NO_COPY                221
+#define IDS_SAVE_COPY_KEPT              222
 #define IDC_PROGRESS_TEXT               1216
 #define IDC_PROGRESS_PERCENT            1217
 

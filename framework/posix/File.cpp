@@ -1,19 +1,21 @@
 // CFile on a POSIX system (Linux): a file descriptor, raw bytes with no translation.
 // Every failure becomes a CFileException of the kind its errno names (the texts are the
-// framework's, framework/File.cpp), or with the system's own text for the rest.
+// framework's, framework/File.cpp), or with the system's own text for the rest. The
+// write loop and the names of new files are the framework's too; here are the system
+// calls under them.
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "framework/File.h"
 #include "framework/Text.h"
@@ -125,6 +127,7 @@ bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileExcepti
   m_handle = fd;
   m_path = path;
   m_length = static_cast<std::uint64_t>(status.st_size);
+  m_position = 0;
   return true;
 }
 
@@ -144,31 +147,22 @@ unsigned CFile::Read(void* buffer, unsigned count) {
     if (n == 0) break;
     done += static_cast<unsigned>(n);
   }
+  m_position += done;
   return done;
 }
 
-void CFile::Write(const void* buffer, unsigned count) {
+unsigned CFile::WriteSome(const char* bytes, unsigned count) {
+  for (;;) {
+    const ssize_t n = ::write(Descriptor(m_handle), bytes, count);
+    if (n >= 0) return static_cast<unsigned>(n);
+    if (errno != EINTR) throw ErrorFor(errno, m_path);
+  }
+}
+
+void CFile::SetLength(std::uint64_t length) {
   if (m_handle == kNoFile) throw CFileException(FileError::notOpen, m_path);
-  // A write may take fewer bytes than asked; the rest is written again until every
-  // byte is stored or the system says why it cannot be.
-  const auto* bytes = static_cast<const char*>(buffer);
-  const filefaults::WriteHook& hook = filefaults::CurrentWriteHook();
-  unsigned done = 0;
-  while (done < count) {
-    unsigned asked = count - done;
-    if (hook) {
-      const off_t offset = ::lseek(Descriptor(m_handle), 0, SEEK_CUR);
-      const unsigned taken = hook(static_cast<std::uint64_t>(offset), asked);
-      if (taken == 0) throw ErrorFor(ENOSPC, m_path);
-      if (taken < asked) asked = taken;
-    }
-    const ssize_t n = ::write(Descriptor(m_handle), bytes + done, asked);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw ErrorFor(errno, m_path);
-    }
-    if (n == 0) throw CFileException(FileError::incompleteWrite, m_path);
-    done += static_cast<unsigned>(n);
+  while (::ftruncate(Descriptor(m_handle), static_cast<off_t>(length)) != 0) {
+    if (errno != EINTR) throw ErrorFor(errno, m_path);
   }
 }
 
@@ -226,44 +220,84 @@ std::filesystem::path CFile::ReplacementTarget(const std::filesystem::path& targ
   return file;
 }
 
-void CFile::OpenTemporaryBeside(const std::filesystem::path& target) {
-  CloseQuietly();
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
+unsigned CFile::LinkCount(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) return 1;
+  return static_cast<unsigned>(status.st_nlink);
+}
 
-  // A name no other file has: O_EXCL refuses one that exists. The mode 0666 goes
-  // through the user's umask, as for any new file.
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0;; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, ".tarvik-%08x.tmp", static_cast<unsigned>(random()));
-    const std::filesystem::path path = folder / name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if ((errno == EEXIST || errno == EINTR) && attempt < 100) continue;
-      throw ErrorFor(errno, target, true);
+bool CFile::CreateNew(const std::filesystem::path& path, bool onlyTheUser,
+                      const std::filesystem::path& file) {
+  // O_EXCL refuses a name that exists. The mode goes through the user's umask, as for
+  // any new file.
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, onlyTheUser ? 0600 : 0666);
+    if (fd >= 0) {
+      m_handle = fd;
+      return true;
     }
-    if (replacing) {
-      // The new content keeps the old file's owner where this process may give it, and
-      // its permissions. (Owner first: a change of owner clears the set-id bits.)
-      if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
-      }
-      if (::fchmod(fd, old.st_mode & 07777) != 0) {
-        const int modeError = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        throw ErrorFor(modeError, target);
-      }
-    }
-    m_handle = fd;
-    m_path = path;
-    m_length = 0;
-    return;
+    if (errno == EEXIST) return false;
+    if (errno != EINTR) throw ErrorFor(errno, file, true);
   }
+}
+
+namespace {
+
+// The names of the extended attributes of `file` (its ACLs among them); nothing where
+// it has none or the file system keeps none.
+std::vector<std::string> AttributeNames(const std::filesystem::path& file) {
+  for (;;) {
+    const ssize_t size = ::listxattr(file.c_str(), nullptr, 0);
+    if (size <= 0) return {};
+    std::string names(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::listxattr(file.c_str(), names.data(), names.size());
+    if (got < 0) {
+      if (errno == ERANGE) continue;  // more names meanwhile
+      return {};
+    }
+    std::vector<std::string> list;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      const std::size_t end = names.find('\0', at);
+      list.push_back(names.substr(at, end - at));
+      at = end + 1;
+    }
+    return list;
+  }
+}
+
+// Gives the open file `fd` the extended attribute `name` of `file`. False when it
+// cannot be given.
+bool CopyAttribute(const std::filesystem::path& file, const std::string& name, int fd) {
+  for (;;) {
+    const ssize_t size = ::getxattr(file.c_str(), name.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENODATA;  // gone meanwhile: nothing to give
+    std::string value(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::getxattr(file.c_str(), name.c_str(), value.data(), value.size());
+    if (got < 0) {
+      if (errno == ERANGE) continue;
+      return errno == ENODATA;
+    }
+    return ::fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) == 0;
+  }
+}
+
+}  // namespace
+
+bool CFile::TakeOwnerAndPermissionsOf(const std::filesystem::path& like) {
+  if (m_handle == kNoFile) return false;
+  struct stat old {};
+  if (::stat(like.c_str(), &old) != 0) return false;
+  const int fd = Descriptor(m_handle);
+  // Owner first: a change of owner clears the set-id bits, which the mode then gives.
+  // Only root may give a file away, and a user a group only of their own.
+  if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+  for (const std::string& name : AttributeNames(like)) {
+    if (!CopyAttribute(like, name, fd)) return false;
+  }
+  return true;
 }
 
 void CFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -2,12 +2,11 @@
 // safe save (of the file a link leads to, named by GetFinalPathNameByHandleW). A
 // failure becomes a CFileException of the kind the system's error code names (the
 // texts are the framework's, framework/File.cpp), or with the system's own text for
-// the rest.
+// the rest. The write loop and the names of new files are the framework's too; here
+// are the system calls under them.
 #include "framework/win32/Win32.h"
 
-#include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "framework/File.h"
@@ -118,6 +117,7 @@ bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileExcepti
   }
   m_handle = reinterpret_cast<std::intptr_t>(handle);
   m_length = static_cast<std::uint64_t>(size.QuadPart);
+  m_position = 0;
   return true;
 }
 
@@ -130,32 +130,32 @@ unsigned CFile::Read(void* buffer, unsigned count) {
   if (!::ReadFile(HandleOf(m_handle), buffer, count, &read, nullptr)) {
     throw ExceptionFor(::GetLastError(), m_path);
   }
+  m_position += read;
   return read;
 }
 
-void CFile::Write(const void* buffer, unsigned count) {
-  // Nothing to write is no write at all, even to a file that did not open.
-  if (count == 0) return;
-  if (!IsOpen()) throw CFileException(FileError::notOpen, m_path);
-  const auto* bytes = static_cast<const char*>(buffer);
-  const filefaults::WriteHook& hook = filefaults::CurrentWriteHook();
-  while (count > 0) {
-    DWORD asked = count;
-    if (hook) {
-      LARGE_INTEGER offset{};
-      ::SetFilePointerEx(HandleOf(m_handle), LARGE_INTEGER{}, &offset, FILE_CURRENT);
-      const unsigned taken = hook(static_cast<std::uint64_t>(offset.QuadPart), count);
-      if (taken == 0) throw ExceptionFor(ERROR_DISK_FULL, m_path);
-      if (taken < asked) asked = taken;
-    }
-    DWORD written = 0;
-    if (!::WriteFile(HandleOf(m_handle), bytes, asked, &written, nullptr)) {
-      throw ExceptionFor(::GetLastError(), m_path);
-    }
-    if (written == 0) throw CFileException(FileError::incompleteWrite, m_path);
-    bytes += written;
-    count -= written;
+unsigned CFile::WriteSome(const char* bytes, unsigned count) {
+  DWORD written = 0;
+  if (!::WriteFile(HandleOf(m_handle), bytes, count, &written, nullptr)) {
+    throw ExceptionFor(::GetLastError(), m_path);
   }
+  return written;
+}
+
+void CFile::SetLength(std::uint64_t length) {
+  if (!IsOpen()) throw CFileException(FileError::notOpen, m_path);
+  // The end is set where the file pointer is, which then goes back where it was.
+  HANDLE handle = HandleOf(m_handle);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(length);
+  LARGE_INTEGER was{};
+  if (!::SetFilePointerEx(handle, LARGE_INTEGER{}, &was, FILE_CURRENT) ||
+      !::SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle)) {
+    const DWORD error = ::GetLastError();
+    ::SetFilePointerEx(handle, was, nullptr, FILE_BEGIN);
+    throw ExceptionFor(error, m_path);
+  }
+  ::SetFilePointerEx(handle, was, nullptr, FILE_BEGIN);
 }
 
 void CFile::Flush() {
@@ -253,30 +253,38 @@ std::filesystem::path CFile::ReplacementTarget(const std::filesystem::path& targ
   return target;
 }
 
-void CFile::OpenTemporaryBeside(const std::filesystem::path& target) {
-  CloseQuietly();
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = L".";
-  // A name no other file has: CREATE_NEW refuses one that exists.
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0;; ++attempt) {
-    wchar_t name[32];
-    std::swprintf(name, std::size(name), L"~tarvik-%08x.tmp", static_cast<unsigned>(random()));
-    const std::filesystem::path path = folder / name;
-    HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      const DWORD error = ::GetLastError();
-      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100) continue;
-      throw ExceptionFor(error, target);
-    }
-    m_handle = reinterpret_cast<std::intptr_t>(handle);
-    m_path = path;
-    m_length = 0;
-    return;
-  }
+unsigned CFile::LinkCount(const std::filesystem::path& file) {
+  HANDLE handle = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 1;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+  ::CloseHandle(handle);
+  return known && information.nNumberOfLinks > 0 ? information.nNumberOfLinks : 1;
 }
+
+// A copy that only the user may read asks for nothing more here: one in the user's
+// temporary folder is the user's alone by that folder's permissions, and one beside
+// the file has the permissions of its folder, as the file had, for as long as the
+// save lasts.
+bool CFile::CreateNew(const std::filesystem::path& path, bool /*onlyTheUser*/,
+                      const std::filesystem::path& file) {
+  // CREATE_NEW refuses a name that exists.
+  HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+    throw ExceptionFor(error, file);
+  }
+  m_handle = reinterpret_cast<std::intptr_t>(handle);
+  return true;
+}
+
+// ReplaceFileW gives the new content the old file's attributes and permissions when it
+// takes the old file's place; nothing is to be given before.
+bool CFile::TakeOwnerAndPermissionsOf(const std::filesystem::path&) { return IsOpen(); }
 
 void CFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;

@@ -83,4 +83,50 @@ TEST_F(FileTest, AMissingFolderAndAFolderAreRefusedOnOpening) {
   }
 }
 
+// The program's new files have names of their own, and a file ends where SetLength
+// says; LinkCount counts a file's names.
+TEST_F(FileTest, NewFilesOfTheirOwnNamesLengthsAndLinks) {
+  const std::filesystem::path target = m_folder / "notes.txt";
+  CFile content;
+  CFile copy;
+  content.OpenNewIn(m_folder, CFile::NewFileKind::content, target);
+  copy.OpenNewIn(m_folder, CFile::NewFileKind::copy, target);
+  const std::string contentName = content.GetFilePath().filename().string();
+  const std::string copyName = copy.GetFilePath().filename().string();
+  EXPECT_TRUE(contentName.starts_with(".tarvik-") && contentName.ends_with(".tmp")) << contentName;
+  EXPECT_TRUE(copyName.starts_with(".tarvik-") && copyName.ends_with(".bak")) << copyName;
+  EXPECT_EQ(content.GetFilePath().parent_path(), m_folder);
+
+  content.Write("abcdef", 6);
+  content.SetLength(2);
+  content.Close();
+  CFile file;
+  ASSERT_TRUE(file.Open(content.GetFilePath(), CFile::modeRead));
+  std::string read(8, '\0');
+  read.resize(file.Read(read.data(), 8));
+  EXPECT_EQ(read, "ab");
+  file.Close();
+
+  EXPECT_EQ(CFile::LinkCount(content.GetFilePath()), 1u);
+  std::error_code error;
+  std::filesystem::create_hard_link(content.GetFilePath(), target, error);
+  if (!error) {
+    EXPECT_EQ(CFile::LinkCount(target), 2u);
+  }
+  copy.Close();
+}
+
+// A folder that is not there is reported as the file's when a new file is made in it.
+TEST_F(FileTest, ANewFileInAMissingFolderIsReportedAsTheFiles) {
+  const std::filesystem::path target = m_folder / "missing" / "notes.txt";
+  CFile file;
+  try {
+    file.OpenNewIn(target.parent_path(), CFile::NewFileKind::content, target);
+    ADD_FAILURE() << "made " << file.GetFilePath();
+  } catch (const CFileException& error) {
+    EXPECT_EQ(error.m_reason, GbkFromUtf8("文件夹不存在"));
+    EXPECT_EQ(error.m_fileName, target);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // its place in one step, so a disk that fills up or fails anywhere in the file, a file
 // system too small for the new content, or the program killed in the middle leaves the
 // old file as it was (or, once the step is done, the new one), and the user is told.
+// Where a new file could not be all the old one is (a folder that may not be written,
+// a file of several names or of another user), the file itself is written, its old
+// content copied aside first and put back should the write fail.
 // Write faults come from the framework's file seam (filefaults::SetWriteHook), so these
 // cases run everywhere; the small file system and the kill are the real thing, where
 // the machine allows it.
@@ -12,6 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -21,8 +27,11 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,11 +68,131 @@ std::string Lines(std::size_t count, char first) {
   return text;
 }
 
+#ifdef _WIN32
+// Under Wine a link is one of the system below, as a user of the program there has
+// them, and only that system's own commands make and remove one: Wine's
+// CreateSymbolicLinkW says it made a link but makes nothing, and its DeleteFileW
+// removes the file a link leads to, not the link. False where this is not Wine or the
+// command fails.
+bool RunBelowWine(std::vector<std::string> argv) {
+  using UnixSpawn = LONG(WINAPI*)(char* const*, int);
+  const auto spawn = reinterpret_cast<UnixSpawn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+  if (spawn == nullptr) return false;
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  return spawn(args.data(), 1) == 0;
+}
+
+// The name of `path` in the system below Wine; empty where there is none.
+std::string BelowWine(const fs::path& path) {
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = unixName != nullptr ? unixName(path.c_str()) : nullptr;
+  std::string text = name != nullptr ? name : "";
+  if (name != nullptr) ::HeapFree(::GetProcessHeap(), 0, name);
+  return text;
+}
+#endif
+
+// Makes `folder` immutable, or no longer: no name is made in it or removed from it,
+// whoever asks, root too (on Linux's ext4 and the like). False where the file system
+// or the system keeps no such flag.
+bool SetImmutable(const fs::path& folder, bool immutable) {
+#ifdef _WIN32
+  const std::string name = BelowWine(folder);
+  return !name.empty() && RunBelowWine({"chattr", immutable ? "+i" : "-i", name});
+#else
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (set) {
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return set;
+#endif
+}
+
+// Whether `folder` takes a new file of this process's.
+bool TakesNewFiles(const fs::path& folder) {
+  CFile probe;
+  try {
+    probe.OpenNewIn(folder, CFile::NewFileKind::content, folder);
+  } catch (const CFileException&) {
+    return false;
+  }
+  probe.CloseQuietly();
+  CFile::Remove(probe.GetFilePath());
+  return true;
+}
+
+// Names the user's temporary folder for this process: TMPDIR on POSIX, TMP on
+// Windows, which the system asks (GetTempPathW) before TEMP.
+void SetTemporaryFolder(const std::optional<fs::path>& folder) {
+#ifdef _WIN32
+  ::SetEnvironmentVariableW(L"TMP", folder ? folder->c_str() : nullptr);
+#else
+  if (folder) {
+    ::setenv("TMPDIR", folder->c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+#endif
+}
+
+std::optional<fs::path> TemporaryFolderVariable() {
+#ifdef _WIN32
+  wchar_t value[32768];
+  const DWORD length = ::GetEnvironmentVariableW(L"TMP", value, 32768);
+  if (length == 0 || length >= 32768) return std::nullopt;
+  return fs::path(std::wstring(value, length));
+#else
+  const char* value = std::getenv("TMPDIR");
+  if (value == nullptr) return std::nullopt;
+  return fs::path(value);
+#endif
+}
+
 class SafeSaveTest : public FileScenario {
  public:
+  // The user's temporary folder is one of the test's own, where a copy left behind
+  // shows.
+  void SetUp() override {
+    FileScenario::SetUp();
+    m_savedTemporaryFolder = TemporaryFolderVariable();
+    m_temporaryFolder = m_folder;
+    m_temporaryFolder += "-temporary";
+    fs::create_directories(m_temporaryFolder);
+    SetTemporaryFolder(m_temporaryFolder);
+  }
+
   void TearDown() override {
     filefaults::SetWriteHook({});
+    SetTemporaryFolder(m_savedTemporaryFolder);
+    std::error_code ignored;
+    for (const fs::path& folder : m_immutableFolders) SetImmutable(folder, false);
+    for (const fs::path& folder : m_lockedFolders) {
+      fs::permissions(folder, fs::perms::owner_all, ignored);
+    }
+    fs::remove_all(m_temporaryFolder, ignored);
     FileScenario::TearDown();
+  }
+
+  // Makes `folder` one that takes no new file, as long as the test runs: without write
+  // permission, and where that does not stop this process (root), immutable. False
+  // where neither stops it.
+  bool LockFolder(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    m_lockedFolders.push_back(folder);
+    if (!TakesNewFiles(folder)) return true;
+    if (SetImmutable(folder, true)) m_immutableFolders.push_back(folder);
+    return !TakesNewFiles(folder);
   }
 
   // What the user does to save a text: pastes it on the case page and saves that page's
@@ -98,6 +227,11 @@ class SafeSaveTest : public FileScenario {
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  std::optional<fs::path> m_savedTemporaryFolder;
+  fs::path m_temporaryFolder;
+  std::vector<fs::path> m_lockedFolders;
+  std::vector<fs::path> m_immutableFolders;
 };
 
 // A disk that takes `limit` bytes of the file and no more, `piece` bytes at most per
@@ -110,6 +244,20 @@ filefaults::WriteHook DiskThatTakes(std::uint64_t limit, unsigned piece) {
 }
 
 constexpr unsigned kWhole = ~0u;
+constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
+
+// A disk that takes, of each file written in turn, as many bytes as `limits` says and
+// no more: a write at the start of a file begins the next; the files past the list get
+// all they ask for.
+filefaults::WriteHook DiskTakingOfEachFile(std::vector<std::uint64_t> limits) {
+  auto file = std::make_shared<std::size_t>(0);
+  return [limits, file](std::uint64_t offset, unsigned count) -> unsigned {
+    if (offset == 0) ++*file;
+    const std::uint64_t limit = *file <= limits.size() ? limits[*file - 1] : kAll;
+    if (offset >= limit) return 0;
+    return static_cast<unsigned>(std::min<std::uint64_t>(count, limit - offset));
+  };
+}
 
 TEST_F(SafeSaveTest, WriteFaultsAnywhereKeepTheOldFile) {
   // Small enough for Wine's edit control to take at once.
@@ -188,34 +336,143 @@ TEST_F(SafeSaveTest, WhatIsNoFileIsRefusedAndKept) {
   EXPECT_TRUE(fs::exists(folder / "inside"));
 }
 
-#ifdef _WIN32
-// Under Wine a link is one of the system below, as a user of the program there has
-// them, and only that system's own commands make and remove one: Wine's
-// CreateSymbolicLinkW says it made a link but makes nothing, and its DeleteFileW
-// removes the file a link leads to, not the link. False where this is not Wine or the
-// command fails.
-bool RunBelowWine(std::vector<std::string> argv) {
-  using UnixSpawn = LONG(WINAPI*)(char* const*, int);
-  const auto spawn = reinterpret_cast<UnixSpawn>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
-  if (spawn == nullptr) return false;
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  return spawn(args.data(), 1) == 0;
+// ---- Saved in place ------------------------------------------------------------------
+
+// A file of two names keeps both: Save writes the file itself, and each name reads the
+// new content. Nothing is left beside it or in the temporary folder.
+TEST_F(SafeSaveTest, AFileOfTwoNamesKeepsBoth) {
+  const fs::path file = FileWith("notes.txt", "old");
+  const fs::path other = m_folder / "other name.txt";
+  std::error_code error;
+  fs::create_hard_link(file, other, error);
+  if (error) GTEST_SKIP() << "this file system makes no second name: " << error.message();
+  for (const fs::path& name : {file, other}) {
+    SCOPED_TRACE(name.filename().string());
+    const std::string text = "Saved as " + name.filename().string();
+    SaveCaseOf(text, name);
+    EXPECT_TRUE(m_messageBoxes.empty());
+    EXPECT_EQ(ReadBytes(file), SwapLetters(text));
+    EXPECT_EQ(ReadBytes(other), SwapLetters(text));
+    EXPECT_EQ(FolderNames(m_folder), (std::vector<std::string>{"notes.txt", "other name.txt"}));
+    EXPECT_TRUE(fs::is_empty(m_temporaryFolder));
+  }
 }
 
-// The name of `path` in the system below Wine; empty where there is none.
-std::string BelowWine(const fs::path& path) {
-  using UnixName = char*(CDECL*)(const wchar_t*);
-  const auto unixName = reinterpret_cast<UnixName>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* name = unixName != nullptr ? unixName(path.c_str()) : nullptr;
-  std::string text = name != nullptr ? name : "";
-  if (name != nullptr) ::HeapFree(::GetProcessHeap(), 0, name);
-  return text;
+// Written in place (here a file of two names), a write that fails puts the old content
+// back from the copy made first; when that fails too, the copy stays and the message
+// says where. When no copy can be made, the file is not touched.
+TEST_F(SafeSaveTest, WriteFaultsInPlaceKeepTheOldContent) {
+  const std::string text = Lines(6 * 1024, 'a');
+  const std::string old = Lines(18 * 1024, 'K');
+  const std::uint64_t half = text.size() / 2;
+  struct Case {
+    const char* name;
+    std::vector<std::uint64_t> limits;  // of the copy (beside, then in the temporary
+                                        // folder), the file, the putting back
+    bool saved;
+    const char* noteUtf8;  // what the message says after the reason; none: saved or
+                           // the old content back
+    bool copyKept;
+  };
+  const Case cases[] = {
+      {"the disk fills as the file is written: the old content goes back", {kAll, half}, false, nullptr, false},
+      {"the disk fills as the file is written and as the old content goes back", {kAll, half, 100}, false,
+       "原来的内容没能放回文件，它的副本在", true},
+      {"no room for a copy, beside nor in the temporary folder", {0, 0}, false, "没能先为原来的内容留一份副本，文件保持不变", false},
+      {"no room for a copy beside, but in the temporary folder", {0}, true, nullptr, false},
+      {"every write is short, and all of it fits", {}, true, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_messageBoxes.clear();
+    const fs::path file = m_folder / "saved.txt";
+    const fs::path other = m_folder / "other.txt";
+    std::error_code error;
+    fs::remove(other, error);
+    WriteBytes(file, old);
+    fs::create_hard_link(file, other, error);
+    if (error) GTEST_SKIP() << "this file system makes no second name: " << error.message();
+
+    filefaults::WriteHook disk = DiskTakingOfEachFile(c.limits);
+    if (c.limits.empty()) disk = DiskThatTakes(kAll, 777);
+    filefaults::SetWriteHook(disk);
+    SaveCaseOf(text, file);
+    filefaults::SetWriteHook({});
+
+    std::vector<std::string> names = {"other.txt", "saved.txt"};
+    if (c.saved) {
+      EXPECT_TRUE(m_messageBoxes.empty());
+      EXPECT_TRUE(SameText(ReadBytes(other), SwapLetters(text)));
+    } else {
+      ExpectReported(file, "磁盘空间不足");
+      const std::string& message = m_messageBoxes.front().text;
+      if (c.noteUtf8 != nullptr) {
+        EXPECT_NE(message.find(Gbk(c.noteUtf8)), std::string::npos) << Utf8FromGbk(message);
+      } else {
+        EXPECT_EQ(message.find(Gbk("副本")), std::string::npos) << Utf8FromGbk(message);
+      }
+      if (c.copyKept) {
+        // The copy beside the file, named in the message, holds the old content.
+        std::vector<std::string> now = FolderNames(m_folder);
+        const auto copy = std::find_if(now.begin(), now.end(), [](const std::string& n) {
+          return n.ends_with(".bak");
+        });
+        ASSERT_NE(copy, now.end());
+        const fs::path copyPath = m_folder / *copy;
+        EXPECT_NE(message.find(PathText(copyPath)), std::string::npos) << Utf8FromGbk(message);
+        EXPECT_TRUE(SameText(ReadBytes(copyPath), old));
+        names.insert(names.begin(), *copy);
+        fs::remove(copyPath);
+      } else {
+        EXPECT_TRUE(SameText(ReadBytes(other), old));
+      }
+    }
+    if (!c.copyKept) {
+      EXPECT_EQ(FolderNames(m_folder), names);
+    }
+    EXPECT_TRUE(fs::is_empty(m_temporaryFolder));
+  }
 }
+
+// A file that may be written in a folder that may not: Save writes the file itself,
+// with the copy of its old content in the user's temporary folder meanwhile, and a
+// copy that cannot be put back is named there. Root may write every folder: for root
+// the folder is made immutable where the file system allows it.
+TEST_F(SafeSaveTest, AFolderThatMayNotBeWrittenIsSavedInPlace) {
+  const fs::path folder = m_folder / "locked";
+  fs::create_directories(folder);
+  const fs::path file = folder / "notes.txt";
+  WriteBytes(file, "old");
+#ifndef _WIN32
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
+  const fs::perms permissions = fs::status(file).permissions();
+  if (!LockFolder(folder)) GTEST_SKIP() << "no folder here refuses new files to this process";
+
+  SaveCaseOf("Ab", file);
+  EXPECT_TRUE(m_messageBoxes.empty());
+  EXPECT_EQ(ReadBytes(file), "aB");
+  EXPECT_EQ(fs::status(file).permissions(), permissions);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"notes.txt"});
+  EXPECT_TRUE(fs::is_empty(m_temporaryFolder));
+
+  // The copy, the file, the putting back: the last two fail.
+  filefaults::SetWriteHook(DiskTakingOfEachFile({kAll, 1, 0}));
+  SaveCaseOf("Longer than before", file);
+  filefaults::SetWriteHook({});
+  ExpectReported(file, "磁盘空间不足");
+  const std::vector<std::string> copies = FolderNames(m_temporaryFolder);
+  ASSERT_EQ(copies.size(), 1u);
+  const fs::path copy = m_temporaryFolder / copies.front();
+  EXPECT_EQ(ReadBytes(copy), "aB");
+#ifndef _WIN32
+  // Others may read the temporary folder; the copy is the user's alone.
+  EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
+  EXPECT_NE(m_messageBoxes.front().text.find(PathText(copy)), std::string::npos)
+      << Utf8FromGbk(m_messageBoxes.front().text);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"notes.txt"});
+}
 
 // Makes `link` a symbolic link to `target` (relative to the link's folder, or absolute);
 // false where this system makes none here. Under Wine the program sees a plain file.
@@ -348,6 +605,42 @@ TEST_F(SafeSaveTest, SaveKeepsPermissionsAndLinks) {
   EXPECT_EQ(ReadBytes(fresh), "eF");
   EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
   EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+// Another user's file that this user may write keeps its owner, group and permissions:
+// root gives them to the new file that takes its place; another user cannot, and
+// writes the file itself. As root the file is one of "nobody"'s; as another user it is
+// the one test-unprivileged makes for it (root's, that all may write, in a folder that
+// all may write), named by TARVIK_TEST_FOREIGN_FILE.
+TEST_F(SafeSaveTest, AnotherUsersFileKeepsItsOwner) {
+  fs::path file;
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody here";
+    file = FileWith("nobody's.txt", "old");
+    ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  } else if (const char* given = std::getenv("TARVIK_TEST_FOREIGN_FILE")) {
+    file = given;
+  } else {
+    GTEST_SKIP() << "needs root, or the file test-unprivileged makes";
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ASSERT_NE(before.st_uid, ::geteuid());
+  const std::vector<std::string> names = FolderNames(file.parent_path());
+
+  SaveCaseOf("Ab", file);
+  EXPECT_TRUE(m_messageBoxes.empty());
+  EXPECT_EQ(ReadBytes(file), "aB");
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(FolderNames(file.parent_path()), names);
+  EXPECT_TRUE(fs::is_empty(m_temporaryFolder));
 }
 
 // A file the user may not write is not replaced, though its folder would let a new
