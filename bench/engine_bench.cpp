@@ -63,6 +63,38 @@ void BM_CodesSize(benchmark::State& state, Sample sample) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
+// A keystroke in the middle of 10 MB of mixed text, typed and taken back in turn (two
+// reconversions an iteration): by ReconvertCodes, which counts the codes before the
+// change, and by a CodesIndex. Only the codes are reconverted; the texts are made once.
+void BM_Keystroke(benchmark::State& state, bool indexed) {
+  static const std::string before = bench::MixedText(10 << 20);
+  static const std::string after = [] {
+    std::string text = before;
+    std::size_t middle = 0;
+    while (middle < text.size() / 2) middle += static_cast<unsigned char>(text[middle]) >= 0x80 ? 2 : 1;
+    return text.insert(middle, "\xD6\xD0");
+  }();
+  g_codeRadix = 3;
+  g_separator.assign(1, ',');
+  const TextChange typed = ChangeBetween(before, after);
+  const TextChange takenBack = ChangeBetween(after, before);
+  std::string codes;
+  CodesIndex index;
+  index.Convert(before, codes);
+  const std::size_t codesBefore = codes.size();
+  const std::size_t codesAfter = CodesSize(after);
+  std::string piece;
+  for (auto _ : state) {
+    if (indexed) {
+      benchmark::DoNotOptimize(index.Reconvert(before, after, typed, piece));
+      benchmark::DoNotOptimize(index.Reconvert(after, before, takenBack, piece));
+    } else {
+      benchmark::DoNotOptimize(ReconvertCodes(before, after, typed, codesBefore, piece));
+      benchmark::DoNotOptimize(ReconvertCodes(after, before, takenBack, codesAfter, piece));
+    }
+  }
+}
+
 template <std::string (*Convert)(std::string)>
 void BM_LetterCase(benchmark::State& state) {
   const std::string& input = Text(Sample::kMixed);
@@ -120,3 +152,5 @@ BENCHMARK_TEMPLATE(BM_LetterCase, LowerLetters)->Name("LowerLetters/mixed");
 BENCHMARK_TEMPLATE(BM_LetterCase, UpperLetters)->Name("UpperLetters/mixed");
 BENCHMARK_TEMPLATE(BM_LetterCase, SwapLetters)->Name("SwapLetters/mixed");
 BENCHMARK(BM_LetterCaseKept)->Name("SwapLetters/mixed/kept");
+BENCHMARK_CAPTURE(BM_Keystroke, counted, false)->Name("Keystroke/10MB/middle/ReconvertCodes")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Keystroke, indexed, true)->Name("Keystroke/10MB/middle/CodesIndex")->Unit(benchmark::kMicrosecond);

@@ -119,6 +119,72 @@ CodesChange ReconvertCodes(std::string_view oldText, std::string_view newText,
                            const TextChange& change, std::size_t oldCodesSize,
                            std::string& codes);
 
+// ---- Where the codes of a text's blocks begin ------------------------------------------
+// ReconvertCodes must learn where in the codes the change's characters begin, and counts
+// the codes before it: on a text of megabytes that pass, not the change, is what a
+// keystroke costs. A CodesIndex made with the codes keeps, for blocks of about 4 KB of
+// the text, each starting at a character boundary, how many bytes of text and of codes
+// each holds, summed in a Fenwick tree; it finds a change's block and the codes before
+// it in O(log blocks), and after the change replaces only the blocks the change touched,
+// splitting one that grew past 8 KB and joining one that shrank below 1 KB with the
+// next. The blocks after a change keep their sizes, not their places, so nothing after
+// it moves. A keystroke anywhere then costs what it changes, and the block around it.
+
+class CodesIndex {
+ public:
+  // CharsToCodes(input, radix, separator, codes), and the index of those codes, which
+  // then answers for `input` and converts with that radix and separator from then on.
+  // The form without them takes g_codeRadix and g_separator. Throws ResultTooLong as
+  // CharsToCodes does, leaving the index and `codes` as they were.
+  void Convert(std::string_view input, int radix, std::string_view separator, std::string& codes);
+  void Convert(std::string_view input, std::string& codes);
+
+  // ReconvertCodes with the index: after `change` turned `oldText`, the text the index
+  // answers for, into `newText`, writes into `codes` the new codes that replace the
+  // returned range of the old codes, byte for byte what ReconvertCodes gives; the index
+  // then answers for `newText`. Throws ResultTooLong as ReconvertCodes does, and
+  // std::logic_error where `oldText` is not as long as the text the index answers for;
+  // either leaves the index as it was. After any other exception (std::bad_alloc) the
+  // index answers for no text: Convert again.
+  CodesChange Reconvert(std::string_view oldText, std::string_view newText, const TextChange& change,
+                        std::string& codes);
+
+  // Where in the codes those of the character that starts at `boundary` begin: a
+  // character boundary of `text`, the text the index answers for, or its end.
+  std::size_t CodesAt(std::string_view text, std::size_t boundary) const;
+
+  // The sizes of the text the index answers for and of its codes.
+  std::size_t TextSize() const { return textSize_; }
+  std::size_t CodesSize() const { return codesSize_; }
+
+  // Answers for the empty text.
+  void Clear();
+
+ private:
+  struct Block {
+    std::size_t bytes;
+    std::size_t codes;
+  };
+  struct Place {
+    std::size_t block;        // its index, or blocks_.size() past the last
+    std::size_t start;        // where in the text it starts
+    std::size_t codesBefore;  // the codes of the blocks before it
+  };
+
+  Place BlockHolding(std::size_t at) const;
+  void AddToBlock(std::size_t block, std::size_t bytes, std::size_t codes);
+  void SetBlocks(std::vector<Block> blocks);
+
+  int radix_ = 16;
+  std::string separator_ = ",";
+  std::vector<Block> blocks_;
+  // Fenwick trees over blocks_: element k holds the sums of the blocks (k - (k & -k), k].
+  std::vector<std::size_t> bytesTree_;
+  std::vector<std::size_t> codesTree_;
+  std::size_t textSize_ = 0;
+  std::size_t codesSize_ = 0;
+};
+
 // LowerLetters, UpperLetters or SwapLetters of `input` as `caseMode` names them (0, 1,
 // any other value 2, as on the page), into `result`.
 void ChangeLetterCase(std::string_view input, std::uint8_t caseMode, std::string& result);

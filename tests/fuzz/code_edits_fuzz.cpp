@@ -1,15 +1,19 @@
 // CharsToCodes kept up by reconverting only around each edit, on any sequence of edits.
 //
-// Input: byte 0 picks the radix setting (bits 0-1) and the separator ("," "" "; " or
-// "0a", by bits 2-3); then edits, each three bytes (where, as a fraction of the text's
-// length in 1/256; how many bytes to remove; how many to insert, n) and n bytes to
-// insert (zero bytes dropped). The first edit inserts into the empty text.
+// Input: byte 0 picks the radix setting (bits 0-1), the separator ("," "" "; " or "0a",
+// by bits 2-3) and how often the first edit's bytes are repeated (bits 4-7: 2^n times,
+// up to 2^10, so that the text runs over many of a CodesIndex's blocks); then edits,
+// each three bytes (where, as a fraction of the text's length in 1/256; how many bytes
+// to remove; how many to insert, n) and n bytes to insert (zero bytes dropped). The
+// first edit inserts into the empty text.
 // Property: after every edit, the old codes with the reconverted range put in are
 // exactly the codes of the whole new text: whether the edit splits or joins a
-// double-byte character, or shifts the pairing of lead and trail bytes after it; and each
+// double-byte character, or shifts the pairing of lead and trail bytes after it; each
 // older path alone (the table code, SSE2, SSSE3) reconverts the same range to the same
-// codes.
+// codes; and a CodesIndex kept up with the edits reconverts it as well, and places the
+// codes of the edit's start where the codes before it end.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -26,12 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   std::string codes;
   std::string piece;
+  CodesIndex index;
+  index.Convert(text, codes);
   std::size_t i = 1;
+  unsigned repeats = 1u << std::min(data[0] >> 4, 10);  // for the first edit
   while (i + 3 <= size) {
     const std::size_t at = text.size() * data[i] / 256;
     const std::size_t removed = std::min<std::size_t>(data[i + 1] % 8, text.size() - at);
     const std::size_t count = std::min<std::size_t>(data[i + 2] % 32, size - i - 3);
-    const std::string inserted = fuzz::TextOf(data + i + 3, count);
+    std::string inserted;
+    for (const std::string bytes = fuzz::TextOf(data + i + 3, count); repeats > 0; --repeats) inserted += bytes;
+    repeats = 1;
     i += 3 + count;
 
     std::string newText = text;
@@ -49,10 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(olderReplaced.from == replaced.from && olderReplaced.removed == replaced.removed &&
                  olderPiece == piece);
     }
+    std::string indexedPiece;
+    const CodesChange indexed = index.Reconvert(text, newText, ChangeBetween(text, newText), indexedPiece);
+    FUZZ_CHECK(indexed.from == replaced.from && indexed.removed == replaced.removed && indexedPiece == piece);
     FUZZ_CHECK(replaced.from <= codes.size() && replaced.removed <= codes.size() - replaced.from);
     codes.replace(replaced.from, replaced.removed, piece);
     text = std::move(newText);
     FUZZ_CHECK(codes == CharsToCodes(text));
+    FUZZ_CHECK(index.CodesSize() == codes.size() && index.TextSize() == text.size());
+    // The last character boundary at or before the edit's start, walked to from the
+    // text's start.
+    std::size_t boundary = 0;
+    while (boundary < text.size()) {
+      const std::size_t next = boundary + (static_cast<unsigned char>(text[boundary]) >= 0x80 ? 2 : 1);
+      if (next > at || next > text.size()) break;
+      boundary = next;
+    }
+    FUZZ_CHECK(index.CodesAt(text, boundary) == CodesSize(text.substr(0, boundary)));
   }
   return 0;
 }
