@@ -43,12 +43,27 @@ CodesToText::CodesToText(CodeReading reading, Encoding to, OnBadCode onBad)
   });
 }
 
-std::size_t CodesToText::Append(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad) {
+std::size_t CodesToText::Append(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad,
+                                std::vector<CodeStart>* starts) {
+  starts_ = starts;
+  textBase_ = text.size();
+  const std::size_t taken = AppendBlock(block, last, text, bad);
+  textWritten_ += text.size() - textBase_;
+  starts_ = nullptr;
+  return taken;
+}
+
+void CodesToText::NoteStart(std::uint64_t codesOffset, const std::string& text) {
+  if (starts_ != nullptr) starts_->push_back({textWritten_ + (text.size() - textBase_), codesOffset});
+}
+
+std::size_t CodesToText::AppendBlock(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad) {
   // One code a byte in radix 16 into the same encoding, as hexadecimal dumps are read:
   // the fast loop takes the block up to a place where the reader is between codes (or
   // in a long run) and the bytes are whole characters; the scalar loop takes the rest
   // of the last block, and any block the fast loop does not take.
-  if (codes_paths::g_fastPathsAllowed && reading_.radix == 16 && reading_.unit == CodeUnit::kByte && !separatorHasDigits_ &&
+  // (Where each character's codes start is known to the scalar loop only.)
+  if (codes_paths::g_fastPathsAllowed && starts_ == nullptr && reading_.radix == 16 && reading_.unit == CodeUnit::kByte && !separatorHasDigits_ &&
       to_ == reading_.encoding && pending_.empty() && !stopped_ &&
       (!inRun_ || (runDigits_ >= 4 && runDigits_ % 2 == 0))) {
     const std::size_t taken = encoding_chars::WithEncoding(
@@ -422,6 +437,7 @@ void CodesToText::DecodePending(bool last, std::string& text, std::vector<BadCod
 void CodesToText::Put(char32_t ch, const unsigned char* bytes, std::size_t size, const BadCode& place,
                       std::string& text, std::vector<BadCode>& bad) {
   if (to_ == reading_.encoding) {
+    NoteStart(place.offset, text);
     text.append(reinterpret_cast<const char*>(bytes), size);
     return;
   }
@@ -434,6 +450,7 @@ void CodesToText::Put(char32_t ch, const unsigned char* bytes, std::size_t size,
     Bad(cannot, text, bad);
     return;
   }
+  NoteStart(place.offset, text);
   text.append(reinterpret_cast<const char*>(out), n);
 }
 
@@ -443,6 +460,8 @@ void CodesToText::Bad(BadCode code, std::string& text, std::vector<BadCode>& bad
     case OnBadCode::kStop: stopped_ = true; break;
     case OnBadCode::kSkip: break;
     case OnBadCode::kReplace: {
+      // The replacement stands where the bad code's character would.
+      NoteStart(code.offset, text);
       unsigned char out[kMaxCharBytes];
       text.append(reinterpret_cast<const char*>(out), WriteChar(to_, ReplacementChar(to_), out));
       break;

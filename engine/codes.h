@@ -178,7 +178,12 @@ class CodesToText {
   // with more after it. Every bad
   // code goes to `bad`; with kStop the first ends the reading (Stopped()), and nothing
   // after it is read or written.
-  std::size_t Append(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad);
+  //
+  // With `starts`, each character's place in the text and the place of its first code
+  // in the codes text (both from the start of the whole of each) are appended to it; a
+  // replacement character's is the bad code's.
+  std::size_t Append(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad,
+                     std::vector<CodeStart>* starts = nullptr);
 
   bool Stopped() const { return stopped_; }
 
@@ -192,7 +197,9 @@ class CodesToText {
     std::uint64_t end;
   };
 
+  std::size_t AppendBlock(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad);
   std::size_t AppendScalar(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad);
+  void NoteStart(std::uint64_t codesOffset, const std::string& text);
   template <Encoding E>
   std::size_t AppendHexBytes(std::string_view block, std::string& text);
   void Code(std::uint64_t value, bool tooLarge, std::uint64_t offset, std::uint64_t length, std::string& text,
@@ -227,4 +234,9 @@ class CodesToText {
   std::uint64_t highSurrogateLength_ = 0;
   std::uint16_t highSurrogateUnit_ = 0;
   std::string scratch_;  // the fast loop's bytes before they are known to be whole
+  // Where characters start, when the caller asks: the text written by earlier calls,
+  // and where this call's text begins in the caller's string.
+  std::vector<CodeStart>* starts_ = nullptr;
+  std::uint64_t textWritten_ = 0;
+  std::size_t textBase_ = 0;
 };

@@ -340,6 +340,40 @@ TEST(CodesToText, ReplacesOrSkipsEveryBadCodeAndReportsEach) {
   EXPECT_EQ(r.bad[0].ch, 0x1F600u);
 }
 
+// Where each character and its first code start, read whole and in blocks; a
+// replacement character stands at its bad code.
+TEST(CodesToText, SaysWhereEachCharactersCodesStart) {
+  const std::string codes = "e4b8ad,41,ff,f0 9f 98 80";
+  const std::vector<CodeStart> expected = {{0, 0}, {3, 7}, {4, 10}, {7, 13}};
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{3}, codes.size()}) {
+    CodesToText reader(Reading(Encoding::kUtf8), Encoding::kUtf8, OnBadCode::kReplace);
+    std::string text, pending;
+    std::vector<BadCode> bad;
+    std::vector<CodeStart> starts;
+    for (std::size_t at = 0;;) {
+      const std::size_t n = std::min(blockSize, codes.size() - at);
+      pending.append(codes, at, n);
+      at += n;
+      const bool last = at == codes.size();
+      pending.erase(0, reader.Append(pending, last, text, bad, &starts));
+      if (last) break;
+    }
+    // The last codes are four, one a character: "f0", "9f", "98", "80" are no
+    // characters each, and each is replaced.
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(std::vector<CodeStart>(starts.begin(), starts.begin() + 3),
+              std::vector<CodeStart>(expected.begin(), expected.begin() + 3)) << "blocks of " << blockSize;
+    EXPECT_EQ(starts.size(), 3u + 4u);
+  }
+  // One code a byte: a character starts at its first byte's code.
+  CodesToText bytes(Reading(Encoding::kUtf8, 16, CodeUnit::kByte), Encoding::kUtf8, OnBadCode::kStop);
+  std::string text;
+  std::vector<BadCode> bad;
+  std::vector<CodeStart> starts;
+  bytes.Append("41 e4 b8 ad d6d0", true, text, bad, &starts);
+  EXPECT_EQ(starts, (std::vector<CodeStart>{{0, 0}, {1, 3}}));
+}
+
 // ---- Blocks split anywhere ------------------------------------------------------------------
 
 // A text read in blocks of every small size gives what it gives whole, bad codes and

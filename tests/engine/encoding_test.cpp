@@ -76,6 +76,8 @@ const CharCase kCharCases[] = {
     {"Big5Zhong", Encoding::kBig5, Bytes({0xA4, 0xA4}), 0x4E2D},
     {"Big5LastCommonHanzi", Encoding::kBig5, Bytes({0xF9, 0xD5}), 0x9F98},
     {"Big5EtenBoxDrawing", Encoding::kBig5, Bytes({0xF9, 0xF9}), 0x2550},
+    {"Big5FirstEtenHanzi", Encoding::kBig5, Bytes({0xF9, 0xD6}), 0x7881},
+    {"Big5LastCode", Encoding::kBig5, Bytes({0xF9, 0xFE}), 0x2593},
     {"Big5UserAreaFA40IsE000", Encoding::kBig5, Bytes({0xFA, 0x40}), 0xE000},
     {"Big5UserAreaC6A1WherePythonHasKana", Encoding::kBig5, Bytes({0xC6, 0xA1}), 0xF6B1},
     {"Big5UserAreaLast", Encoding::kBig5, Bytes({0xC8, 0xFE}), 0xF848},
