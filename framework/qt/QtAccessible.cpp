@@ -19,15 +19,16 @@
 #include "framework/qt/QtTextBoxAccessible.h"
 
 namespace qtbackend {
+
+QString ReadOut(const QString& withMnemonics) {
+  return QString::fromStdString(WithoutMnemonics(withMnemonics.toStdString()));
+}
+
 namespace {
 
 // The link's text and address, kept on its widget (SetAccessibleLink).
 constexpr char kLinkText[] = "tarvik.linkText";
 constexpr char kLinkUrl[] = "tarvik.linkUrl";
-
-QString ReadOut(const QString& withMnemonics) {
-  return QString::fromStdString(WithoutMnemonics(withMnemonics.toStdString()));
-}
 
 // A radio button or check box. The backend's radio buttons keep their group
 // themselves, in template order, instead of Qt's auto-exclusive sets, and Qt's own

@@ -41,6 +41,9 @@ namespace qtbackend {
 // cannot hold becomes "?".
 QString FromGbk(std::string_view gbk);
 std::string ToGbk(const QString& text);
+// A control's text as it shows and is read out: "&x" underlines x on Windows and "&&"
+// is one "&"; without keyboard cues the "&" simply goes (AccessibleName.h's rule).
+QString ReadOut(const QString& withMnemonics);
 // GBK bytes up to the first zero byte, as a Windows text ends there.
 std::string_view UpToZero(std::string_view text);
 

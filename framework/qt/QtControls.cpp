@@ -52,17 +52,6 @@ Qt::FocusPolicy FocusFor(const rc::ControlTemplate& t) {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-// What a static text shows of its text: "&x" underlines x on Windows and "&&" is one
-// "&"; without keyboard cues the "&" simply goes.
-QString WithoutMnemonics(const QString& raw) {
-  QString shown;
-  shown.reserve(raw.size());
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    if (raw[i] == u'&' && i + 1 < raw.size()) ++i;
-    shown += raw[i];
-  }
-  return shown;
-}
 
 // EM_LIMITTEXT: the user may make the text no longer than this many bytes. A change
 // that would is refused whole, and `refused` is told, so that the edit can say so once
@@ -250,7 +239,7 @@ void GroupBox::SetText(const std::string& gbk) { setTitle(FromGbk(gbk)); }
 void GroupBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QFontMetrics metrics(font());
-  const QString text = WithoutMnemonics(title());
+  const QString text = ReadOut(title());
   const QRect frame = rect().adjusted(0, metrics.height() / 2, -2, -2);
   painter.setPen(palette().color(QPalette::Light));
   painter.drawRect(frame.translated(1, 1));
@@ -276,7 +265,7 @@ StaticText::StaticText(const rc::ControlTemplate& t, QWidget* parent)
     : QLabel(parent), Window(this, WindowKind::Static), m_raw(Utf8(t.text)) {
   TakeTemplate(*this, t);
   setTextFormat(Qt::PlainText);
-  setText((t.style & st::SsNoPrefix) != 0 ? m_raw : WithoutMnemonics(m_raw));
+  setText((t.style & st::SsNoPrefix) != 0 ? m_raw : ReadOut(m_raw));
   const std::uint32_t type = t.style & st::SsTypeMask;
   Qt::Alignment alignment = Qt::AlignLeft;
   if (type == st::SsCenter) alignment = Qt::AlignHCenter;
@@ -298,7 +287,7 @@ std::string StaticText::Text() const { return ToGbk(m_raw); }
 
 void StaticText::SetText(const std::string& gbk) {
   m_raw = FromGbk(gbk);
-  setText((m_style & st::SsNoPrefix) != 0 ? m_raw : WithoutMnemonics(m_raw));
+  setText((m_style & st::SsNoPrefix) != 0 ? m_raw : ReadOut(m_raw));
 }
 
 void StaticText::paintEvent(QPaintEvent* event) {

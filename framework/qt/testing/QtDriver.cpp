@@ -19,6 +19,7 @@
 #include "framework/qt/QtBackend.h"
 #include "framework/qt/QtControls.h"
 #include "framework/qt/QtMultiLineEdit.h"
+#include "framework/testing/Controls.h"
 #include "framework/testing/Driver.h"
 
 using qtbackend::DialogWindow;
@@ -30,26 +31,14 @@ DialogWindow* DialogOf(const CWnd& dialog) {
   return dynamic_cast<DialogWindow*>(Window::From(dialog.m_hWnd));
 }
 
-Window* ControlOf(const CWnd& dialog, int id, const char* action) {
-  DialogWindow* window = DialogOf(dialog);
-  if (window == nullptr) {
-    ADD_FAILURE() << action << "(" << id << "): the dialog has no window";
-    return nullptr;
-  }
-  Window* control = window->Control(id);
-  if (control == nullptr) ADD_FAILURE() << action << "(" << id << "): the dialog has no such control";
-  return control;
+Window* QtControlOf(const CWnd& dialog, int id, const char* action) {
+  return static_cast<Window*>(::ControlOf(dialog, id, action));
 }
 
 // A control the user can reach: there and visible.
 QWidget* Reachable(const CWnd& dialog, int id, const char* action) {
-  Window* control = ControlOf(dialog, id, action);
-  if (control == nullptr) return nullptr;
-  if (!control->widget()->isVisible()) {
-    ADD_FAILURE() << action << "(" << id << "): the control is not visible";
-    return nullptr;
-  }
-  return control->widget();
+  auto* control = static_cast<Window*>(ReachableControl(dialog, id, action));
+  return control != nullptr ? control->widget() : nullptr;
 }
 
 void GiveFocus(QWidget* widget) {
@@ -188,7 +177,7 @@ void Driver::PressOnFocus(Key key) {
 }
 
 bool Driver::HasFocus(int id) const {
-  Window* control = ControlOf(m_dialog, id, "HasFocus");
+  Window* control = QtControlOf(m_dialog, id, "HasFocus");
   if (control == nullptr) return false;
   // A control's focus may sit on a part of it (the tab control's row of tabs).
   QWidget* focus = QApplication::focusWidget();
@@ -222,7 +211,7 @@ void Driver::Hover(int id) {
 }
 
 bool Driver::HandCursorOver(int id) const {
-  Window* control = ControlOf(m_dialog, id, "HandCursorOver");
+  Window* control = QtControlOf(m_dialog, id, "HandCursorOver");
   return control != nullptr && control->widget()->cursor().shape() == Qt::PointingHandCursor;
 }
 
@@ -266,28 +255,28 @@ void Driver::CloseBox() {
 }
 
 std::string Driver::Text(int id) const {
-  Window* control = ControlOf(m_dialog, id, "Text");
+  Window* control = QtControlOf(m_dialog, id, "Text");
   return control != nullptr ? control->Text() : std::string();
 }
 
 bool Driver::IsChecked(int id) const {
-  Window* control = ControlOf(m_dialog, id, "IsChecked");
+  Window* control = QtControlOf(m_dialog, id, "IsChecked");
   auto* button = control != nullptr ? dynamic_cast<QAbstractButton*>(control->widget()) : nullptr;
   return button != nullptr && button->isChecked();
 }
 
 bool Driver::IsVisible(int id) const {
-  Window* control = ControlOf(m_dialog, id, "IsVisible");
+  Window* control = QtControlOf(m_dialog, id, "IsVisible");
   return control != nullptr && control->widget()->isVisible();
 }
 
 std::pair<int, int> Driver::Selection(int id) const {
-  auto* edit = dynamic_cast<qtbackend::EditControl*>(ControlOf(m_dialog, id, "Selection"));
+  auto* edit = dynamic_cast<qtbackend::EditControl*>(QtControlOf(m_dialog, id, "Selection"));
   return edit != nullptr ? edit->Selection() : std::pair<int, int>{0, 0};
 }
 
 Driver::EditView Driver::View(int id) const {
-  auto* edit = dynamic_cast<qtbackend::MultiLineEdit*>(ControlOf(m_dialog, id, "View"));
+  auto* edit = dynamic_cast<qtbackend::MultiLineEdit*>(QtControlOf(m_dialog, id, "View"));
   if (edit == nullptr) {
     ADD_FAILURE() << "View(" << id << "): not a multi-line edit";
     return {};

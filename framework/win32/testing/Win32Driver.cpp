@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "framework/Wnd.h"
+#include "framework/testing/Controls.h"
 #include "framework/testing/Driver.h"
 #include "framework/win32/Win32TextBox.h"
+#include "framework/win32/WindowState.h"
 #include "framework/win32/testing/Win32ClipboardAccess.h"
 
 using namespace win32;
@@ -21,25 +23,15 @@ namespace {
 
 HWND DialogWindow(const CWnd& dialog) { return Hwnd(dialog.m_hWnd); }
 
-HWND ControlOf(const CWnd& dialog, int id, const char* action) {
-  if (DialogWindow(dialog) == nullptr) {
-    ADD_FAILURE() << action << "(" << id << "): the dialog has no window";
-    return nullptr;
-  }
-  HWND control = ::GetDlgItem(DialogWindow(dialog), id);
-  if (control == nullptr) ADD_FAILURE() << action << "(" << id << "): the dialog has no such control";
-  return control;
+HWND HwndOf(const CWnd& dialog, int id, const char* action) {
+  auto* control = static_cast<win32::Window*>(::ControlOf(dialog, id, action));
+  return control != nullptr ? control->hwnd() : nullptr;
 }
 
 // A control the user can reach: there and visible.
 HWND Reachable(const CWnd& dialog, int id, const char* action) {
-  HWND control = ControlOf(dialog, id, action);
-  if (control == nullptr) return nullptr;
-  if (!::IsWindowVisible(control)) {
-    ADD_FAILURE() << action << "(" << id << "): the control is not visible";
-    return nullptr;
-  }
-  return control;
+  auto* control = static_cast<win32::Window*>(ReachableControl(dialog, id, action));
+  return control != nullptr ? control->hwnd() : nullptr;
 }
 
 // The control that the mouse was last moved over, and the cursor it showed.
@@ -281,7 +273,7 @@ void Driver::Hover(int id) {
 }
 
 bool Driver::HandCursorOver(int id) const {
-  HWND control = ControlOf(m_dialog, id, "HandCursorOver");
+  HWND control = HwndOf(m_dialog, id, "HandCursorOver");
   return control != nullptr && control == g_hovered &&
          g_cursorOverHovered == ::LoadCursorW(nullptr, IDC_HAND);
 }
@@ -340,24 +332,24 @@ void Driver::CloseBox() {
 // character's byte, which UTF-16 cannot hold, too); any other control's is its window
 // text.
 std::string Driver::Text(int id) const {
-  HWND control = ControlOf(m_dialog, id, "Text");
+  HWND control = HwndOf(m_dialog, id, "Text");
   if (control == nullptr) return std::string();
   if (const std::string* bytes = TextBoxText(control)) return *bytes;
   return GbkFromWide(WindowTextW(control));
 }
 
 bool Driver::IsChecked(int id) const {
-  HWND control = ControlOf(m_dialog, id, "IsChecked");
+  HWND control = HwndOf(m_dialog, id, "IsChecked");
   return control != nullptr && ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 bool Driver::IsVisible(int id) const {
-  HWND control = ControlOf(m_dialog, id, "IsVisible");
+  HWND control = HwndOf(m_dialog, id, "IsVisible");
   return control != nullptr && ::IsWindowVisible(control);
 }
 
 std::pair<int, int> Driver::Selection(int id) const {
-  HWND control = ControlOf(m_dialog, id, "Selection");
+  HWND control = HwndOf(m_dialog, id, "Selection");
   if (control == nullptr) return {0, 0};
   int from = 0;
   int to = 0;
@@ -374,7 +366,7 @@ std::pair<int, int> Driver::Selection(int id) const {
 // The edit's own answers, and as many lines as its formatting rectangle holds in the
 // height of its font's lines.
 Driver::EditView Driver::View(int id) const {
-  HWND edit = ControlOf(m_dialog, id, "View");
+  HWND edit = HwndOf(m_dialog, id, "View");
   if (edit == nullptr) return {};
   if (ClassName(edit) != L"Edit" || (::GetWindowLongW(edit, GWL_STYLE) & ES_MULTILINE) == 0) {
     ADD_FAILURE() << "View(" << id << "): not a multi-line edit";
