@@ -21,6 +21,20 @@ bool CDialog::OnInitDialog() {
   return true;
 }
 
+bool CDialog::InitDialog() {
+  backend::Placement before;
+  backend::Window* window = backend::WindowOf(m_hWnd);
+  const bool topLevel = window != nullptr && window->Parent() == nullptr && window->GetPlacement(nullptr, before);
+  const bool focusFirstTabStop = OnInitDialog();
+  // OnInitDialog may have ended the dialog and taken its window.
+  window = backend::WindowOf(m_hWnd);
+  backend::Placement after;
+  if (topLevel && window != nullptr && window->GetPlacement(nullptr, after) && after.frame == before.frame) {
+    CenterWindow();
+  }
+  return focusFirstTabStop;
+}
+
 void CDialog::OnOK() {
   if (!UpdateData(true)) return;
   EndDialog(IDOK);

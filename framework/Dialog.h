@@ -33,6 +33,11 @@ class CDialog : public CWnd {
   CWnd* GetParentWnd() const { return m_pParentWnd; }
 
   virtual bool OnInitDialog();
+  // For the backend: a dialog whose windows it has made. Runs OnInitDialog; a modal
+  // dialog (a top-level one) that OnInitDialog did not move is then centred over its
+  // owner, as the framework's dialog class has always placed it. Returns OnInitDialog's
+  // answer: whether the first tab stop is to get the focus.
+  bool InitDialog();
   // IDOK: reads the controls and ends the modal run with IDOK.
   virtual void OnOK();
   // IDCANCEL (Escape, the close box): ends the modal run with IDCANCEL.

@@ -48,6 +48,10 @@ class CPaintDC {
   CFont* SelectObject(CFont* font);
   // Draws `text` with its top-left corner at (x, y), over an opaque background.
   bool TextOut(int x, int y, const std::string& text);
+  // How much room `text` takes in the selected font (GetTextExtentPoint32).
+  CSize GetTextExtent(const std::string& text) const;
+  // Fills `rect` with `color` (the background colour is left as it was).
+  void FillSolidRect(const CRect& rect, ColorRef color);
   bool DrawIcon(int x, int y, IconHandle icon);
   // The dotted rectangle that shows which control has the keyboard focus.
   bool DrawFocusRect(const CRect& rect);

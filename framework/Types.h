@@ -38,6 +38,11 @@ struct CPoint {
   int y = 0;
 };
 
+struct CSize {
+  int cx = 0;
+  int cy = 0;
+};
+
 struct CRect {
   int left = 0;
   int top = 0;
@@ -45,5 +50,6 @@ struct CRect {
   int bottom = 0;
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  bool operator==(const CRect&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/LinkLabel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "framework/Accessibility.h"
@@ -86,14 +87,17 @@ void CLinkLabel::OnFocusChange() {
   Default();
 }
 
-// Link-coloured text on the dialog's face colour from the top-left corner, in the
-// context's font with underlining; the colours are the desktop's, so that a dark
-// theme keeps the link readable, unless its link colour would not stand out. The font is made at the first paint and kept for
-// the label's lifetime, however often it repaints. With the focus, a focus rectangle
-// around the label.
+// Link-coloured text on the dialog's face colour, the whole label filled first, so that
+// nothing of an earlier paint (a focus rectangle the focus has left) stays; the colours
+// are the desktop's, so that a dark theme keeps the link readable, unless its link
+// colour would not stand out. The font is made at the first paint and kept for the
+// label's lifetime, however often it repaints. With the focus, a focus rectangle
+// around the text's cell.
 void CLinkLabel::OnPaint() {
   CPaintDC dc(this);
   const ColorRef face = GetSysColor(SysColor::ButtonFace);
+  const CRect client = GetClientRect();
+  dc.FillSolidRect(client, face);
   dc.SetTextColor(ReadableLinkColor(GetSysColor(SysColor::HotLight), face));
   dc.SetBkColor(face);
   if (!m_font) {
@@ -104,5 +108,9 @@ void CLinkLabel::OnPaint() {
   }
   if (m_font) dc.SelectObject(m_font.get());
   dc.TextOut(0, 0, m_text);
-  if (m_hWnd != nullptr && GetFocus() == m_hWnd) dc.DrawFocusRect(GetClientRect());
+  if (m_hWnd != nullptr && GetFocus() == m_hWnd) dc.DrawFocusRect(FocusRectangle(dc.GetTextExtent(m_text), client));
+}
+
+CRect CLinkLabel::FocusRectangle(CSize text, const CRect& client) {
+  return CRect{0, 0, std::min(client.right, text.cx), std::min(client.bottom, text.cy)};
 }

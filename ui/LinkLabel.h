@@ -22,6 +22,10 @@ class CLinkLabel : public CWnd {
   const std::string& GetLinkText() const { return m_text; }
   // The underlined font, made at the first paint and kept (null before).
   const CFont* GetLinkFont() const { return m_font.get(); }
+  // Where the focus rectangle goes around text that takes `text`, drawn from the
+  // corner of a label whose client area is `client`: around the text's cell, inside the
+  // label.
+  static CRect FocusRectangle(CSize text, const CRect& client);
 
  protected:
   const MessageMapBase* GetMessageMap() const override;

@@ -51,7 +51,7 @@ int CDialog::DoModal() {
   m_hWnd = window->handle();
   qtbackend::ModalStack().push_back(window);
 
-  const bool defaultFocus = OnInitDialog();
+  const bool defaultFocus = InitDialog();
   if (!window->m_modalResult) {
     if (defaultFocus) dialogmanager::FocusFirstTabStop(*window);
     // Copied: the hook may set another one while it runs.

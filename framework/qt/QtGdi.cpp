@@ -133,6 +133,19 @@ bool CPaintDC::TextOut(int x, int y, const std::string& text) {
   return true;
 }
 
+CSize CPaintDC::GetTextExtent(const std::string& text) const {
+  PaintState* state = StateOf(*this);
+  if (state == nullptr) return {};
+  const QFontMetrics metrics(state->painter.font());
+  return CSize{metrics.horizontalAdvance(qtbackend::FromGbk(text)), metrics.height()};
+}
+
+void CPaintDC::FillSolidRect(const CRect& rect, ColorRef color) {
+  if (PaintState* state = StateOf(*this)) {
+    state->painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+  }
+}
+
 bool CPaintDC::DrawIcon(int x, int y, IconHandle icon) {
   PaintState* state = StateOf(*this);
   if (state == nullptr || icon == nullptr) return false;

@@ -85,6 +85,7 @@ BOOL CALLBACK TakeAnyLength(HWND child, LPARAM) {
 // What DoModal and Create hand to the dialog procedure for WM_INITDIALOG.
 struct DialogStart {
   CDialog* dialog = nullptr;
+  bool modal = false;
   hooks::ModalHook modalHook;  // a modal run's test hook, if any
 };
 
@@ -97,7 +98,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     state->modalHook = std::move(start.modalHook);
     CurrentMessage current(*state, message, wParam, lParam);
     ::EnumChildWindows(hwnd, &TakeAnyLength, 0);
-    const bool focusDefault = start.dialog->OnInitDialog();
+    const bool focusDefault = start.modal ? start.dialog->InitDialog() : start.dialog->OnInitDialog();
     // The hook runs once the modal loop has started, unless OnInitDialog ended the run.
     WindowState* after = StateOf(hwnd);
     if (after != nullptr && after->modalHook && !after->ended) {
@@ -170,6 +171,7 @@ int CDialog::DoModal() {
   RegisterTextBoxClass();
   DialogStart start;
   start.dialog = this;
+  start.modal = true;
   start.modalHook = hooks::CurrentModalHook();
   const INT_PTR result =
       ::DialogBoxParamW(ResourceInstance(), MAKEINTRESOURCEW(m_templateId),

@@ -109,6 +109,20 @@ bool CPaintDC::TextOut(int x, int y, const std::string& text) {
          FALSE;
 }
 
+CSize CPaintDC::GetTextExtent(const std::string& text) const {
+  const std::wstring wide = WideFromGbk(text);
+  SIZE size{};
+  ::GetTextExtentPoint32W(DeviceContextOf(*this), wide.c_str(), static_cast<int>(wide.size()), &size);
+  return CSize{size.cx, size.cy};
+}
+
+void CPaintDC::FillSolidRect(const CRect& rect, ColorRef color) {
+  HBRUSH brush = ::CreateSolidBrush(color);
+  const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+  ::FillRect(DeviceContextOf(*this), &r, brush);
+  ::DeleteObject(brush);
+}
+
 bool CPaintDC::DrawIcon(int x, int y, IconHandle icon) {
   return ::DrawIcon(DeviceContextOf(*this), x, y, Hicon(icon)) != FALSE;
 }

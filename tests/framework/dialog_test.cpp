@@ -367,6 +367,45 @@ TEST(ModalRun, TheOwnerWaitsForTheDialog) {
   EXPECT_EQ(main.GetSafeHwnd(), nullptr);
 }
 
+// A modal dialog opens centred over the window that owns it, unless its OnInitDialog
+// placed it itself.
+TEST(ModalRun, ADialogOpensCentredOverItsOwnerUnlessItMovedItself) {
+  class Placed : public CDialog {
+   public:
+    explicit Placed(bool moves) : CDialog(IDD_SEPARATOR), m_moves(moves) {}
+    bool OnInitDialog() override {
+      CDialog::OnInitDialog();
+      if (m_moves) backend::WindowOf(m_hWnd)->MoveTo(3, 4);
+      return true;
+    }
+    bool m_moves;
+  };
+  const auto centre = [](const CRect& r) { return CPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  for (const bool moves : {false, true}) {
+    SCOPED_TRACE(moves ? "moved by OnInitDialog" : "left where it was made");
+    MainHost main;
+    RunModal(main, [&] {
+      Placed dialog(moves);
+      hooks::SetModalHook([&](CDialog& running) {
+        backend::Placement placed;
+        ASSERT_TRUE(backend::WindowOf(running.m_hWnd)->GetPlacement(nullptr, placed));
+        if (moves) {
+          EXPECT_EQ(placed.frame.left, 3);
+          EXPECT_EQ(placed.frame.top, 4);
+        } else {
+          // Over the main window's middle, to the few pixels of a frame that the
+          // platform may add once the window shows.
+          EXPECT_NEAR(centre(placed.frame).x, centre(placed.over).x, 4);
+          EXPECT_NEAR(centre(placed.frame).y, centre(placed.over).y, 4);
+        }
+        running.EndDialog(IDOK);
+      });
+      EXPECT_EQ(dialog.DoModal(), IDOK);
+      hooks::SetModalHook({});
+    });
+  }
+}
+
 TEST(MessageBox, CaptionIsTheAppsNameUnlessGiven) {
   std::vector<hooks::MessageBoxRequest> asked;
   hooks::SetMessageBoxHook([&](const hooks::MessageBoxRequest& r) {

@@ -1,6 +1,7 @@
 // The menu keys: Alt with the letter of a menu of the menu bar (文件(&F), 编辑(&E),
 // 关于(&A)) opens that menu from whichever control has the focus, the text boxes and
-// single-line edits included, and types nothing into the control.
+// single-line edits included, and types nothing into the control; F10 takes the menu
+// bar as Alt does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,27 @@ TEST_F(MenuKeysTest, AltAndAMenusLetterOpensItFromEveryKindOfControl) {
     }
   });
   EXPECT_TRUE(m_messageBoxes.empty());
+}
+
+// F10 takes the menu bar, as Alt does: its first menu opens from every kind of control,
+// and nothing is typed into the control.
+TEST_F(MenuKeysTest, F10TakesTheMenuBarFromEveryKindOfControl) {
+  const ControlPlace places[] = {
+      {"the tab bar", 0, MainWindowOf, IDC_TAB},
+      {"the character-code input box", 0, CharCodePageOf, IDC_INPUT},
+      {"a radio button", 0, CharCodePageOf, IDC_RADIO_BINARY},
+      {"the number field", 2, RadixPageOf, IDC_NUMBER},
+  };
+  OnMainWindow([&](CMainDlg& dlg, Driver& window) {
+    for (const ControlPlace& place : places) {
+      SCOPED_TRACE(place.name);
+      window.ClickTab(IDC_TAB, place.tab);
+      CWnd& dialog = place.window(dlg);
+      const std::string before = Driver(dialog).Text(place.control);
+      EXPECT_EQ(MenuOpenedByF10(dialog, place.control), Gbk("文件(&F)"));
+      EXPECT_EQ(Driver(dialog).Text(place.control), before);
+    }
+  });
 }
 
 TEST_F(MenuKeysTest, AltWithALetterOfNoMenuTypesNothing) {

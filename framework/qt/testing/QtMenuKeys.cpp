@@ -31,3 +31,24 @@ std::string MenuOpenedByAltKey(CWnd& dialog, int id, char letter) {
   menu->close();
   return title;
 }
+
+std::string MenuOpenedByF10(CWnd& dialog, int id) {
+  auto* window = dynamic_cast<DialogWindow*>(Window::From(dialog.m_hWnd));
+  Window* control = window != nullptr ? window->Control(id) : nullptr;
+  if (control == nullptr || !control->widget()->isVisible()) {
+    ADD_FAILURE() << "MenuOpenedByF10(" << id << "): no such control showing";
+    return {};
+  }
+  QWidget* widget = control->widget();
+  QApplication::setActiveWindow(widget->window());
+  widget->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(widget, Qt::Key_F10);
+  if (QApplication::activePopupWidget() == nullptr && QApplication::focusWidget() != nullptr) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  }
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return {};
+  const std::string title = qtbackend::ToGbk(menu->title());
+  menu->close();
+  return title;
+}
