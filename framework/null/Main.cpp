@@ -1,0 +1,4 @@
+// The program's entry point on the null backend.
+#include "framework/WinApp.h"
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
