@@ -69,6 +69,10 @@ int MultiLineEdit::FontMetrics::DoubleAdvance(unsigned code) {
   return Fixed(QFontMetricsF(m_font).horizontalAdvance(FromGbk(std::string_view(pair, 2))));
 }
 
+int MultiLineEdit::FontMetrics::UnicodeAdvance(char32_t ch) {
+  return Fixed(QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&ch, 1)));
+}
+
 // ---- the edit ---------------------------------------------------------------------
 
 MultiLineEdit::MultiLineEdit(const rc::ControlTemplate& t, QWidget* parent)

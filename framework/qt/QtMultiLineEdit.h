@@ -100,6 +100,7 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
     void SetFont(const QFont& font);
     int SingleAdvance(unsigned char byte) override;
     int DoubleAdvance(unsigned code) override;
+    int UnicodeAdvance(char32_t ch) override;
     int TabStop() override { return m_tabStop; }
     int TabStopDistance() const { return m_tabStop; }
     const QFont& Font() const { return m_font; }

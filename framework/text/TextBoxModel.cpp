@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "base/common_ends.h"
-#include "framework/text/Gbk.h"
+#include "framework/text/BoxText.h"
 
 namespace textbox {
 namespace {
@@ -23,22 +23,28 @@ constexpr int kEagerBytes = 64 * 1024;
 bool IsWordByte(unsigned char b) { return b >= 0x80 || std::isalnum(b) != 0 || b == '_'; }
 
 // A single-byte character whose advance is all the wrap needs of it: not a tab (it
-// reaches the next tab stop), not a lead byte, not a "\r" or "\n" (a line break).
-bool IsPlainSingle(unsigned char b) { return b != '\t' && b != '\r' && b != '\n' && !gbk::IsLeadByte(b); }
+// reaches the next tab stop), not a "\r" or "\n" (a line break), not a byte that may
+// begin a character of more (a GBK lead byte; in UTF-8 any byte of 0x80 or above).
+bool IsPlainSingle(TextEncoding encoding, unsigned char b) {
+  return b != '\t' && b != '\r' && b != '\n' && !MayJoinAfter(encoding, b);
+}
 
 // The wrap's inner loop: from `pos`, the characters whose advances are known (`plain`
 // by byte, -1 for none; `doubles` by code) while they fit within `limit`, adding them
 // to `x`. Returns where it stopped: the end, a character to take the full path, or one
 // that does not fit. A lead byte is looked up with the byte after it: the advance of a
 // lead byte and a byte that cannot be its trail is never measured (-1), so a broken
-// character takes the full path, and the loop needs no test of its own for it.
-int PlainRun(const unsigned char* bytes, int pos, int n, const int* plain, const int* doubles, int limit, int& x) {
+// character takes the full path, and the loop needs no test of its own for it. Without
+// `pairs` (UTF-8) every byte of 0x80 or above takes the full path, which reads its
+// character.
+int PlainRun(const unsigned char* bytes, int pos, int n, const int* plain, const int* doubles, bool pairs, int limit,
+             int& x) {
   int lineX = x;
   while (pos < n) {
     const unsigned char b = bytes[pos];
     int advance;
     int length = 1;
-    if (!gbk::IsLeadByte(b)) {
+    if (!gbk::IsLeadByte(b) || !pairs) {
       advance = plain[b];
     } else if (pos + 1 < n) {
       advance = doubles[static_cast<unsigned>(b) << 8 | bytes[pos + 1]];
@@ -112,6 +118,17 @@ Update Model::SetViewSize(int width, int visibleLines) {
   return update;
 }
 
+Update Model::SetEncoding(TextEncoding encoding) {
+  if (encoding == m_encoding) return {};
+  m_encoding = encoding;
+  // The caret and the selection stay on boundaries of the characters as now read.
+  m_anchor = SnapToBoundary(m_anchor);
+  m_caret = SnapToBoundary(m_caret);
+  Update update = MetricsChanged();
+  update.caretMoved = true;
+  return update;
+}
+
 // ---- characters -------------------------------------------------------------------
 
 int Model::CharEnd(int pos) const {
@@ -120,7 +137,7 @@ int Model::CharEnd(int pos) const {
   if (m_text[static_cast<std::size_t>(pos)] == '\r' && pos + 1 < n && m_text[static_cast<std::size_t>(pos) + 1] == '\n') {
     return pos + 2;
   }
-  return static_cast<int>(gbk::CharEnd(m_text, static_cast<std::size_t>(pos)));
+  return static_cast<int>(textbox::CharEnd(m_encoding, m_text, static_cast<std::size_t>(pos)));
 }
 
 int Model::CharStartBefore(int pos) const {
@@ -128,8 +145,8 @@ int Model::CharStartBefore(int pos) const {
   pos = std::min(pos, Size());
   // A line starts on a boundary, and never between "\r" and "\n".
   const int lineStart = LineStart(LineOf(pos - 1));
-  const int before = static_cast<int>(gbk::CharStartBefore(m_text, static_cast<std::size_t>(pos),
-                                                           static_cast<std::size_t>(lineStart)));
+  const int before = static_cast<int>(textbox::CharStartBefore(m_encoding, m_text, static_cast<std::size_t>(pos),
+                                                               static_cast<std::size_t>(lineStart)));
   if (before > lineStart && m_text[static_cast<std::size_t>(before)] == '\n' &&
       m_text[static_cast<std::size_t>(before) - 1] == '\r') {
     return before - 1;
@@ -178,6 +195,7 @@ void Model::ResetAdvances() {
   m_single[static_cast<unsigned char>('\t')] = 0;  // reaches the next tab stop
   m_tabStop = m_metrics != nullptr ? std::max(1, m_metrics->TabStop()) : 8;
   if (!m_double.empty()) std::fill(m_double.begin(), m_double.end(), -1);
+  m_beyondBmp.clear();
 }
 
 int Model::Single(unsigned char byte) const {
@@ -189,8 +207,20 @@ int Model::Single(unsigned char byte) const {
 int Model::Double(unsigned code) const {
   if (m_double.empty()) m_double.assign(65536, -1);
   int& advance = m_double[code];
-  if (advance < 0) advance = m_metrics != nullptr ? std::max(0, m_metrics->DoubleAdvance(code)) : 1;
+  if (advance < 0) {
+    // In a UTF-8 box the table holds the characters below U+10000 by code point.
+    const bool unicode = m_encoding == TextEncoding::kUtf8;
+    advance = m_metrics == nullptr ? 1
+              : std::max(0, unicode ? m_metrics->UnicodeAdvance(code) : m_metrics->DoubleAdvance(code));
+  }
   return advance;
+}
+
+int Model::Unicode(char32_t ch) const {
+  if (ch < 0x10000) return Double(static_cast<unsigned>(ch));
+  const auto [it, added] = m_beyondBmp.try_emplace(ch, 1);
+  if (added && m_metrics != nullptr) it->second = std::max(0, m_metrics->UnicodeAdvance(ch));
+  return it->second;
 }
 
 int Model::Advance(int pos, int x, int* length) const {
@@ -198,6 +228,13 @@ int Model::Advance(int pos, int x, int* length) const {
   const unsigned char b = bytes[pos];
   *length = 1;
   if (b == '\t') return m_tabStop - x % m_tabStop;
+  if (m_encoding == TextEncoding::kUtf8) {
+    if (b < 0x80) return Single(b);
+    *length = static_cast<int>(utf8::CharLength(m_text, static_cast<std::size_t>(pos)));
+    // A byte that is no character shows as the placeholder of a broken lead byte.
+    if (*length == 1) return Single(0x81);
+    return Unicode(utf8::CodePointAt(m_text, static_cast<std::size_t>(pos)));
+  }
   // A lead byte without its trail byte is a character of one byte, as a single byte is.
   if (!gbk::IsLeadByte(b) || pos + 1 >= Size() || !gbk::IsTrailByte(bytes[pos + 1])) return Single(b);
   *length = 2;
@@ -227,7 +264,8 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
   // that may start a line break, measured already; -1 sends a byte through the full
   // path, which measures it. A double-byte character's is in m_double.
   int plain[256];
-  for (int b = 0; b < 256; ++b) plain[b] = IsPlainSingle(static_cast<unsigned char>(b)) ? m_single[b] : -1;
+  for (int b = 0; b < 256; ++b) plain[b] = IsPlainSingle(m_encoding, static_cast<unsigned char>(b)) ? m_single[b] : -1;
+  const bool pairs = m_encoding == TextEncoding::kGbk;
   if (m_double.empty()) m_double.assign(65536, -1);
   const int limit = width > 0 ? width : INT_MAX;
 
@@ -236,7 +274,7 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
   int lineStart = m_starts[first];
   int pos = lineStart;
   while (pos < n) {
-    pos = PlainRun(bytes, pos, n, plain, m_double.data(), limit, x);
+    pos = PlainRun(bytes, pos, n, plain, m_double.data(), pairs, limit, x);
     if (pos >= n) break;
     const unsigned char b = bytes[pos];
     if (b == '\r' || b == '\n') {
@@ -250,7 +288,7 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
     }
     int length = 1;
     int advance = Advance(pos, x, &length);
-    if (IsPlainSingle(b)) plain[b] = advance;
+    if (IsPlainSingle(m_encoding, b)) plain[b] = advance;
     if (width > 0 && x + advance > width && pos > lineStart) {
       widest = std::max(widest, x);
       lineStart = pos;
@@ -269,11 +307,16 @@ Update Model::Rewrap(int from, int oldEnd, int newEnd) {
   if (WrapWidth() != m_wrappedTo) return WrapAll();
   const int delta = newEnd - oldEnd;
   // A "\r" just before the change may have become, or stopped being, the start of a
-  // line break, and a lead byte there the first byte of a double-byte character: the
-  // line it ends may now end elsewhere, and so the one before it.
+  // line break, and a lead byte there (in UTF-8, any of the three bytes before) the
+  // first byte of a character of more: the line it ends may now end elsewhere, and so
+  // the one before it.
   if (from > 0) {
     const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(from) - 1]);
-    if (before == '\r' || gbk::IsLeadByte(before)) --from;
+    if (before == '\r') {
+      --from;
+    } else if (MayJoinAfter(m_encoding, before)) {
+      from = std::max(0, from - JoinReach(m_encoding));
+    }
   }
   // A change past the lines wrapped so far (and past the first character of the line
   // they end at, which decides where the line before ends) leaves them as they are.
@@ -478,7 +521,106 @@ int Model::PositionAt(int line, int x) const {
   return end;
 }
 
+// ---- marks ------------------------------------------------------------------------
+
+namespace {
+
+// `ranges` clamped to [0, size], without empty ones, in order, overlapping ones joined
+// (ranges that only touch stay two marks).
+void Tidy(MarkRanges& ranges, int size) {
+  for (auto& [from, to] : ranges) {
+    if (from > to) std::swap(from, to);
+    from = std::clamp(from, 0, size);
+    to = std::clamp(to, 0, size);
+  }
+  std::erase_if(ranges, [](const std::pair<int, int>& r) { return r.first >= r.second; });
+  if (!std::is_sorted(ranges.begin(), ranges.end())) std::sort(ranges.begin(), ranges.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (kept > 0 && ranges[i].first < ranges[kept - 1].second) {
+      ranges[kept - 1].second = std::max(ranges[kept - 1].second, ranges[i].second);
+    } else {
+      ranges[kept++] = ranges[i];
+    }
+  }
+  ranges.resize(kept);
+}
+
+// The first of the ordered, disjoint `ranges` that ends after `pos`.
+template <class Ranges>
+auto FirstEndingAfter(Ranges& ranges, int pos) {
+  return std::upper_bound(ranges.begin(), ranges.end(), pos,
+                          [](int p, const std::pair<int, int>& r) { return p < r.second; });
+}
+
+}  // namespace
+
+Update Model::MarksUpdate() const {
+  Update update;
+  update.marksChanged = true;
+  return update;
+}
+
+Update Model::SetMarks(MarkKind kind, MarkRanges ranges) {
+  Tidy(ranges, Size());
+  MarkRanges& marks = m_marks[static_cast<int>(kind)];
+  if (ranges == marks) return {};
+  marks = std::move(ranges);
+  return MarksUpdate();
+}
+
+Update Model::ReplaceMarks(MarkKind kind, int from, int to, MarkRanges ranges) {
+  Tidy(ranges, Size());
+  MarkRanges& marks = m_marks[static_cast<int>(kind)];
+  // Those that overlap [from, to): from the first that ends after `from` to the first
+  // that starts at `to` or later; an empty range takes the marks that hold it.
+  const auto first = FirstEndingAfter(marks, from);
+  auto last = first;
+  while (last != marks.end() && (last->first < to || (from == to && last->first <= from))) ++last;
+  if (ranges.empty() && first == last) return {};
+  const auto at = marks.erase(first, last);
+  // The new ones go where the old ones were; any that would overlap a mark beside them
+  // is joined with it.
+  marks.insert(at, ranges.begin(), ranges.end());
+  if (!ranges.empty()) Tidy(marks, Size());
+  return MarksUpdate();
+}
+
+void Model::ForEachMark(int from, int to, const std::function<void(const Mark&)>& visit) const {
+  for (int k = 0; k < kMarkKinds; ++k) {
+    const MarkRanges& marks = m_marks[k];
+    for (auto it = FirstEndingAfter(marks, from); it != marks.end() && it->first < to; ++it) {
+      visit(Mark{it->first, it->second, static_cast<MarkKind>(k)});
+    }
+  }
+}
+
+void Model::MoveMarks(int from, int to, int inserted) {
+  const int delta = inserted - (to - from);
+  for (MarkRanges& marks : m_marks) {
+    if (marks.empty()) continue;
+    // Marks that end at or before the change stay; those that the change touches (or
+    // an insertion splits: with from == to, one that starts before it) go; those after
+    // it move with the text.
+    const auto first = FirstEndingAfter(marks, from);
+    auto after = first;
+    while (after != marks.end() && after->first < to) ++after;
+    for (auto it = after; it != marks.end(); ++it) {
+      it->first += delta;
+      it->second += delta;
+    }
+    marks.erase(first, after);
+  }
+}
+
 // ---- scrolling --------------------------------------------------------------------
+
+Update Model::ScrollToShow(int pos) {
+  const int line = LineOf(std::clamp(pos, 0, Size()));
+  if (line < m_top) return ScrollTo(line);
+  if (line >= m_top + m_visibleLines) return ScrollTo(line - m_visibleLines + 1);
+  return {};
+}
 
 int Model::MaxTopLine() const { return std::max(0, LineCount() - m_visibleLines); }
 
@@ -553,9 +695,10 @@ int Model::PastLineBreak(int pos) const {
 
 int Model::PastJoinedCharacter(int pos) const {
   if (pos <= 0 || pos >= Size()) return pos;
-  // After a byte that is neither a lead byte nor a "\r" a character starts.
+  // After a byte that can begin no character of more (and is no "\r") a character
+  // starts.
   const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(pos) - 1]);
-  if (!gbk::IsLeadByte(before) && before != '\r') return pos;
+  if (!MayJoinAfter(m_encoding, before) && before != '\r') return pos;
   return SnapToBoundary(pos);
 }
 
@@ -705,6 +848,7 @@ bool Model::ReplaceBytes(int from, int to, std::string_view bytes, std::string_v
 }
 
 void Model::NoteChange(int from, int to, int inserted) {
+  MoveMarks(from, to, inserted);
   const int delta = inserted - (to - from);
   if (m_changeStart < 0) {
     m_changeStart = from;

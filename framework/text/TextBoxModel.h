@@ -3,12 +3,13 @@
 // characters and paints what the model lays out, and feeds keys, mouse and input-method
 // text in; each operation tells the view what changed.
 //
-// The text is the program's: GBK bytes (framework/text/Gbk.h), every byte kept as it
-// came, whichever way it came. A line ends at "\r\n" (Enter makes one), and at a lone
-// "\n" or "\r" just as well, which stays the byte it is. A broken character (a lead
-// byte without its trail byte) is a character of one byte, which the view shows as a
-// placeholder. Positions are byte offsets, always on a character boundary; "\r\n" is
-// one character to the caret.
+// The text is the program's: GBK bytes (framework/text/Gbk.h), or UTF-8 in a box the
+// program sets to it (framework/text/BoxText.h), every byte kept as it came, whichever
+// way it came. A line ends at "\r\n" (Enter makes one), and at a lone "\n" or "\r"
+// just as well, which stays the byte it is. A broken character (a GBK lead byte
+// without its trail byte, a byte of no UTF-8 character) is a character of one byte,
+// which the view shows as a placeholder. Positions are byte offsets, always on a
+// character boundary; "\r\n" is one character to the caret.
 //
 // Lines wrap at the view's width at any character (a line of codes has no spaces), or
 // only at line breaks when the box does not wrap (WS_HSCROLL). The wrap adds up the
@@ -24,6 +25,11 @@
 // reports none. Undo is one level, and undoing again takes the undo back (EM_UNDO);
 // keys of one kind typed one after another are one change to undo.
 //
+// Marks are ranges of the text with a kind (a code that is no character, the codes of
+// the characters selected in another box, ...), which the view draws over the text
+// without touching the caret or the selection. They move with the text: an edit
+// shifts the marks after it and drops those it touches.
+//
 // A limit (EM_LIMITTEXT) counts bytes; an edit by the user that would pass it, or that
 // the text could not hold, is refused whole and reported, never cut to fit. A box
 // without a limit takes any text that fits in memory.
@@ -35,8 +41,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "framework/text/BoxText.h"
 
 namespace textbox {
 
@@ -52,6 +61,10 @@ class Metrics {
   virtual int SingleAdvance(unsigned char byte) = 0;
   // The advance of the double-byte character lead << 8 | trail.
   virtual int DoubleAdvance(unsigned code) = 0;
+  // The advance of the character `ch` of a UTF-8 box, beyond ASCII (which it asks
+  // SingleAdvance for). A byte there that is no character is the placeholder, as a
+  // broken lead byte is: SingleAdvance(0x81).
+  virtual int UnicodeAdvance(char32_t ch) = 0;
   // The distance between tab stops (more than 0); a tab reaches the next one.
   virtual int TabStop() = 0;
 };
@@ -70,6 +83,7 @@ struct Update {
   bool caretMoved = false;   // the caret or the selection moved
   bool scrolled = false;     // the first line shown or the horizontal offset changed
   bool linesChanged = false; // the number of lines or the widest line changed
+  bool marksChanged = false; // marks came or went: the lines that show are drawn again
   Refusal refused = Refusal::None;
   // The lines whose content changed: [firstLine, endLine); endLine is kToEnd when
   // every line from firstLine on may have moved. Empty when firstLine == endLine.
@@ -84,7 +98,7 @@ struct Update {
 // A character of a line as the view paints it: its bytes and where it stands.
 struct Cell {
   int pos = 0;      // byte offset
-  int length = 0;   // 1 or 2 bytes
+  int length = 0;   // 1 or 2 bytes (GBK), 1 to 4 (UTF-8)
   int x = 0;        // from the line's start, in layout units
   int advance = 0;  // its width (a tab's reaches the next tab stop)
 };
@@ -98,6 +112,23 @@ enum class Motion {
   LineStart, LineEnd,    // Home, End of the visual line
   TextStart, TextEnd,    // Ctrl+Home, Ctrl+End
 };
+
+// What a mark shows.
+enum class MarkKind : std::uint8_t {
+  Error,    // a code that is no character: underlined in red
+  Linked,   // the codes of the characters selected in the other box, or the other way
+            // round: drawn as a selection that has not the focus
+  AtCaret,  // what belongs to the character at the other box's caret: a light tint
+};
+inline constexpr int kMarkKinds = 3;
+
+// A marked range [from, to) of the text.
+struct Mark {
+  int from = 0;
+  int to = 0;
+  MarkKind kind = MarkKind::Error;
+};
+using MarkRanges = std::vector<std::pair<int, int>>;
 
 // The text that ReplaceRange makes of `text`: bytes [from, to), clamped to it and in
 // either order, replaced by `part`. For edits that take only a whole text.
@@ -118,6 +149,10 @@ class Model {
   // The width of the text area in layout units, and how many whole lines show. The
   // lines are wrapped again when the wrap width changed.
   Update SetViewSize(int width, int visibleLines);
+  // The encoding of the text (GBK unless the program says otherwise): the bytes stay
+  // as they are, read as characters of it, measured and wrapped again.
+  Update SetEncoding(TextEncoding encoding);
+  TextEncoding Encoding() const { return m_encoding; }
   void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
   bool ReadOnly() const { return m_readOnly; }
   // EM_LIMITTEXT, in bytes; 0 for none. A text already longer stays as it is.
@@ -235,7 +270,24 @@ class Model {
   // does not wrap).
   int WidestLine() const;
 
+  // ---- marks
+
+  // The marks of `kind` become `ranges` (clamped to the text; empty ones dropped,
+  // overlapping ones joined, in any order).
+  Update SetMarks(MarkKind kind, MarkRanges ranges);
+  // The marks of `kind` that lie in [from, to), or overlap it, become `ranges` (which
+  // should lie in it): a change of one part of a long text re-marks only that part.
+  Update ReplaceMarks(MarkKind kind, int from, int to, MarkRanges ranges);
+  // The marks of `kind`, in order.
+  const MarkRanges& Marks(MarkKind kind) const { return m_marks[static_cast<int>(kind)]; }
+  // The marks of every kind that overlap [from, to), each kind in order.
+  void ForEachMark(int from, int to, const std::function<void(const Mark&)>& visit) const;
+
   // ---- scrolling
+
+  // Scrolls the line of `pos` into view (a mark the program points the user to),
+  // leaving the caret where it is.
+  Update ScrollToShow(int pos);
 
   int TopLine() const { return m_top; }
   int VisibleLines() const { return m_visibleLines; }
@@ -267,6 +319,7 @@ class Model {
   int Advance(int pos, int x, int* length) const;
   int Single(unsigned char byte) const;
   int Double(unsigned code) const;
+  int Unicode(char32_t ch) const;
   void ResetAdvances();
 
   // The wrap.
@@ -319,7 +372,12 @@ class Model {
   bool AfterWrapAt(int line, int pos) const;
   Update KeepCaretVisible();
 
+  // Marks after an edit: bytes [from, to) became `inserted` bytes.
+  void MoveMarks(int from, int to, int inserted);
+  Update MarksUpdate() const;
+
   bool m_wrap;
+  TextEncoding m_encoding = TextEncoding::kGbk;
   bool m_readOnly = false;
   int m_limit = 0;
 
@@ -335,7 +393,9 @@ class Model {
 
   Metrics* m_metrics = nullptr;
   mutable int m_single[256] = {};     // by byte, -1 not yet asked for
-  mutable std::vector<int> m_double;  // by code, -1 not yet asked for
+  mutable std::vector<int> m_double;  // by code (GBK) or code point below 0x10000 (UTF-8),
+                                      // -1 not yet asked for
+  mutable std::unordered_map<char32_t, int> m_beyondBmp;  // UTF-8: the code points above
   int m_tabStop = 8;
 
   int m_width = 0;
@@ -355,6 +415,8 @@ class Model {
   int m_changeStart = -1;
   int m_changeEnd = 0;
   int m_sizeAtTake = 0;
+
+  MarkRanges m_marks[kMarkKinds];
 };
 
 }  // namespace textbox

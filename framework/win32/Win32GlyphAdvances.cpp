@@ -151,4 +151,19 @@ int GlyphAdvances::MeasureRow(unsigned lead, unsigned code) {
   return m_double[code & 0xFFFF];
 }
 
+int GlyphAdvances::Unicode(char32_t ch) const {
+  // One character, a surrogate pair beyond U+FFFF: its whole extent.
+  std::wstring units;
+  if (ch < 0x10000) {
+    units.push_back(static_cast<wchar_t>(ch));
+  } else {
+    units.push_back(static_cast<wchar_t>(0xD800 + ((ch - 0x10000) >> 10)));
+    units.push_back(static_cast<wchar_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+  }
+  MeasuringContext context(m_font);
+  SIZE size{};
+  if (!::GetTextExtentPoint32W(context.Dc(), units.data(), static_cast<int>(units.size()), &size)) return 0;
+  return size.cx;
+}
+
 }  // namespace win32

@@ -47,6 +47,9 @@ class GlyphAdvances {
     const int advance = m_double[code];
     return advance >= 0 ? advance : MeasureRow(code >> 8, code);
   }
+  // The advance of the Unicode character `ch` (a UTF-8 box's), measured when asked:
+  // the box keeps it.
+  int Unicode(char32_t ch) const;
 
  private:
   explicit GlyphAdvances(const LOGFONTW& description);

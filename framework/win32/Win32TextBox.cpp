@@ -79,6 +79,7 @@ class FontMetrics final : public textbox::Metrics {
   void Use(GlyphAdvances& advances) { m_advances = &advances; }
   int SingleAdvance(unsigned char byte) override { return m_advances->Single(byte); }
   int DoubleAdvance(unsigned code) override { return m_advances->Double(code); }
+  int UnicodeAdvance(char32_t ch) override { return m_advances->Unicode(ch); }
   int TabStop() override { return m_advances->TabStop(); }
 
  private:

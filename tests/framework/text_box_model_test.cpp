@@ -26,8 +26,13 @@ class TestMetrics final : public textbox::Metrics {
     ++doubleAsks;
     return 2;
   }
+  int UnicodeAdvance(char32_t ch) override {
+    ++unicodeAsks;
+    return ch >= 0x1100 ? 2 : 1;  // the wide scripts and beyond: two units
+  }
   int TabStop() override { return 4; }
   int doubleAsks = 0;
+  int unicodeAsks = 0;
 };
 
 // A model of `width` units and 3 visible lines holding `text`.
@@ -47,6 +52,18 @@ struct Box {
 };
 
 const std::string kZhong = "\xD6\xD0";  // 中
+
+// A UTF-8 box of `width` units holding `text`.
+struct Utf8Box : Box {
+  explicit Utf8Box(const std::string& text = "", int width = 6) : Box("", width) {
+    model.SetEncoding(textbox::TextEncoding::kUtf8);
+    model.SetText(text);
+  }
+};
+
+const std::string kZhongUtf8 = "\xE4\xB8\xAD";        // 中
+const std::string kSmile = "\xF0\x9F\x98\x80";        // 😀
+const std::string kEAcute = "\xC3\xA9";                // é
 
 TEST(TextBoxModel, WrapsAtAnyCharacterAndAtLineBreaks) {
   struct Case {
@@ -644,6 +661,131 @@ TEST(TextBoxModel, TheCaretStaysInView) {
   EXPECT_EQ(box.model.CaretLine(), 2);
   box.model.SetText("");
   EXPECT_EQ(box.model.TopLine(), 0);
+}
+
+// A box set to UTF-8 reads its bytes as UTF-8 characters of one to four bytes: it
+// wraps, moves, edits and measures by them, and keeps a byte of no character as a
+// character of one byte.
+TEST(TextBoxModel, AUtf8BoxTakesCharactersOfUpToFourBytes) {
+  struct WrapCase {
+    const char* name;
+    std::string text;
+    int width;
+    std::vector<int> starts;
+  };
+  const WrapCase wraps[] = {
+      {"wide characters are two units", kZhongUtf8 + kZhongUtf8 + kZhongUtf8 + kZhongUtf8, 6, {0, 9}},
+      {"a character beyond U+FFFF does not split", "abcde" + kSmile + "x", 6, {0, 5}},
+      {"narrow letters beyond ascii", kEAcute + kEAcute + kEAcute + kEAcute + kEAcute + kEAcute + "x", 6, {0, 12}},
+      {"a broken byte is a character of one unit", "abcde\xE4" "f", 6, {0, 6}},
+  };
+  for (const WrapCase& c : wraps) {
+    Utf8Box box(c.text, c.width);
+    EXPECT_EQ(box.Starts(), c.starts) << c.name;
+  }
+
+  // The caret steps over whole characters; Backspace and Delete take one.
+  Utf8Box box("a" + kSmile + kZhongUtf8, 20);
+  box.model.Move(Motion::CharRight, false);
+  box.model.Move(Motion::CharRight, false);
+  EXPECT_EQ(box.model.Caret(), 5);
+  box.model.Move(Motion::CharRight, false);
+  EXPECT_EQ(box.model.Caret(), 8);
+  box.model.Backspace();
+  EXPECT_EQ(box.model.Text(), "a" + kSmile);
+  box.model.SetSel(2, 2);
+  EXPECT_EQ(box.model.Caret(), 5) << "an offset inside a character moves past it";
+  box.model.Move(Motion::TextStart, false);
+  box.model.Delete();
+  box.model.Delete();
+  EXPECT_EQ(box.model.Text(), "");
+
+  // A character typed a byte at a time becomes one as its last byte comes.
+  Utf8Box typed("", 20);
+  for (char b : kZhongUtf8) typed.model.Type(std::string(1, b));
+  EXPECT_EQ(typed.model.Caret(), 3);
+  typed.model.Move(Motion::CharLeft, false);
+  EXPECT_EQ(typed.model.Caret(), 0);
+
+  // Advances are asked for once per code point; a change of encoding reads the bytes
+  // again.
+  Utf8Box asked(kZhongUtf8 + kZhongUtf8 + kSmile + kSmile, 3);
+  EXPECT_EQ(asked.metrics.unicodeAsks, 2);
+  Box switched(kZhongUtf8, 20);  // as GBK: a pair and a broken lead byte
+  switched.model.Move(Motion::CharRight, false);
+  EXPECT_EQ(switched.model.Caret(), 2);
+  EXPECT_TRUE(switched.model.SetEncoding(textbox::TextEncoding::kUtf8).caretMoved);
+  EXPECT_EQ(switched.model.Caret(), 3) << "the caret inside a character moves past it";
+}
+
+// Marks are ranges with a kind; they move with the text and are dropped where an edit
+// touches them, and never move the caret.
+TEST(TextBoxModel, MarksMoveWithTheTextAndGoWhereItChanges) {
+  using textbox::MarkKind;
+  using textbox::MarkRanges;
+  Box box("0123456789", 20);
+  box.model.SetSel(4, 4);
+  const Update set = box.model.SetMarks(MarkKind::Error, {{6, 8}, {1, 3}, {2, 4}, {9, 30}, {5, 5}});
+  EXPECT_TRUE(set.marksChanged);
+  EXPECT_FALSE(set.caretMoved);
+  EXPECT_EQ(box.model.Marks(MarkKind::Error), (MarkRanges{{1, 4}, {6, 8}, {9, 10}}))
+      << "in order, joined, clamped, empty ones dropped";
+  EXPECT_FALSE(box.model.SetMarks(MarkKind::Error, {{1, 4}, {6, 8}, {9, 10}}).marksChanged);
+
+  struct EditCase {
+    const char* name;
+    int from, to;
+    std::string bytes;
+    MarkRanges marks;
+  };
+  const EditCase edits[] = {
+      {"typed between marks: those after move", 5, 5, "ab", {{1, 4}, {8, 10}, {11, 12}}},
+      {"typed at a mark's end: it stays", 4, 4, "x", {{1, 4}, {7, 9}, {10, 11}}},
+      {"typed at a mark's start: it moves", 6, 6, "x", {{1, 4}, {7, 9}, {10, 11}}},
+      {"typed inside a mark: it goes", 7, 7, "x", {{1, 4}, {10, 11}}},
+      {"a deletion over a mark: it goes", 5, 9, "", {{1, 4}, {5, 6}}},
+      {"a replacement touching two", 3, 7, "-", {{6, 7}}},
+  };
+  for (const EditCase& c : edits) {
+    Box edited("0123456789", 20);
+    edited.model.SetMarks(MarkKind::Error, {{1, 4}, {6, 8}, {9, 10}});
+    edited.model.SetSel(c.from, c.to);
+    if (c.bytes.empty()) {
+      edited.model.DeleteSelection();
+    } else {
+      edited.model.Type(c.bytes);
+    }
+    EXPECT_EQ(edited.model.Marks(MarkKind::Error), c.marks) << c.name;
+  }
+
+  // A part re-marked; the other kinds are marks of their own.
+  box.model.SetMarks(MarkKind::AtCaret, {{0, 1}});
+  box.model.ReplaceMarks(MarkKind::Error, 5, 10, {{7, 8}});
+  EXPECT_EQ(box.model.Marks(MarkKind::Error), (MarkRanges{{1, 4}, {7, 8}}));
+  box.model.ReplaceMarks(MarkKind::Error, 3, 3, {});
+  EXPECT_EQ(box.model.Marks(MarkKind::Error), (MarkRanges{{7, 8}})) << "an empty range takes the mark that holds it";
+  std::vector<std::pair<int, MarkKind>> seen;
+  box.model.ForEachMark(0, 8, [&](const textbox::Mark& m) { seen.emplace_back(m.from, m.kind); });
+  EXPECT_EQ(seen, (std::vector<std::pair<int, MarkKind>>{{7, MarkKind::Error}, {0, MarkKind::AtCaret}}));
+  EXPECT_EQ(box.model.Caret(), 4);
+
+  // A program write drops the marks where the text differs.
+  box.model.SetText("0123456789!");
+  EXPECT_EQ(box.model.Marks(MarkKind::Error), (MarkRanges{{7, 8}}));
+  box.model.SetText("abc");
+  EXPECT_TRUE(box.model.Marks(MarkKind::Error).empty());
+  EXPECT_TRUE(box.model.Marks(MarkKind::AtCaret).empty());
+}
+
+TEST(TextBoxModel, ScrollToShowLeavesTheCaret) {
+  Box box("1\r\n2\r\n3\r\n4\r\n5\r\n6");
+  box.model.ScrollToShow(15);
+  EXPECT_EQ(box.model.TopLine(), 3);
+  EXPECT_EQ(box.model.Caret(), 0);
+  box.model.ScrollToShow(3);
+  EXPECT_EQ(box.model.TopLine(), 1);
+  box.model.ScrollToShow(5);
+  EXPECT_EQ(box.model.TopLine(), 1) << "a line in view stays where it is";
 }
 
 }  // namespace

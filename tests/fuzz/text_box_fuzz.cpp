@@ -1,7 +1,8 @@
 // The multi-line text box's model (framework/text/TextBoxModel.h) under random edit
 // sequences, against a plain reference: a std::string edited as the operation says,
 // GBK characters found by a walk written here from the byte rules, and a naive wrap
-// of the whole text.
+// of the whole text. Built a second time with TEXT_BOX_FUZZ_UTF8, the box holds UTF-8
+// and the walk reads UTF-8 characters (a byte of none is a character of one byte).
 //
 // Input: the box's width, whether it wraps and its limit, then operations (typing,
 // Enter, Backspace and Delete by character or word, Cut, Paste, select all, undo,
@@ -25,7 +26,10 @@
 //   edits, never for the program's writes;
 // - the first line shown is in range, and an edit leaves the caret's line in view;
 // - at each scroll and at the end, a copy of the text made at the last such point,
-//   brought up to date with what TakeChange reports, is the text.
+//   brought up to date with what TakeChange reports, is the text;
+// - the marks (set at each scroll) are in order, apart and inside the text, and each
+//   mark after an operation was a mark before it, over the same bytes, where it was or
+//   moved by as much as the text grew.
 
 #include <algorithm>
 #include <cstdint>
@@ -42,14 +46,22 @@ using textbox::Motion;
 using textbox::Refusal;
 using textbox::Update;
 
+#if defined(TEXT_BOX_FUZZ_UTF8)
+constexpr bool kUtf8 = true;
+#else
+constexpr bool kUtf8 = false;
+#endif
+
 constexpr int kTabStop = 4;
 int SingleWidth(unsigned char b) { return b % 3 + 1; }
 int DoubleWidth(unsigned code) { return static_cast<int>(code % 4) + 1; }
+int UnicodeWidth(char32_t c) { return static_cast<int>(c % 5) + 1; }
 
 class FuzzMetrics final : public textbox::Metrics {
  public:
   int SingleAdvance(unsigned char b) override { return SingleWidth(b); }
   int DoubleAdvance(unsigned code) override { return DoubleWidth(code); }
+  int UnicodeAdvance(char32_t c) override { return UnicodeWidth(c); }
   int TabStop() override { return kTabStop; }
 };
 
@@ -62,12 +74,50 @@ std::size_t GbkLength(const std::string& s, std::size_t p) {
   return Lead(At(s, p)) && p + 1 < s.size() && Trail(At(s, p + 1)) ? 2 : 1;
 }
 
+// The UTF-8 character at `p`: its length (1 for a byte of none) and code point, from
+// the table of well-formed sequences.
+std::size_t Utf8Length(const std::string& s, std::size_t p, char32_t* code = nullptr) {
+  const unsigned char b = At(s, p);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) length = 2;
+  if (b >= 0xE0 && b <= 0xEF) length = 3;
+  if (b >= 0xF0 && b <= 0xF4) length = 4;
+  if (b == 0xE0) low = 0xA0;
+  if (b == 0xED) high = 0x9F;
+  if (b == 0xF0) low = 0x90;
+  if (b == 0xF4) high = 0x8F;
+  bool whole = length > 0 && p + length <= s.size() && At(s, p + 1) >= low && At(s, p + 1) <= high;
+  for (std::size_t i = 2; whole && i < length; ++i) whole = (At(s, p + i) & 0xC0) == 0x80;
+  if (!whole) {
+    if (code != nullptr) *code = b < 0x80 ? b : 0xFFFD;
+    return 1;
+  }
+  if (code != nullptr) {
+    char32_t c = b & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) c = c << 6 | (At(s, p + i) & 0x3F);
+    *code = c;
+  }
+  return length;
+}
+
+std::size_t CharLength(const std::string& s, std::size_t p) { return kUtf8 ? Utf8Length(s, p) : GbkLength(s, p); }
+
+// The advance the box must give the character of `length` bytes at `p`.
+int AdvanceOf(const std::string& s, std::size_t p, std::size_t length) {
+  if (!kUtf8) return length == 2 ? DoubleWidth(At(s, p) << 8 | At(s, p + 1)) : SingleWidth(At(s, p));
+  char32_t code = 0;
+  Utf8Length(s, p, &code);
+  if (length > 1) return UnicodeWidth(code);
+  return At(s, p) < 0x80 ? SingleWidth(At(s, p)) : SingleWidth(0x81);  // a broken byte: the placeholder
+}
+
 // The caret's boundaries: GBK characters, and "\r\n" as one.
 std::vector<int> CaretBoundaries(const std::string& s) {
   std::vector<int> at{0};
   std::size_t p = 0;
   while (p < s.size()) {
-    p += s[p] == '\r' && p + 1 < s.size() && s[p + 1] == '\n' ? 2 : GbkLength(s, p);
+    p += s[p] == '\r' && p + 1 < s.size() && s[p + 1] == '\n' ? 2 : CharLength(s, p);
     at.push_back(static_cast<int>(p));
   }
   return at;
@@ -88,10 +138,8 @@ std::vector<int> NaiveWrap(const std::string& s, int width) {
       x = 0;
       continue;
     }
-    const std::size_t length = GbkLength(s, p);
-    int advance = s[p] == '\t'  ? kTabStop - x % kTabStop
-                  : length == 2 ? DoubleWidth(At(s, p) << 8 | At(s, p + 1))
-                                : SingleWidth(At(s, p));
+    const std::size_t length = CharLength(s, p);
+    int advance = s[p] == '\t' ? kTabStop - x % kTabStop : AdvanceOf(s, p, length);
     if (width > 0 && x + advance > width && p > lineStart) {
       starts.push_back(static_cast<int>(p));
       lineStart = p;
@@ -124,7 +172,14 @@ class Input {
     for (unsigned i = 0; i < length; ++i) {
       const unsigned b = Byte();
       static const char kSome[] = {'\r', '\n', '\t', 'a', ' ', '\xD6', '\xD0', '\x81', '\x40', '\x7F', '\x80', '\xFF'};
-      bytes.push_back(b < 96 ? kSome[b % sizeof kSome] : static_cast<char>(b));
+      // In UTF-8: leads of each length and continuation bytes of each range.
+      static const char kSomeUtf8[] = {'\r', '\n', '\t', 'a', '\xC3', '\xE4', '\xF0', '\xF4',
+                                       '\x80', '\x8F', '\x9F', '\xA0', '\xBF', '\xED', '\xE0', '\xC0'};
+      if (kUtf8) {
+        bytes.push_back(b < 128 ? kSomeUtf8[b % sizeof kSomeUtf8] : static_cast<char>(b));
+      } else {
+        bytes.push_back(b < 96 ? kSome[b % sizeof kSome] : static_cast<char>(b));
+      }
     }
     return bytes;
   }
@@ -134,6 +189,29 @@ class Input {
   std::size_t m_size;
   std::size_t m_at = 0;
 };
+
+// The marks must be in order, apart and inside the text; each mark after an operation
+// was one before it, over the same bytes, in its place or moved by `delta`.
+void CheckMarks(const textbox::MarkRanges& before, const std::string& oldText, const textbox::MarkRanges& after,
+                const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  const int delta = size - static_cast<int>(oldText.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const auto [from, to] = after[i];
+    FUZZ_CHECK(0 <= from && from < to && to <= size);
+    if (i > 0) FUZZ_CHECK(after[i - 1].second <= from);
+    const std::string bytes = text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    bool found = false;
+    for (int shift : {0, delta}) {
+      const std::pair<int, int> was{from - shift, to - shift};
+      if (std::binary_search(before.begin(), before.end(), was) &&
+          oldText.compare(static_cast<std::size_t>(was.first), bytes.size(), bytes) == 0) {
+        found = true;
+      }
+    }
+    FUZZ_CHECK(found);
+  }
+}
 
 struct Checker {
   Model& model;
@@ -164,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzMetrics metrics;
   Model model(wrap);
+  if (kUtf8) model.SetEncoding(textbox::TextEncoding::kUtf8);
   model.SetMetrics(&metrics);
   model.SetViewSize(width, 3);
   model.SetLimit(limit);
@@ -185,6 +264,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int ops = 0;
   while (in.More() && ++ops < 200) {
     const std::string before = model.Text();
+    const textbox::MarkRanges marksBefore = model.Marks(textbox::MarkKind::Error);
+    bool marked = false;  // the marks were set anew
     const auto [from, to] = model.Selection();
     const int caret = model.Caret();
     const unsigned op = in.Byte() % 20;
@@ -329,6 +410,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string whole = before;
         whole.replace(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo), bytes);
         Model reference(wrap);
+        if (kUtf8) reference.SetEncoding(textbox::TextEncoding::kUtf8);
         reference.SetMetrics(&metrics);
         reference.SetViewSize(width, 3);
         reference.SetText(whole);
@@ -347,11 +429,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         model.SetReadOnly(!model.ReadOnly());
         keepsCaretInView = false;
         break;
-      default:
+      default: {
         update = model.ScrollTo(static_cast<int>(in.Byte() % 16));
         keepsCaretInView = false;
         takeChange();
+        // New marks, some overlapping and some outside the text.
+        textbox::MarkRanges marks;
+        const unsigned count = in.Byte() % 6;
+        for (unsigned i = 0; i < count; ++i) {
+          const int a = in.Offset(static_cast<int>(before.size()));
+          marks.emplace_back(a, a + static_cast<int>(in.Byte() % 5));
+        }
+        model.SetMarks(textbox::MarkKind::Error, marks);
+        marked = true;
         break;
+      }
     }
 
     // A refused or read-only edit leaves the text as it was.
@@ -376,6 +468,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(model.Text() == after);
     }
     check.Invariants();
+    if (!marked) CheckMarks(marksBefore, before, model.Marks(textbox::MarkKind::Error), model.Text());
     if (keepsCaretInView && update.caretMoved) {
       const int line = model.CaretLine();
       FUZZ_CHECK(line >= model.TopLine() && line < model.TopLine() + model.VisibleLines());
