@@ -60,6 +60,9 @@ struct V {
   TARVIK_KERNEL static R AndNot(R a, R b) { return _mm256_andnot_si256(a, b); }
   TARVIK_KERNEL static R Add8(R a, R b) { return _mm256_add_epi8(a, b); }
   TARVIK_KERNEL static R Sub8(R a, R b) { return _mm256_sub_epi8(a, b); }
+  // a - b, 0 where b is larger, unsigned.
+  TARVIK_KERNEL static R SubsU8(R a, R b) { return _mm256_subs_epu8(a, b); }
+  TARVIK_KERNEL static R Xor(R a, R b) { return _mm256_xor_si256(a, b); }
   TARVIK_KERNEL static R Sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
   TARVIK_KERNEL static R Add64(R a, R b) { return _mm256_add_epi64(a, b); }
   TARVIK_KERNEL static R CmpGt8(R a, R b) { return _mm256_cmpgt_epi8(a, b); }
@@ -85,8 +88,11 @@ struct V {
   // Each byte's predecessor: the last byte of `previous` before the first. The halves'
   // byte shift works in each half alone: the first half takes the byte before it from
   // `previous`, the second from the first half.
+  TARVIK_KERNEL static R BytesBefore(R v, R previous) { return BytesBefore<1>(v, previous); }
+  // Each byte's `kBack`-th predecessor (1 to 16), as BytesBefore.
+  template <int kBack>
   TARVIK_KERNEL static R BytesBefore(R v, R previous) {
-    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 16 - kBack);
   }
   // The bytes moved `kBytes` places up in each 16-byte half, zeros coming in.
   template <int kBytes>
@@ -118,6 +124,18 @@ void CountBlocksAvx2(const unsigned char* bytes, std::size_t& i, std::size_t to,
   CountBlocks<Pairs>(bytes, i, to, codes, digits);
 }
 
+template <class Pairs>
+Progress WriteUtf8BlocksAvx2(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
+                          std::size_t to, std::size_t size, char* out) {
+  return WriteBlocks<Pairs, Utf8Layout>(singles, bytes, i, to, size, out);
+}
+
+std::size_t ValidUtf8BlocksAvx2(const unsigned char* bytes, std::size_t i, std::size_t to) {
+  return ValidUtf8Blocks(bytes, i, to);
+}
+
+template Progress WriteUtf8BlocksAvx2<BinaryPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteUtf8BlocksAvx2<HexadecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 template Progress WriteBlocksAvx2<BinaryPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 template Progress WriteBlocksAvx2<OctalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 template Progress WriteBlocksAvx2<DecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);

@@ -51,6 +51,9 @@ struct V {
   TARVIK_KERNEL static R AndNot(R a, R b) { return _mm_andnot_si128(a, b); }
   TARVIK_KERNEL static R Add8(R a, R b) { return _mm_add_epi8(a, b); }
   TARVIK_KERNEL static R Sub8(R a, R b) { return _mm_sub_epi8(a, b); }
+  // a - b, 0 where b is larger, unsigned.
+  TARVIK_KERNEL static R SubsU8(R a, R b) { return _mm_subs_epu8(a, b); }
+  TARVIK_KERNEL static R Xor(R a, R b) { return _mm_xor_si128(a, b); }
   TARVIK_KERNEL static R Sub16(R a, R b) { return _mm_sub_epi16(a, b); }
   TARVIK_KERNEL static R Add64(R a, R b) { return _mm_add_epi64(a, b); }
   TARVIK_KERNEL static R CmpGt8(R a, R b) { return _mm_cmpgt_epi8(a, b); }
@@ -74,7 +77,10 @@ struct V {
   TARVIK_KERNEL static R UnpackLo64(R a, R b) { return _mm_unpacklo_epi64(a, b); }
   TARVIK_KERNEL static R UnpackHi64(R a, R b) { return _mm_unpackhi_epi64(a, b); }
   // Each byte's predecessor: the last byte of `previous` before the first.
-  TARVIK_KERNEL static R BytesBefore(R v, R previous) { return _mm_alignr_epi8(v, previous, 15); }
+  TARVIK_KERNEL static R BytesBefore(R v, R previous) { return BytesBefore<1>(v, previous); }
+  // Each byte's `kBack`-th predecessor (1 to 16), as BytesBefore.
+  template <int kBack>
+  TARVIK_KERNEL static R BytesBefore(R v, R previous) { return _mm_alignr_epi8(v, previous, 16 - kBack); }
   // The bytes moved `kBytes` places up in each 16-byte half, zeros coming in.
   template <int kBytes>
   TARVIK_KERNEL static R ShiftBytesUp(R v) { return _mm_slli_si128(v, kBytes); }
@@ -99,6 +105,18 @@ Progress WriteBlocksSsse3(const SingleByteCodes& singles, const unsigned char* b
   return WriteBlocks<Pairs>(singles, bytes, i, to, size, out);
 }
 
+template <class Pairs>
+Progress WriteUtf8BlocksSsse3(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
+                          std::size_t to, std::size_t size, char* out) {
+  return WriteBlocks<Pairs, Utf8Layout>(singles, bytes, i, to, size, out);
+}
+
+std::size_t ValidUtf8BlocksSsse3(const unsigned char* bytes, std::size_t i, std::size_t to) {
+  return ValidUtf8Blocks(bytes, i, to);
+}
+
+template Progress WriteUtf8BlocksSsse3<BinaryPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
+template Progress WriteUtf8BlocksSsse3<HexadecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 template Progress WriteBlocksSsse3<BinaryPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 template Progress WriteBlocksSsse3<OctalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);
 template Progress WriteBlocksSsse3<DecimalPairs>(const SingleByteCodes&, const unsigned char*, std::size_t, std::size_t, std::size_t, char*);

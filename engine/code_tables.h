@@ -263,6 +263,21 @@ Progress WriteBlocksAvx2(const SingleByteCodes& singles, const unsigned char* by
 template <class Pairs>
 void CountBlocksAvx2(const unsigned char* bytes, std::size_t& i, std::size_t to,
                      std::uint64_t& codes, std::uint64_t& digits);
+
+// UTF-8 text's codes, one code a character, in hexadecimal or binary (Pairs), whose
+// codes of a character are its bytes' one after the other: the blocks from `i` on, up to
+// `to`, which must be valid UTF-8 up to there (ValidUtf8Blocks* says how far), of a text
+// of `size` bytes; the progress stops before a character the blocks' end splits.
+template <class Pairs>
+Progress WriteUtf8BlocksSsse3(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
+                              std::size_t to, std::size_t size, char* out);
+template <class Pairs>
+Progress WriteUtf8BlocksAvx2(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
+                             std::size_t to, std::size_t size, char* out);
+// The end of the blocks of 16 or 32 bytes from `i` (a character boundary) on, up to
+// `to`, whose characters are all valid UTF-8.
+std::size_t ValidUtf8BlocksSsse3(const unsigned char* bytes, std::size_t i, std::size_t to);
+std::size_t ValidUtf8BlocksAvx2(const unsigned char* bytes, std::size_t i, std::size_t to);
 #endif
 
 }  // namespace char_codes

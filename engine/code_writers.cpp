@@ -14,6 +14,7 @@
 #include "engine/codes.h"
 #include "engine/encoding_chars.h"
 #include "engine/engine.h"
+#include "engine/fast_codes.h"
 
 namespace {
 
@@ -245,11 +246,19 @@ CodesProgress TextToCodes::AppendBlock(std::string_view block, bool last, std::s
   if (from_ == Encoding::kGbk && format_.encoding == Encoding::kGbk) {
     progress = AppendGbkPairs(block, last, writer, noted, codes);
   } else {
+    // UTF-8 to its own codes in hexadecimal or binary: first the blocks the SIMD writer
+    // takes (fast_codes.h), then the scalar loop the rest.
+    std::size_t fast = 0;
+    if (codes_paths::g_fastPathsAllowed && starts == nullptr && from_ == Encoding::kUtf8 &&
+        format_.encoding == Encoding::kUtf8 && format_.unit == CodeUnit::kChar && format_.prefix.empty() &&
+        !format_.pad && !format_.upper)
+      fast = fast_codes::AppendUtf8Codes(block, format_.radix, format_.separator, codes);
     progress = encoding_chars::WithEncoding(from_, [&](auto from) {
       return encoding_chars::WithEncoding(format_.encoding, [&](auto to) {
-        return AppendCodesOf<from.value, to.value>(block, last, offset_, writer, noted, codes);
+        return AppendCodesOf<from.value, to.value>(block.substr(fast), last, offset_ + fast, writer, noted, codes);
       });
     });
+    progress.read += fast;
   }
   offset_ += progress.read;
   return progress;

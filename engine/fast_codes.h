@@ -1,0 +1,22 @@
+// Faster paths of the codes in other encodings (codes.h) than their scalar loops, for the
+// forms where a block of bytes can be taken at once; each gives byte for byte what the
+// scalar loop gives, for as much of the text as it takes, and leaves the rest to it.
+// Internal to the engine.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace fast_codes {
+
+// Appends to `codes` the codes of the characters at the start of the UTF-8 `text`, one
+// code a character, in `radix` with `separator` after each (no prefix, padding or upper
+// case), and returns how many bytes of `text` they took: a character boundary, before
+// the first character that is not valid UTF-8 at the latest, and before a character
+// `text` ends inside. Only radix 16 and 2, in which a character's code is its bytes'
+// codes one after the other, and a separator of at most 8 bytes, with SSSE3 or AVX2;
+// else 0 and nothing appended.
+std::size_t AppendUtf8Codes(std::string_view text, int radix, std::string_view separator, std::string& codes);
+
+}  // namespace fast_codes
