@@ -1,5 +1,7 @@
 #include "framework/AccessibleName.h"
 
+#include "framework/Backend.h"
+
 namespace {
 
 bool Frames(const CRect& outer, const CRect& inner) {
@@ -35,4 +37,35 @@ std::string AccessibleNameOf(const std::vector<NamingControl>& controls, std::si
     if (frame == nullptr || Frames(frame->rect, c.rect)) frame = &c;
   }
   return frame != nullptr ? WithoutMnemonics(frame->text) : std::string();
+}
+
+namespace {
+
+NamingControl::Kind NamingKindOf(const backend::Window& window) {
+  switch (window.Kind()) {
+    case backend::WindowKind::Static: return NamingControl::Kind::Label;
+    case backend::WindowKind::GroupBox: return NamingControl::Kind::GroupBox;
+    case backend::WindowKind::Edit: return NamingControl::Kind::Edit;
+    default: return NamingControl::Kind::Other;
+  }
+}
+
+}  // namespace
+
+std::string AccessibleNameOf(backend::Window& control) {
+  backend::Window* dialog = control.Parent();
+  if (dialog == nullptr) return {};
+  std::vector<NamingControl> controls;
+  std::size_t index = 0;
+  for (backend::Window* c : dialog->Controls()) {
+    if (c == &control) index = controls.size();
+    NamingControl naming;
+    naming.kind = NamingKindOf(*c);
+    // An edit's own text names nothing.
+    if (naming.kind != NamingControl::Kind::Edit) naming.text = c->Text();
+    backend::Placement placement;
+    if (c->GetPlacement(nullptr, placement)) naming.rect = placement.frame;
+    controls.push_back(std::move(naming));
+  }
+  return AccessibleNameOf(controls, index);
 }

@@ -23,6 +23,13 @@ struct NamingControl {
 // empty when nothing names it.
 std::string AccessibleNameOf(const std::vector<NamingControl>& controls, std::size_t index);
 
+namespace backend {
+class Window;
+}
+// The name of a dialog's control, by its dialog's controls as the backend has them
+// (framework/Backend.h), in code-page bytes.
+std::string AccessibleNameOf(backend::Window& control);
+
 // A control's text as it is read out: "&x" is x, "&&" is "&". The bytes of "&" never
 // occur inside a GBK or UTF-8 character, so this works on either.
 std::string WithoutMnemonics(const std::string& text);

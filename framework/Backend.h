@@ -320,6 +320,10 @@ WindowHandle ActiveWindow();
 backend::MessageBoxContent MessageBoxContentOf(const std::string& text, const std::string& caption,
                                                unsigned type);
 
+// The kind of window that a control of window class `className` ("Edit", "Button",
+// "Static", "SysTabControl32", "SysListView32", "#32770" in any case) with `style` is;
+// Other for a class or style the program's templates do not use.
+backend::WindowKind KindOfControl(std::string_view className, std::uint32_t style);
 // The top-level window that `window` is part of (itself for a top-level window).
 backend::Window* RootOf(backend::Window* window);
 // The dialog whose map gets a control's notifications: the CDialog attached to the

@@ -6,6 +6,7 @@
 #include "framework/Wnd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -230,6 +231,49 @@ backend::MessageBoxContent MessageBoxContentOf(const std::string& text, const st
   // Escape answers Cancel, or OK in a box that has only OK.
   if (buttons.size() == 1) box.escapeResult = buttons.front().result;
   return box;
+}
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+}
+
+}  // namespace
+
+backend::WindowKind KindOfControl(std::string_view className, std::uint32_t style) {
+  using backend::WindowKind;
+  if (SameName(className, "Edit")) return WindowKind::Edit;
+  if (SameName(className, "SysTabControl32")) return WindowKind::Tab;
+  if (SameName(className, "#32770")) return WindowKind::Dialog;
+  if (SameName(className, "SysListView32")) {
+    return (style & LVS_TYPEMASK) == LVS_REPORT ? WindowKind::List : WindowKind::Other;
+  }
+  if (SameName(className, "Button")) {
+    switch (style & BS_TYPEMASK) {
+      case BS_PUSHBUTTON:
+      case BS_DEFPUSHBUTTON: return WindowKind::PushButton;
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: return WindowKind::RadioButton;
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX: return WindowKind::CheckBox;
+      case BS_GROUPBOX: return WindowKind::GroupBox;
+      default: return WindowKind::Other;
+    }
+  }
+  if (SameName(className, "Static")) {
+    switch (style & SS_TYPEMASK) {
+      case SS_ICON: return WindowKind::Icon;
+      case SS_LEFT:
+      case SS_CENTER:
+      case SS_RIGHT:
+      case SS_LEFTNOWORDWRAP:
+      case SS_SIMPLE: return WindowKind::Static;
+      default: return WindowKind::Other;
+    }
+  }
+  return WindowKind::Other;
 }
 
 backend::Window* RootOf(backend::Window* window) {

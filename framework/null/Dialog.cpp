@@ -35,25 +35,16 @@ void AddItems(Menu& menu, const std::vector<rc::MenuItem>& items) {
 }
 
 std::unique_ptr<Window> MakeControl(const rc::ControlTemplate& t, Window* dialog) {
-  const std::string& cls = t.className;
-  if (cls == "Edit") return std::make_unique<Edit>(dialog, t);
-  if (cls == "SysTabControl32") return std::make_unique<Tabs>(WindowKind::Tab, dialog, &t);
-  if (cls == "SysListView32") return std::make_unique<List>(WindowKind::List, dialog, &t);
-  if (cls == "Static") {
-    const WindowKind kind = (t.style & SS_TYPEMASK) == SS_ICON ? WindowKind::Icon : WindowKind::Static;
-    return std::make_unique<Window>(kind, dialog, &t);
+  const WindowKind kind = KindOfControl(t.className, t.style);
+  switch (kind) {
+    case WindowKind::Edit: return std::make_unique<Edit>(dialog, t);
+    case WindowKind::Tab: return std::make_unique<Tabs>(kind, dialog, &t);
+    case WindowKind::List: return std::make_unique<List>(kind, dialog, &t);
+    case WindowKind::PushButton:
+    case WindowKind::RadioButton:
+    case WindowKind::CheckBox: return std::make_unique<Button>(kind, dialog, &t);
+    default: return std::make_unique<Window>(kind, dialog, &t);
   }
-  if (cls == "Button") {
-    switch (t.style & BS_TYPEMASK) {
-      case BS_GROUPBOX: return std::make_unique<Window>(WindowKind::GroupBox, dialog, &t);
-      case BS_RADIOBUTTON:
-      case BS_AUTORADIOBUTTON: return std::make_unique<Button>(WindowKind::RadioButton, dialog, &t);
-      case BS_CHECKBOX:
-      case BS_AUTOCHECKBOX: return std::make_unique<Button>(WindowKind::CheckBox, dialog, &t);
-      default: return std::make_unique<Button>(WindowKind::PushButton, dialog, &t);
-    }
-  }
-  return std::make_unique<Window>(WindowKind::Other, dialog, &t);
 }
 
 }  // namespace

@@ -141,15 +141,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   return nullptr;
 }
 
-NamingControl::Kind NamingKindOf(const Window& window) {
-  switch (window.kind()) {
-    case WindowKind::Static: return NamingControl::Kind::Label;
-    case WindowKind::GroupBox: return NamingControl::Kind::GroupBox;
-    case WindowKind::Edit: return NamingControl::Kind::Edit;
-    default: return NamingControl::Kind::Other;
-  }
-}
-
 }  // namespace
 
 void InstallAccessibleInterfaces() {
@@ -163,22 +154,11 @@ void InstallAccessibleInterfaces() {
 }
 
 void NameControls(DialogWindow& dialog) {
-  const auto& widgets = dialog.controls();
-  const auto& templates = dialog.dialogTemplate().controls;
-  std::vector<NamingControl> naming;
-  naming.reserve(widgets.size());
-  for (std::size_t i = 0; i < widgets.size() && i < templates.size(); ++i) {
-    const Window* window = widgets[i] != nullptr ? Window::From(widgets[i].data()) : nullptr;
-    const rc::ControlTemplate& t = templates[i];
-    NamingControl control;
-    control.kind = window != nullptr ? NamingKindOf(*window) : NamingControl::Kind::Other;
-    control.text = t.text;
-    control.rect = CRect{t.x, t.y, t.x + t.cx, t.y + t.cy};
-    naming.push_back(std::move(control));
-  }
-  for (std::size_t i = 0; i < naming.size(); ++i) {
-    if (naming[i].kind != NamingControl::Kind::Edit || widgets[i] == nullptr) continue;
-    widgets[i]->setAccessibleName(QString::fromStdString(AccessibleNameOf(naming, i)));
+  for (const QPointer<QWidget>& widget : dialog.controls()) {
+    Window* window = widget != nullptr ? Window::From(widget.data()) : nullptr;
+    if (window != nullptr && window->kind() == WindowKind::Edit) {
+      widget->setAccessibleName(FromGbk(AccessibleNameOf(*window)));
+    }
   }
 }
 

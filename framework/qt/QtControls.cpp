@@ -577,39 +577,21 @@ bool ClientEdge::eventFilter(QObject* watched, QEvent* event) {
 // ---- the factory ------------------------------------------------------------------
 
 QWidget* CreateControl(const rc::ControlTemplate& t, QWidget* parent) {
-  const std::string& cls = t.className;
-  if (cls == "Edit") {
-    if ((t.style & st::EsMultiLine) != 0) return CreateMultiLineEdit(t, parent);
-    return new LineEdit(t, parent);
+  switch (KindOfControl(t.className, t.style)) {
+    case WindowKind::Edit:
+      if ((t.style & st::EsMultiLine) != 0) return CreateMultiLineEdit(t, parent);
+      return new LineEdit(t, parent);
+    case WindowKind::PushButton: return new PushButton(t, parent);
+    case WindowKind::RadioButton: return new RadioButton(t, parent);
+    case WindowKind::CheckBox: return new CheckBox(t, parent);
+    case WindowKind::GroupBox: return new GroupBox(t, parent);
+    case WindowKind::Icon: return new IconStatic(t, parent);
+    case WindowKind::Static: return new StaticText(t, parent);
+    case WindowKind::Tab: return new TabControl(t, parent);
+    case WindowKind::List: return new ListView(t, parent);
+    default: break;
   }
-  if (cls == "Button") {
-    switch (t.style & st::BsTypeMask) {
-      case st::BsPushButton:
-      case st::BsDefPushButton: return new PushButton(t, parent);
-      case st::BsRadioButton:
-      case st::BsAutoRadioButton: return new RadioButton(t, parent);
-      case st::BsCheckBox:
-      case st::BsAutoCheckBox: return new CheckBox(t, parent);
-      case st::BsGroupBox: return new GroupBox(t, parent);
-      default: break;
-    }
-  } else if (cls == "Static") {
-    switch (t.style & st::SsTypeMask) {
-      case st::SsIcon: return new IconStatic(t, parent);
-      case st::SsLeft:
-      case st::SsCenter:
-      case st::SsRight:
-      case st::SsLeftNoWordWrap:
-      case st::SsSimple:
-        return new StaticText(t, parent);
-      default: break;
-    }
-  } else if (cls == "SysTabControl32") {
-    return new TabControl(t, parent);
-  } else if (cls == "SysListView32") {
-    if ((t.style & st::LvsTypeMask) == st::LvsReport) return new ListView(t, parent);
-  }
-  qFatal("tarvik.rc:%d: the Qt backend has no control of class \"%s\" with style 0x%08X", t.line, cls.c_str(),
+  qFatal("tarvik.rc:%d: the Qt backend has no control of class \"%s\" with style 0x%08X", t.line, t.className.c_str(),
          static_cast<unsigned>(t.style));
 }
 

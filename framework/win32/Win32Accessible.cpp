@@ -12,6 +12,7 @@
 #include "framework/AccessibleName.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "framework/win32/WindowState.h"
 #include "res/resource.h"
 
 namespace win32 {
@@ -23,38 +24,11 @@ BSTR ToBstr(const std::wstring& text) {
   return ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-NamingControl::Kind NamingKindOf(HWND control) {
-  const std::wstring cls = ClassName(control);
-  const LONG style = ::GetWindowLongW(control, GWL_STYLE);
-  if (::lstrcmpiW(cls.c_str(), L"Static") == 0) {
-    return (style & SS_TYPEMASK) == SS_ICON ? NamingControl::Kind::Other : NamingControl::Kind::Label;
-  }
-  if (::lstrcmpiW(cls.c_str(), L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX) {
-    return NamingControl::Kind::GroupBox;
-  }
-  if (::lstrcmpiW(cls.c_str(), L"Edit") == 0) return NamingControl::Kind::Edit;
-  return NamingControl::Kind::Other;
-}
-
 // The label before the box in its dialog's (template) order, or the group box that
 // frames it.
 std::wstring NameOf(HWND box) {
-  HWND parent = ::GetParent(box);
-  if (parent == nullptr) return {};
-  std::vector<NamingControl> controls;
-  std::size_t index = 0;
-  for (HWND c = ::GetWindow(parent, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
-    if (c == box) index = controls.size();
-    RECT r{};
-    ::GetWindowRect(c, &r);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    NamingControl control;
-    control.kind = NamingKindOf(c);
-    if (control.kind != NamingControl::Kind::Edit) control.text = GbkFromWide(WindowTextW(c));
-    control.rect = CRect{r.left, r.top, r.right, r.bottom};
-    controls.push_back(std::move(control));
-  }
-  return WideFromGbk(AccessibleNameOf(controls, index));
+  Window* window = WindowOf(box);
+  return window != nullptr ? WideFromGbk(AccessibleNameOf(*window)) : std::wstring();
 }
 
 // A window's own object (OBJID_CLIENT): one element, no children. What it is (role,

@@ -177,26 +177,7 @@ HWND ModalOwner(const CWnd* wnd) { return Hwnd(ModalOwnerFor(wnd != nullptr ? wn
 namespace {
 
 backend::WindowKind KindOf(HWND hwnd) {
-  const std::wstring name = ClassName(hwnd);
-  const auto style = static_cast<std::uint32_t>(::GetWindowLongW(hwnd, GWL_STYLE));
-  if (name == L"#32770") return backend::WindowKind::Dialog;
-  if (::lstrcmpiW(name.c_str(), L"Edit") == 0) return backend::WindowKind::Edit;
-  if (::lstrcmpiW(name.c_str(), WC_TABCONTROLW) == 0) return backend::WindowKind::Tab;
-  if (::lstrcmpiW(name.c_str(), WC_LISTVIEWW) == 0) return backend::WindowKind::List;
-  if (::lstrcmpiW(name.c_str(), L"Static") == 0) {
-    return (style & SS_TYPEMASK) == SS_ICON ? backend::WindowKind::Icon : backend::WindowKind::Static;
-  }
-  if (::lstrcmpiW(name.c_str(), L"Button") == 0) {
-    switch (style & BS_TYPEMASK) {
-      case BS_RADIOBUTTON:
-      case BS_AUTORADIOBUTTON: return backend::WindowKind::RadioButton;
-      case BS_CHECKBOX:
-      case BS_AUTOCHECKBOX: return backend::WindowKind::CheckBox;
-      case BS_GROUPBOX: return backend::WindowKind::GroupBox;
-      default: return backend::WindowKind::PushButton;
-    }
-  }
-  return backend::WindowKind::Other;
+  return KindOfControl(Utf8FromWide(ClassName(hwnd)), static_cast<std::uint32_t>(::GetWindowLongW(hwnd, GWL_STYLE)));
 }
 
 CRect RectOf(const RECT& r) { return CRect{r.left, r.top, r.right, r.bottom}; }
