@@ -12,7 +12,7 @@
 
 #include "bench/sample_text.h"
 #include "engine/engine.h"
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 
 namespace {
 

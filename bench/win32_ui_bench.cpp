@@ -36,7 +36,7 @@
 #include "bench/sample_text.h"
 #include "engine/engine.h"
 #include "framework/Edit.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"

@@ -1,6 +1,6 @@
 #include "framework/AccessibleName.h"
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ namespace backend {
 class Window;
 }
 // The name of a dialog's control, by its dialog's controls as the backend has them
-// (framework/Backend.h), in code-page bytes.
+// (framework/backend/Backend.h), in code-page bytes.
 std::string AccessibleNameOf(backend::Window& control);
 
 // A control's text as it is read out: "&x" is x, "&&" is "&". The bytes of "&" never

@@ -1,7 +1,7 @@
-// CButton, written once over the backend's button (framework/Backend.h).
+// CButton, written once over the backend's button (framework/backend/Backend.h).
 #include "framework/Button.h"
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/DialogManager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/Button.h"
 #include "framework/WinApp.h"
 

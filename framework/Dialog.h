@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Wnd.h"
 
 class CDataExchange;

@@ -1,10 +1,10 @@
-// The dialog manager's rules over the backend's windows (framework/Backend.h).
+// The dialog manager's rules over the backend's windows (framework/backend/Backend.h).
 #include "framework/DialogManager.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/Dialog.h"
 
 namespace dialogmanager {

@@ -1,4 +1,4 @@
-// CEdit, written once over the backend's edit (framework/Backend.h). A single-line
+// CEdit, written once over the backend's edit (framework/backend/Backend.h). A single-line
 // edit takes the program's writes as SetWindowText does, with its change reported at
 // once; a multi-line edit, the program's own box, takes a part or a whole text without
 // a copy and reports nothing.
@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/text/TextBoxModel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // in place of the platform's dialog.
 #include "framework/FileDialog.h"
 
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Types.h"
 
 CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName,

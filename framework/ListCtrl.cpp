@@ -1,10 +1,10 @@
-// CListCtrl, written once over the backend's list view (framework/Backend.h): indices
+// CListCtrl, written once over the backend's list view (framework/backend/Backend.h): indices
 // outside the columns and rows are refused here, as the list view refuses them.
 #include "framework/ListCtrl.h"
 
 #include <algorithm>
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// CMenu, written once over the backend's menu (framework/Backend.h).
+// CMenu, written once over the backend's menu (framework/backend/Backend.h).
 #include "framework/Menu.h"
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 
 bool CMenu::AppendMenu(unsigned flags, unsigned id, const std::string& text) {
   backend::Menu* menu = backend::MenuOf(m_hMenu);

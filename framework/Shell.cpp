@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "framework/Backend.h"
-#include "framework/Hooks.h"
+#include "framework/backend/Backend.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Wnd.h"
 
 namespace {

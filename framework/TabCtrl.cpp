@@ -1,7 +1,7 @@
-// CTabCtrl, written once over the backend's tab control (framework/Backend.h).
+// CTabCtrl, written once over the backend's tab control (framework/backend/Backend.h).
 #include "framework/TabCtrl.h"
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/ImageList.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// CWnd, written once over the backend's window (framework/Backend.h): each method asks
+// CWnd, written once over the backend's window (framework/backend/Backend.h): each method asks
 // the window of the handle, and does nothing on a handle of a window that is gone. The
 // notification rules of a program's write, attaching an object to a control, centring
 // a window, the message box's caption, buttons and the test's answer in place of a
@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "framework/Backend.h"
-#include "framework/Hooks.h"
+#include "framework/backend/Backend.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
 #include "framework/Menu.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/Dialog.h"
 #include "framework/DialogManager.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
-#include "framework/null/NullBackend.h"
+#include "framework/null/Backend.h"
 
 namespace nullbackend {
 namespace {

@@ -9,7 +9,7 @@
 #include "framework/Dialog.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
-#include "framework/null/NullBackend.h"
+#include "framework/null/Backend.h"
 #include "framework/text/Gbk.h"
 #include "framework/Text.h"
 #include "res/resource.h"

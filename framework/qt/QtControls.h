@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 
 class QValidator;
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/common_ends.h"
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 #include "framework/qt/QtControls.h"
 #include "framework/text/Gbk.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/Wnd.h"
 
 backend::Window* ControlOf(const CWnd& dialog, int id, const char* action) {

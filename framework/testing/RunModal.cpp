@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Dialog.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/testing/Driver.h"
 
 int RunModal(CDialog& dialog, const std::function<void()>& scenario) {

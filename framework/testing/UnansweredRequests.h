@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "framework/Dialog.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 
 class UnansweredRequestsFail final : public ::testing::EmptyTestEventListener {

@@ -85,7 +85,7 @@ HDC DeviceContextOf(const CPaintDC& dc);
 // The module whose resources the program uses (the executable).
 HINSTANCE ResourceInstance();
 
-// ModalOwnerFor (framework/Backend.h) of a CWnd, which may be null.
+// ModalOwnerFor (framework/backend/Backend.h) of a CWnd, which may be null.
 HWND ModalOwner(const CWnd* wnd);
 
 }  // namespace win32

@@ -12,7 +12,7 @@
 #include "framework/AccessibleName.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
-#include "framework/win32/WindowState.h"
+#include "framework/win32/Window.h"
 #include "res/resource.h"
 
 namespace win32 {

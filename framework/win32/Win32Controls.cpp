@@ -11,7 +11,7 @@
 #include "framework/WinApp.h"
 #include "framework/text/TextBoxModel.h"
 #include "framework/win32/Win32TextBox.h"
-#include "framework/win32/WindowState.h"
+#include "framework/win32/Window.h"
 #include "res/resource.h"
 
 namespace win32 {

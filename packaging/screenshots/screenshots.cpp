@@ -27,7 +27,7 @@
 #include "engine/engine.h"
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"

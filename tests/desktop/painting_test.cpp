@@ -19,7 +19,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/ListCtrl.h"
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"
 

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "framework/FileDialog.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 #include "framework/Types.h"
 #include "framework/Wnd.h"

@@ -2,7 +2,7 @@
 // the menu bar, the tab control, the list view, a subclassed static, and the modal run.
 #include <gtest/gtest.h>
 
-#include "framework/Backend.h"
+#include "framework/backend/Backend.h"
 #include "framework/Gdi.h"
 #include "framework/ImageList.h"
 #include "framework/ListCtrl.h"

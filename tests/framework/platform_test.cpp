@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Clipboard.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Shell.h"
 #include "framework/Text.h"
 #include "framework/Types.h"

@@ -1,5 +1,5 @@
 // The GBK byte rules (framework/text/Gbk.h), and the Qt backend's text boundary
-// (framework/qt/QtText.cpp) checked against them.
+// (framework/qt/Text.cpp) checked against them.
 //
 // Input: any bytes (zero bytes dropped, as in every text).
 // Properties:

@@ -1,4 +1,4 @@
-// The Qt backend's conversions of long texts (framework/qt/QtText.cpp), which go
+// The Qt backend's conversions of long texts (framework/qt/Text.cpp), which go
 // through tables filled from Qt's GBK codec, and the search for broken characters
 // (framework/text/Gbk.h), which looks at blocks of bytes at a time.
 //
@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "base/simd.h"
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 #include "framework/text/Gbk.h"
 #include "tests/fuzz/fuzz_support.h"
 

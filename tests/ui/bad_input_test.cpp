@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"

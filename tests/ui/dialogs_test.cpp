@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "framework/Gdi.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/MessageMap.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"

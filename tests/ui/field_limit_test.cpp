@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"

@@ -18,7 +18,7 @@
 #endif
 
 #include "engine/engine.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/ProgressDlg.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"

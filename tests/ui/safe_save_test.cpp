@@ -44,7 +44,7 @@ extern char** environ;
 
 #include "engine/engine.h"
 #include "framework/File.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/file_scenario.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 #include "framework/Types.h"
 #include "framework/WinApp.h"

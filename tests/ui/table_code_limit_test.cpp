@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "framework/Dialog.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "framework/Dialog.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
-#include "framework/qt/QtApp.h"
+#include "framework/qt/WinApp.h"
 #include "framework/testing/UnansweredRequests.h"
 
 int main(int argc, char** argv) {

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "framework/FileDialog.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 #include "framework/Types.h"
 

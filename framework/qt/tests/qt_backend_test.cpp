@@ -20,7 +20,7 @@
 #include "framework/Menu.h"
 #include "framework/ProgressDlg.h"
 #include "framework/Text.h"
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 #include "framework/rc/DialogUnits.h"
 #include "tests/framework/test_dialogs.h"
 

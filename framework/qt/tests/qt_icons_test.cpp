@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 #include "res/resource.h"
 
 namespace {

@@ -20,9 +20,9 @@
 
 #include "framework/Edit.h"
 #include "framework/Text.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/WinApp.h"
-#include "framework/qt/QtAccessible.h"
+#include "framework/qt/Accessibility.h"
 #include "res/resource.h"
 #include "tests/framework/test_dialogs.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/simd.h"
-#include "framework/qt/QtBackend.h"
+#include "framework/qt/Backend.h"
 #include "framework/text/Gbk.h"
 
 namespace {

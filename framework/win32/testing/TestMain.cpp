@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Dialog.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Text.h"
 #include "framework/testing/UnansweredRequests.h"
 #include "framework/win32/testing/WatcherThreads.h"

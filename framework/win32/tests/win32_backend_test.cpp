@@ -18,7 +18,7 @@
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
 #include "framework/File.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/Menu.h"
 #include "framework/MessageMap.h"
 #include "framework/Text.h"

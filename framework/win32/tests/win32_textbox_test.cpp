@@ -15,7 +15,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
-#include "framework/Hooks.h"
+#include "framework/testing/Hooks.h"
 #include "framework/MessageMap.h"
 #include "framework/Text.h"
 #include "framework/WinApp.h"

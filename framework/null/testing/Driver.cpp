@@ -1,0 +1,325 @@
+// The test driver on the null backend: what a person does, handed to the framework as
+// the input events a toolkit would hand it (framework/DialogManager.h), the edits'
+// keys to their model. A key goes where a dialog's key goes: the dialog's own keys
+// first (Tab, Ctrl+Tab, the arrows of a radio group or a row of tabs), then the control
+// with the focus, then the dialog (Enter, Escape, Space on a button).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "framework/DialogManager.h"
+#include "framework/Menu.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+#include "framework/null/Backend.h"
+#include "framework/testing/Controls.h"
+#include "framework/testing/Driver.h"
+#include "framework/text/Gbk.h"
+
+using nullbackend::Window;
+using nullbackend::WindowKind;
+namespace dm = dialogmanager;
+
+namespace {
+
+Window* Native(backend::Window* window) { return static_cast<Window*>(window); }
+
+Window* Reachable(const CWnd& dialog, int id, const char* action) {
+  return Native(ReachableControl(dialog, id, action));
+}
+
+// The keys of the driver in the dialog manager's terms, where they are a dialog's.
+std::optional<std::pair<dm::Key, unsigned>> DialogKeyOf(Key key) {
+  switch (key) {
+    case Key::Tab: return {{dm::Key::Tab, 0}};
+    case Key::ShiftTab: return {{dm::Key::Tab, dm::kShift}};
+    case Key::CtrlTab: return {{dm::Key::Tab, dm::kCtrl}};
+    case Key::CtrlShiftTab: return {{dm::Key::Tab, dm::kCtrl | dm::kShift}};
+    case Key::CtrlPageDown: return {{dm::Key::PageDown, dm::kCtrl}};
+    case Key::CtrlPageUp: return {{dm::Key::PageUp, dm::kCtrl}};
+    case Key::Left: return {{dm::Key::Left, 0}};
+    case Key::Right: return {{dm::Key::Right, 0}};
+    case Key::Up: return {{dm::Key::Up, 0}};
+    case Key::Down: return {{dm::Key::Down, 0}};
+    case Key::Enter: return {{dm::Key::Enter, 0}};
+    case Key::Escape: return {{dm::Key::Escape, 0}};
+    case Key::Space: return {{dm::Key::Space, 0}};
+    default: return std::nullopt;
+  }
+}
+
+// An edit's key, as an edit takes it; false for a key it leaves to its dialog.
+bool EditKey(nullbackend::Edit& edit, Key key) {
+  textbox::Model& model = edit.Model();
+  using textbox::Motion;
+  switch (key) {
+    case Key::Backspace: edit.UserEdit(model.Backspace(), true); return true;
+    case Key::Delete: edit.UserEdit(model.Delete(), true); return true;
+    case Key::Home: model.Move(Motion::LineStart, false); return true;
+    case Key::End: model.Move(Motion::LineEnd, false); return true;
+    case Key::Left: model.Move(Motion::CharLeft, false); return true;
+    case Key::Right: model.Move(Motion::CharRight, false); return true;
+    case Key::Up: model.Move(Motion::LineUp, false); return true;
+    case Key::Down: model.Move(Motion::LineDown, false); return true;
+    case Key::SelectAll: model.SelectAll(); return true;
+    case Key::Copy:
+      if (!model.SelectedText().empty()) nullbackend::TheClipboard() = {model.SelectedText(), false};
+      return true;
+    case Key::Cut: {
+      std::string cut;
+      edit.UserEdit(model.Cut(cut), false);
+      if (!cut.empty()) nullbackend::TheClipboard() = {cut, false};
+      return true;
+    }
+    case Key::Paste:
+      if (const std::optional<std::string>& text = nullbackend::TheClipboard().text) {
+        edit.UserEdit(model.Paste(*text), false);
+      }
+      return true;
+    case Key::Undo: edit.Undo(); return true;
+    case Key::Space: edit.UserEdit(model.Type(" "), true); return true;
+    case Key::Enter:
+      if (!edit.IsMultiLine() || (edit.Style() & ES_WANTRETURN) == 0) return false;
+      edit.UserEdit(model.Enter(), true);
+      return true;
+    default: return false;
+  }
+}
+
+// A notifying static with an object of the program's attached takes the keys that
+// its WM_KEYDOWN handler takes (the link: Enter and Space).
+bool StaticKey(Window& control, Key key) {
+  const unsigned virtualKey = key == Key::Enter ? VK_RETURN : key == Key::Space ? VK_SPACE : 0;
+  if (virtualKey == 0 || control.Attached() == nullptr) return false;
+  RoutedMessage message;
+  message.kind = RouteKind::Message;
+  message.code = WindowMessage::KeyDown;
+  message.key = virtualKey;
+  return nullbackend::RouteOwnMessage(control, message);
+}
+
+void PressOn(Window& focus, Key key) {
+  const std::optional<std::pair<dm::Key, unsigned>> dialogKey = DialogKeyOf(key);
+  const bool seenFirst = dialogKey && dialogKey->first != dm::Key::Enter && dialogKey->first != dm::Key::Escape &&
+                         dialogKey->first != dm::Key::Space;
+  const bool arrow = dialogKey && dialogKey->second == 0 && dialogKey->first >= dm::Key::Left &&
+                     dialogKey->first <= dm::Key::Down;
+  const bool controlTakesArrows = focus.Kind() != WindowKind::RadioButton && focus.Kind() != WindowKind::Tab;
+  if (seenFirst && !(arrow && controlTakesArrows) && dm::AddKeyEvent(focus, dialogKey->first, dialogKey->second)) {
+    nullbackend::ProcessEvents();
+    return;
+  }
+  auto* edit = dynamic_cast<nullbackend::Edit*>(&focus);
+  const bool taken = edit != nullptr ? EditKey(*edit, key) : StaticKey(focus, key);
+  if (!taken && dialogKey && !seenFirst) dm::AddKeyEvent(focus, dialogKey->first, dialogKey->second);
+  nullbackend::ProcessEvents();
+}
+
+void RouteMouse(Window& control, unsigned code, const std::function<void()>& defaultProcessing = {}) {
+  RoutedMessage message;
+  message.kind = RouteKind::Message;
+  message.code = code;
+  message.flags = code == WindowMessage::LButtonDown ? MK_LBUTTON : 0;
+  const CRect client = control.ClientRect();
+  message.point = CPoint{(client.Width() - 1) / 2, (client.Height() - 1) / 2};
+  nullbackend::RouteOwnMessage(control, message, defaultProcessing);
+}
+
+bool TakesFocusOnClick(const Window& control) {
+  switch (control.Kind()) {
+    case WindowKind::PushButton:
+    case WindowKind::RadioButton:
+    case WindowKind::CheckBox:
+    case WindowKind::Edit:
+    case WindowKind::Tab:
+    case WindowKind::List: return true;
+    default: return false;
+  }
+}
+
+// Where a command sits in a menu: the pull-down menus on the way, each with its place in
+// its parent, and the item.
+bool FindCommand(nullbackend::Menu& menu, unsigned id, std::vector<std::pair<nullbackend::Menu*, int>>& path,
+                 nullbackend::Menu::Item*& found) {
+  for (std::size_t i = 0; i < menu.m_items.size(); ++i) {
+    nullbackend::Menu::Item& item = menu.m_items[i];
+    if (item.popup) {
+      path.emplace_back(item.popup.get(), static_cast<int>(i));
+      if (FindCommand(*item.popup, id, path, found)) return true;
+      path.pop_back();
+    } else if (!item.separator && item.id == id) {
+      found = &item;
+      return true;
+    }
+  }
+  return false;
+}
+
+nullbackend::DialogWindow* RootOf(const CWnd& dialog) {
+  return dynamic_cast<nullbackend::DialogWindow*>(Native(::RootOf(backend::WindowOf(dialog.m_hWnd))));
+}
+
+}  // namespace
+
+Driver::Driver(CWnd& dialog) : m_dialog(dialog) {}
+
+void Driver::Type(int id, std::string_view text) {
+  Window* control = Reachable(m_dialog, id, "Type");
+  if (control == nullptr) return;
+  control->Focus();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = gbk::CharLength(text, at);
+    const std::string_view character = text.substr(at, length);
+    at += length;
+    if (character == "\r" && at < text.size() && text[at] == '\n') continue;  // "\r\n" is one Enter
+    Window* focus = nullbackend::FocusWindow();
+    if (focus == nullptr) return;
+    if (character == "\r" || character == "\n") {
+      PressOn(*focus, Key::Enter);
+    } else if (character == "\t") {
+      PressOn(*focus, Key::Tab);
+    } else if (character == " ") {
+      PressOn(*focus, Key::Space);
+    } else if (auto* edit = dynamic_cast<nullbackend::Edit*>(focus)) {
+      edit->UserEdit(edit->Model().Type(character), true);
+    }
+  }
+  ProcessEvents();
+}
+
+void Driver::Press(int id, Key key) {
+  Window* control = Reachable(m_dialog, id, "Press");
+  if (control == nullptr) return;
+  control->Focus();
+  PressOn(*control, key);
+}
+
+void Driver::PressOnFocus(Key key) {
+  Window* focus = nullbackend::FocusWindow();
+  if (focus == nullptr || ::RootOf(focus) != ::RootOf(backend::WindowOf(m_dialog.m_hWnd))) {
+    ADD_FAILURE() << "PressOnFocus: nothing in the dialog's window has the focus";
+    return;
+  }
+  PressOn(*focus, key);
+}
+
+bool Driver::HasFocus(int id) const {
+  Window* control = Native(ControlOf(m_dialog, id, "HasFocus"));
+  return control != nullptr && nullbackend::FocusWindow() == control;
+}
+
+void Driver::MoveCaretToEnd(int id) {
+  auto* edit = dynamic_cast<nullbackend::Edit*>(Reachable(m_dialog, id, "MoveCaretToEnd"));
+  if (edit == nullptr) {
+    ADD_FAILURE() << "MoveCaretToEnd(" << id << "): not an edit control";
+    return;
+  }
+  edit->Focus();
+  edit->Model().Move(textbox::Motion::TextEnd, false);
+}
+
+void Driver::Click(int id) {
+  Window* control = Reachable(m_dialog, id, "Click");
+  if (control == nullptr || (control->Style() & WS_DISABLED) != 0) return;
+  // The mouse comes to the control first, as it would under a hand.
+  RouteMouse(*control, WindowMessage::MouseMove);
+  if (TakesFocusOnClick(*control)) control->Focus();
+  RouteMouse(*control, WindowMessage::LButtonDown, [control] { dm::AddClickEvent(*control); });
+  ProcessEvents();
+}
+
+void Driver::Hover(int id) {
+  if (Window* control = Reachable(m_dialog, id, "Hover")) RouteMouse(*control, WindowMessage::MouseMove);
+}
+
+bool Driver::HandCursorOver(int id) const {
+  Window* control = Native(ControlOf(m_dialog, id, "HandCursorOver"));
+  const CWinApp* app = AfxGetApp();
+  return control != nullptr && app != nullptr && control->m_cursor == app->LoadStandardCursor(StandardCursor::Hand);
+}
+
+void Driver::ClickTab(int tabId, int index) {
+  Window* tab = Reachable(m_dialog, tabId, "ClickTab");
+  if (tab == nullptr || tab->AsTabs() == nullptr) return;
+  if (index < 0 || index >= tab->AsTabs()->Count()) {
+    ADD_FAILURE() << "ClickTab(" << tabId << ", " << index << "): no such tab";
+    return;
+  }
+  tab->Focus();
+  dm::AddTabChoiceEvent(*tab, index);
+  ProcessEvents();
+}
+
+// The user opens each pull-down menu on the way (the window hears WM_INITMENUPOPUP),
+// then chooses the item, unless it is disabled.
+void Driver::ChooseMenu(unsigned commandId) {
+  nullbackend::DialogWindow* root = RootOf(m_dialog);
+  std::vector<std::pair<nullbackend::Menu*, int>> path;
+  nullbackend::Menu::Item* item = nullptr;
+  if (root == nullptr || root->menuBar() == nullptr || !FindCommand(*root->menuBar(), commandId, path, item)) {
+    ADD_FAILURE() << "ChooseMenu(" << commandId << "): no menu of the window has this command";
+    return;
+  }
+  for (const auto& [menu, position] : path) {
+    CMenu popup(menu->Handle());
+    RoutedMessage message;
+    message.kind = RouteKind::Message;
+    message.code = WindowMessage::InitMenuPopup;
+    message.popup = &popup;
+    message.index = static_cast<unsigned>(position);
+    nullbackend::RouteOwnMessage(*root, message);
+  }
+  root->m_menuBarOpen = false;
+  if (item->enabled) nullbackend::RouteCommand(*root, static_cast<int>(commandId));
+  ProcessEvents();
+}
+
+void Driver::CloseBox() {
+  nullbackend::DialogWindow* root = RootOf(m_dialog);
+  if (root == nullptr) {
+    ADD_FAILURE() << "CloseBox: the dialog has no window";
+    return;
+  }
+  dm::AddCloseEvent(*root);
+  ProcessEvents();
+}
+
+std::string Driver::Text(int id) const {
+  backend::Window* control = ControlOf(m_dialog, id, "Text");
+  return control != nullptr ? control->Text() : std::string();
+}
+
+bool Driver::IsChecked(int id) const {
+  backend::Window* control = ControlOf(m_dialog, id, "IsChecked");
+  return control != nullptr && control->AsButton() != nullptr && control->AsButton()->Check() == 1;
+}
+
+bool Driver::IsVisible(int id) const {
+  backend::Window* control = ControlOf(m_dialog, id, "IsVisible");
+  return control != nullptr && control->IsVisible();
+}
+
+std::pair<int, int> Driver::Selection(int id) const {
+  backend::Window* control = ControlOf(m_dialog, id, "Selection");
+  return control != nullptr && control->AsEdit() != nullptr ? control->AsEdit()->Selection() : std::pair<int, int>{};
+}
+
+Driver::EditView Driver::View(int id) const {
+  auto* edit = dynamic_cast<nullbackend::Edit*>(Native(ControlOf(m_dialog, id, "View")));
+  if (edit == nullptr || !edit->IsMultiLine()) {
+    ADD_FAILURE() << "View(" << id << "): not a multi-line edit";
+    return {};
+  }
+  const textbox::Model& model = edit->Model();
+  return EditView{model.LineCount(), model.TopLine(), model.VisibleLines(), model.CaretLine(),
+                  (edit->Style() & WS_VSCROLL) != 0 && model.MaxTopLine() > 0};
+}
+
+void Driver::ProcessEvents() { nullbackend::ProcessEvents(); }
+
+std::string Driver::ClipboardText() { return nullbackend::TheClipboard().text.value_or(std::string()); }
+
+void Driver::SetClipboardText(const std::string& text) { nullbackend::TheClipboard() = {text, false}; }
+
+void Driver::SetClipboardImage() { nullbackend::TheClipboard() = {std::nullopt, true}; }
