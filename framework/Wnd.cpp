@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "framework/backend/Backend.h"
 #include "framework/testing/Hooks.h"
@@ -291,6 +293,53 @@ LResult NotifyDialog(const backend::Window& control, unsigned code) {
   if (CDialog* dialog = DialogOf(control)) dialog->RouteNotify(control.Id(), code, &result);
   return result;
 }
+
+namespace {
+
+struct MessageContext {
+  backend::Window* window;
+  unsigned code;
+  const std::function<void()>* defaultProcessing;
+  bool defaultDone;
+};
+
+std::vector<MessageContext*>& Contexts() {
+  static std::vector<MessageContext*> contexts;
+  return contexts;
+}
+
+}  // namespace
+
+bool RouteOwnMessage(backend::Window& window, RoutedMessage& message, const std::function<void()>& defaultProcessing) {
+  CWnd* attached = window.Attached();
+  if (attached == nullptr) {
+    if (defaultProcessing) defaultProcessing();
+    return false;
+  }
+  MessageContext context{&window, message.code, &defaultProcessing, false};
+  Contexts().push_back(&context);
+  struct Pop {
+    ~Pop() { Contexts().pop_back(); }
+  } pop;
+  const bool handled = attached->Dispatch(message);
+  if (!handled && !context.defaultDone) {
+    context.defaultDone = true;
+    if (defaultProcessing) defaultProcessing();
+  }
+  return handled;
+}
+
+void RunDefaultProcessing(const backend::Window& window) {
+  if (Contexts().empty()) return;
+  MessageContext& context = *Contexts().back();
+  if (context.window != &window || context.defaultDone) return;
+  context.defaultDone = true;
+  if (*context.defaultProcessing) (*context.defaultProcessing)();
+}
+
+backend::Window* CurrentMessageWindow() { return Contexts().empty() ? nullptr : Contexts().back()->window; }
+
+unsigned CurrentMessageCode() { return Contexts().empty() ? 0 : Contexts().back()->code; }
 
 WindowHandle ModalOwnerFor(WindowHandle window) {
   if (window == nullptr) {

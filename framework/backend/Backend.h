@@ -40,11 +40,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/MessageMap.h"
 #include "framework/Types.h"
 
 class CDialog;
@@ -332,6 +334,18 @@ CDialog* DialogOf(const backend::Window& control);
 // Sends a control's notification (EN_CHANGE, TCN_SELCHANGE, ...) to its dialog's map, as
 // the control's WM_COMMAND or WM_NOTIFY would; returns the handler's answer (0 for none).
 LResult NotifyDialog(const backend::Window& control, unsigned code);
+
+// A window's own message (WM_PAINT, the mouse, keys, the focus) to its attached CWnd,
+// for a backend whose toolkit has no window procedure of its own to go on to: the
+// handler's Default(), or no handler, runs `defaultProcessing`, once. Returns whether a
+// handler ran. A backend's Window::Default() calls RunDefaultProcessing.
+bool RouteOwnMessage(backend::Window& window, RoutedMessage& message,
+                     const std::function<void()>& defaultProcessing = {});
+void RunDefaultProcessing(const backend::Window& window);
+// The window whose own message is being handled now, and that message's code; null
+// and 0 for none.
+backend::Window* CurrentMessageWindow();
+unsigned CurrentMessageCode();
 
 // The owner of a modal window (a dialog, a message box, a file dialog) opened on
 // behalf of `window`: its top-level window; for none, the main window's, or else the

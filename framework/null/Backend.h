@@ -94,13 +94,6 @@ class Window : public backend::Window {
   CWnd* m_attached = nullptr;
 };
 
-// Routes the window's own message to its attached CWnd: the handler's Default(), or
-// no handler, runs `defaultProcessing`. Returns whether a handler ran.
-bool RouteOwnMessage(Window& window, RoutedMessage& message, const std::function<void()>& defaultProcessing = {});
-// The window whose own message is being handled now, and that message, or null.
-Window* CurrentMessageWindow();
-unsigned CurrentMessageCode();
-
 // The keyboard focus, and the windows waiting to be painted.
 Window*& FocusWindow();
 // Paints what waits and runs the commands posted, in order, until none is left.

@@ -116,7 +116,7 @@ CursorHandle SetCursor(CursorHandle cursor) {
   const CursorHandle previous = current;
   current = cursor;
   // It shows over the window whose message is being handled.
-  if (nullbackend::Window* window = nullbackend::CurrentMessageWindow()) window->m_cursor = cursor;
+  if (auto* window = static_cast<nullbackend::Window*>(CurrentMessageWindow())) window->m_cursor = cursor;
   return previous;
 }
 
@@ -201,8 +201,7 @@ FontDescription CFont::GetDescription() const {
 
 CPaintDC::CPaintDC(CWnd* window) {
   nullbackend::Window* w = window != nullptr ? nullbackend::Window::From(window->m_hWnd) : nullptr;
-  if (w != nullptr && nullbackend::CurrentMessageWindow() == w &&
-      nullbackend::CurrentMessageCode() == WindowMessage::Paint) {
+  if (w != nullptr && CurrentMessageWindow() == w && CurrentMessageCode() == WindowMessage::Paint) {
     m_native = new PaintState;
   }
 }

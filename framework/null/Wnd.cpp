@@ -22,18 +22,6 @@ std::unordered_set<const Window*>& Live() {
   return windows;
 }
 
-struct MessageContext {
-  Window* window;
-  unsigned code;
-  const std::function<void()>* defaultProcessing;
-  bool defaultDone;
-};
-
-std::vector<MessageContext*>& Contexts() {
-  static std::vector<MessageContext*> contexts;
-  return contexts;
-}
-
 std::vector<WindowHandle>& PendingPaints() {
   static std::vector<WindowHandle> paints;
   return paints;
@@ -133,35 +121,11 @@ bool Window::Attach(CWnd* wnd) {
 }
 
 LResult Window::Default() {
-  if (Contexts().empty()) return 0;
-  MessageContext& context = *Contexts().back();
-  if (context.window != this || context.defaultDone) return 0;
-  context.defaultDone = true;
-  if (*context.defaultProcessing) (*context.defaultProcessing)();
+  RunDefaultProcessing(*this);
   return 0;
 }
 
 void Window::PostCommand(int commandId) { PostedCommands().push_back({Handle(), commandId}); }
-
-bool RouteOwnMessage(Window& window, RoutedMessage& message, const std::function<void()>& defaultProcessing) {
-  CWnd* attached = window.Attached();
-  if (attached == nullptr) {
-    if (defaultProcessing) defaultProcessing();
-    return false;
-  }
-  MessageContext context{&window, message.code, &defaultProcessing, false};
-  Contexts().push_back(&context);
-  struct Pop {
-    ~Pop() { Contexts().pop_back(); }
-  } pop;
-  const bool handled = attached->Dispatch(message);
-  if (!handled && !context.defaultDone && defaultProcessing) defaultProcessing();
-  return handled;
-}
-
-Window* CurrentMessageWindow() { return Contexts().empty() ? nullptr : Contexts().back()->window; }
-
-unsigned CurrentMessageCode() { return Contexts().empty() ? 0 : Contexts().back()->code; }
 
 Window*& FocusWindow() {
   static Window* focus = nullptr;

@@ -133,17 +133,8 @@ class Window : public backend::Window {
   WindowKind m_kind;
 };
 
-// A window's own message that its attached CWnd may handle (WM_PAINT, WM_MOUSEMOVE,
-// ...). Runs `defaultProcessing` when no handler runs, or when the handler calls
-// CWnd::Default(). Returns whether a handler ran.
-bool RouteOwnMessage(Window& window, RoutedMessage& message,
-                     const std::function<void()>& defaultProcessing);
-// The widget whose own message is being handled now, or null.
+// The widget whose own message is being handled now (RouteOwnMessage), or null.
 QWidget* CurrentMessageWidget();
-// Kind of the message being handled now (WindowMessage::Paint, ...), or 0.
-unsigned CurrentMessageCode();
-// Runs the default processing of the message being handled, once.
-void RunDefaultProcessing();
 
 class DialogWindow : public Window {
  public:

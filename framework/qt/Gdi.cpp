@@ -79,7 +79,7 @@ FontDescription CFont::GetDescription() const {
 CPaintDC::CPaintDC(CWnd* window) {
   qtbackend::Window* w = window != nullptr ? qtbackend::Window::From(window->m_hWnd) : nullptr;
   if (w != nullptr && qtbackend::CurrentMessageWidget() == w->widget() &&
-      qtbackend::CurrentMessageCode() == WindowMessage::Paint) {
+      CurrentMessageCode() == WindowMessage::Paint) {
     m_native = new PaintState(w->widget());
   }
 }

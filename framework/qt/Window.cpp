@@ -29,18 +29,6 @@ QHash<const QWidget*, Window*>& Registry() {
   return windows;
 }
 
-struct MessageContext {
-  QWidget* widget;
-  unsigned code;
-  const std::function<void()>* defaultProcessing;
-  bool defaultDone;
-};
-
-std::vector<MessageContext*>& Contexts() {
-  static std::vector<MessageContext*> contexts;
-  return contexts;
-}
-
 // The 52 letters whose average width is the horizontal dialog base unit.
 const QString kBaseUnitLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 
@@ -79,36 +67,6 @@ DialogWindow* Window::Dialog() const {
 
 void Window::NotifyParent(unsigned code) const { NotifyDialog(*this, code); }
 
-bool RouteOwnMessage(Window& window, RoutedMessage& message,
-                     const std::function<void()>& defaultProcessing) {
-  if (window.m_attached == nullptr) {
-    defaultProcessing();
-    return false;
-  }
-  MessageContext context{window.widget(), message.code, &defaultProcessing, false};
-  Contexts().push_back(&context);
-  struct Pop {
-    ~Pop() { Contexts().pop_back(); }
-  } pop;
-  const bool handled = window.m_attached->Dispatch(message);
-  if (!handled && !context.defaultDone) {
-    context.defaultDone = true;
-    defaultProcessing();
-  }
-  return handled;
-}
-
-QWidget* CurrentMessageWidget() { return Contexts().empty() ? nullptr : Contexts().back()->widget; }
-
-unsigned CurrentMessageCode() { return Contexts().empty() ? 0 : Contexts().back()->code; }
-
-void RunDefaultProcessing() {
-  if (Contexts().empty()) return;
-  MessageContext& context = *Contexts().back();
-  if (context.defaultDone) return;
-  context.defaultDone = true;
-  (*context.defaultProcessing)();
-}
 
 // ---- dialogs ----------------------------------------------------------------------
 

@@ -103,8 +103,13 @@ bool Window::Attach(CWnd* wnd) {
 }
 
 LResult Window::Default() {
-  RunDefaultProcessing();
+  RunDefaultProcessing(*this);
   return 0;
+}
+
+QWidget* CurrentMessageWidget() {
+  auto* window = static_cast<Window*>(CurrentMessageWindow());
+  return window != nullptr ? window->widget() : nullptr;
 }
 
 void Window::EraseIconBackground(CPaintDC& dc) {

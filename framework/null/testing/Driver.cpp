@@ -96,7 +96,7 @@ bool StaticKey(Window& control, Key key) {
   message.kind = RouteKind::Message;
   message.code = WindowMessage::KeyDown;
   message.key = virtualKey;
-  return nullbackend::RouteOwnMessage(control, message);
+  return RouteOwnMessage(control, message);
 }
 
 void PressOn(Window& focus, Key key) {
@@ -123,7 +123,7 @@ void RouteMouse(Window& control, unsigned code, const std::function<void()>& def
   message.flags = code == WindowMessage::LButtonDown ? MK_LBUTTON : 0;
   const CRect client = control.ClientRect();
   message.point = CPoint{(client.Width() - 1) / 2, (client.Height() - 1) / 2};
-  nullbackend::RouteOwnMessage(control, message, defaultProcessing);
+  RouteOwnMessage(control, message, defaultProcessing);
 }
 
 bool TakesFocusOnClick(const Window& control) {
@@ -268,7 +268,7 @@ void Driver::ChooseMenu(unsigned commandId) {
     message.code = WindowMessage::InitMenuPopup;
     message.popup = &popup;
     message.index = static_cast<unsigned>(position);
-    nullbackend::RouteOwnMessage(*root, message);
+    RouteOwnMessage(*root, message);
   }
   root->m_menuBarOpen = false;
   if (item->enabled) nullbackend::RouteCommand(*root, static_cast<int>(commandId));
