@@ -65,8 +65,11 @@ void BM_CodesSize(benchmark::State& state, Sample sample) {
 
 // A keystroke in the middle of 10 MB of mixed text, typed and taken back in turn (two
 // reconversions an iteration): by ReconvertCodes, which counts the codes before the
-// change, and by a CodesIndex. Only the codes are reconverted; the texts are made once.
-void BM_Keystroke(benchmark::State& state, bool indexed) {
+// change, by a CodesIndex given the new text, and by one given the old text and the
+// inserted bytes. Only the codes are reconverted; the texts are made once.
+enum class KeystrokeBy { kReconvertCodes, kIndex, kIndexInPieces };
+
+void BM_Keystroke(benchmark::State& state, KeystrokeBy by) {
   static const std::string before = bench::MixedText(10 << 20);
   static const std::string after = [] {
     std::string text = before;
@@ -84,13 +87,21 @@ void BM_Keystroke(benchmark::State& state, bool indexed) {
   const std::size_t codesBefore = codes.size();
   const std::size_t codesAfter = CodesSize(after);
   std::string piece;
+  const std::string_view inserted = std::string_view(after).substr(typed.at, typed.inserted);
   for (auto _ : state) {
-    if (indexed) {
-      benchmark::DoNotOptimize(index.Reconvert(before, after, typed, piece));
-      benchmark::DoNotOptimize(index.Reconvert(after, before, takenBack, piece));
-    } else {
-      benchmark::DoNotOptimize(ReconvertCodes(before, after, typed, codesBefore, piece));
-      benchmark::DoNotOptimize(ReconvertCodes(after, before, takenBack, codesAfter, piece));
+    switch (by) {
+      case KeystrokeBy::kReconvertCodes:
+        benchmark::DoNotOptimize(ReconvertCodes(before, after, typed, codesBefore, piece));
+        benchmark::DoNotOptimize(ReconvertCodes(after, before, takenBack, codesAfter, piece));
+        break;
+      case KeystrokeBy::kIndex:
+        benchmark::DoNotOptimize(index.Reconvert(before, after, typed, piece));
+        benchmark::DoNotOptimize(index.Reconvert(after, before, takenBack, piece));
+        break;
+      case KeystrokeBy::kIndexInPieces:
+        benchmark::DoNotOptimize(index.Reconvert(before, typed, inserted, piece));
+        benchmark::DoNotOptimize(index.Reconvert(after, takenBack, "", piece));
+        break;
     }
   }
 }
@@ -152,5 +163,9 @@ BENCHMARK_TEMPLATE(BM_LetterCase, LowerLetters)->Name("LowerLetters/mixed");
 BENCHMARK_TEMPLATE(BM_LetterCase, UpperLetters)->Name("UpperLetters/mixed");
 BENCHMARK_TEMPLATE(BM_LetterCase, SwapLetters)->Name("SwapLetters/mixed");
 BENCHMARK(BM_LetterCaseKept)->Name("SwapLetters/mixed/kept");
-BENCHMARK_CAPTURE(BM_Keystroke, counted, false)->Name("Keystroke/10MB/middle/ReconvertCodes")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Keystroke, indexed, true)->Name("Keystroke/10MB/middle/CodesIndex")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Keystroke, counted, KeystrokeBy::kReconvertCodes)
+    ->Name("Keystroke/10MB/middle/ReconvertCodes")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Keystroke, indexed, KeystrokeBy::kIndex)
+    ->Name("Keystroke/10MB/middle/CodesIndex")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Keystroke, inPieces, KeystrokeBy::kIndexInPieces)
+    ->Name("Keystroke/10MB/middle/CodesIndexInPieces")->Unit(benchmark::kMicrosecond);

@@ -165,8 +165,12 @@ decltype(auto) WithCodeWriter(Convert convert) {
 
 // ---- Reconverting after a change -----------------------------------------------------
 
+// The helpers below take a text as anything with size() and [] of bytes: a string_view,
+// or a text that a change makes of another without its being made in one piece.
+
 // The boundary after the character that starts at the boundary `p` of `text`.
-inline std::size_t NextBoundary(std::string_view text, std::size_t p) {
+template <class Text>
+std::size_t NextBoundary(const Text& text, std::size_t p) {
   return static_cast<unsigned char>(text[p]) < 0x80 ? p + 1 : std::min(p + 2, text.size());
 }
 
@@ -176,7 +180,8 @@ inline std::size_t NextBoundary(std::string_view text, std::size_t p) {
 // byte up to `at` is 0x80 or above, so they pair up in turn, lead and trail. A floor
 // near `at` keeps the scan short in text without single bytes, such as Chinese in
 // double-byte punctuation.
-inline std::size_t BoundaryBefore(std::string_view text, std::size_t at, std::size_t floor = 0) {
+template <class Text>
+std::size_t BoundaryBefore(const Text& text, std::size_t at, std::size_t floor = 0) {
   std::size_t start = at;
   while (start > floor && static_cast<unsigned char>(text[start - 1]) >= 0x80) --start;
   return start + ((at - start) & ~std::size_t{1});
@@ -187,10 +192,9 @@ inline std::size_t BoundaryBefore(std::string_view text, std::size_t at, std::si
 // `from`, the first boundaries of the two that lie at the same distance into the
 // unchanged rest. Returns them, in the old text and in the new one. At the latest that
 // is the end of both.
-inline std::pair<std::size_t, std::size_t> PairingLinesUp(std::string_view oldText,
-                                                   std::string_view newText,
-                                                   const TextChange& change,
-                                                   std::size_t from) {
+template <class NewText>
+std::pair<std::size_t, std::size_t> PairingLinesUp(std::string_view oldText, const NewText& newText,
+                                                   const TextChange& change, std::size_t from) {
   const std::size_t oldRest = change.at + change.removed;
   const std::size_t newRest = change.at + change.inserted;
   // Each walk may start at the boundary before the rest, found without walking the

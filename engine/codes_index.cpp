@@ -21,63 +21,36 @@ constexpr std::size_t kBlockSize = 4096;
 constexpr std::size_t kMaxBlock = 2 * kBlockSize;
 constexpr std::size_t kMinBlock = kBlockSize / 4;
 
-// The lowest set bit of k: the number of blocks that element k of a Fenwick tree sums.
-constexpr std::size_t LowBit(std::size_t k) { return k & (~k + 1); }
+// The text that a change makes of `old`: its bytes [at, at + removed) replaced by
+// `inserted`, read in place.
+struct ChangedText {
+  std::string_view old;
+  std::string_view inserted;
+  std::size_t at;
+  std::size_t removed;
+
+  std::size_t size() const { return old.size() - removed + inserted.size(); }
+  char operator[](std::size_t p) const {
+    if (p < at) return old[p];
+    if (p - at < inserted.size()) return inserted[p - at];
+    return old[p - inserted.size() + removed];
+  }
+  // Its bytes [from, to), made.
+  void CopyTo(std::size_t from, std::size_t to, std::string& bytes) const {
+    bytes.clear();
+    bytes.reserve(to - from);
+    const std::size_t insertedEnd = at + inserted.size();
+    if (from < at) bytes.append(old, from, std::min(to, at) - from);
+    if (to > at && from < insertedEnd)
+      bytes.append(inserted, std::max(from, at) - at, std::min(to, insertedEnd) - std::max(from, at));
+    if (to > insertedEnd) {
+      const std::size_t first = std::max(from, insertedEnd);
+      bytes.append(old, first - inserted.size() + removed, to - first);
+    }
+  }
+};
 
 }  // namespace
-
-void CodesIndex::Clear() {
-  blocks_.clear();
-  bytesTree_.clear();
-  codesTree_.clear();
-  textSize_ = 0;
-  codesSize_ = 0;
-}
-
-void CodesIndex::SetBlocks(std::vector<Block> blocks) {
-  std::vector<std::size_t> bytesTree(blocks.size() + 1, 0);
-  std::vector<std::size_t> codesTree(blocks.size() + 1, 0);
-  for (std::size_t k = 1; k <= blocks.size(); ++k) {
-    bytesTree[k] += blocks[k - 1].bytes;
-    codesTree[k] += blocks[k - 1].codes;
-    if (const std::size_t parent = k + LowBit(k); parent <= blocks.size()) {
-      bytesTree[parent] += bytesTree[k];
-      codesTree[parent] += codesTree[k];
-    }
-  }
-  blocks_ = std::move(blocks);
-  bytesTree_ = std::move(bytesTree);
-  codesTree_ = std::move(codesTree);
-}
-
-void CodesIndex::AddToBlock(std::size_t block, std::size_t bytes, std::size_t codes) {
-  // The sizes change by `bytes` and `codes`, added modulo 2^N as they may be negative.
-  blocks_[block].bytes += bytes;
-  blocks_[block].codes += codes;
-  for (std::size_t k = block + 1; k < bytesTree_.size(); k += LowBit(k)) {
-    bytesTree_[k] += bytes;
-    codesTree_[k] += codes;
-  }
-}
-
-CodesIndex::Place CodesIndex::BlockHolding(std::size_t at) const {
-  if (blocks_.empty()) return {0, 0, 0};
-  // The last block for the text's end.
-  if (at >= textSize_) at = textSize_ - 1;
-  // Down the tree: the most blocks whose bytes in all are at most `at`.
-  std::size_t step = 1;
-  while (step * 2 <= blocks_.size()) step *= 2;
-  Place place{0, 0, 0};
-  for (; step != 0; step /= 2) {
-    const std::size_t next = place.block + step;
-    if (next <= blocks_.size() && place.start + bytesTree_[next] <= at) {
-      place.block = next;
-      place.start += bytesTree_[next];
-      place.codesBefore += codesTree_[next];
-    }
-  }
-  return place;
-}
 
 void CodesIndex::Convert(std::string_view input, std::string& codes) {
   Convert(input, CodeRadix(g_codeRadix), g_separator, codes);
@@ -88,7 +61,7 @@ void CodesIndex::Convert(std::string_view input, int radix, std::string_view sep
   std::string newSeparator(separator);
   WithCodeWriter(radix, newSeparator, [&](const auto& writer) {
     const std::size_t size = writer.SizeOf(input, 0, input.size());
-    std::vector<Block> blocks;
+    std::vector<BlockSums::Block> blocks;
     blocks.reserve(input.size() / kBlockSize + 1);
     // The codes are written a block at a time, each block ending at the character
     // boundary where the writer stops.
@@ -103,83 +76,122 @@ void CodesIndex::Convert(std::string_view input, int radix, std::string_view sep
       blocks.push_back({place - start, static_cast<std::size_t>(out - blockOut)});
     }
     codes.resize(size);
-    SetBlocks(std::move(blocks));
-    textSize_ = input.size();
-    codesSize_ = size;
+    blocks_.Assign(std::move(blocks));
   });
   radix_ = radix;
   separator_ = std::move(newSeparator);
 }
 
 std::size_t CodesIndex::CodesAt(std::string_view text, std::size_t boundary) const {
-  const Place place = BlockHolding(boundary);
-  return place.codesBefore + WithCodeWriter(radix_, separator_, [&](const auto& writer) {
-           return writer.SizeOf(text, place.start, boundary);
+  const BlockSums::Place place = blocks_.HoldingText(boundary);
+  return place.result + WithCodeWriter(radix_, separator_, [&](const auto& writer) {
+           return writer.SizeOf(text, place.text, boundary);
          });
+}
+
+std::size_t CodesIndex::TextAt(std::string_view text, std::size_t codesOffset) const {
+  if (codesOffset >= blocks_.ResultSize()) return text.size();
+  const BlockSums::Place place = blocks_.HoldingResult(codesOffset);
+  return WithCodeWriter(radix_, separator_, [&](const auto& writer) {
+    // The block's characters in turn, until one whose codes reach past the offset.
+    const std::size_t end = place.text + blocks_[place.block].text;
+    std::size_t codes = place.result;
+    std::size_t at = place.text;
+    while (at < end) {
+      const std::size_t next = NextBoundary(text, at);
+      codes += writer.SizeOf(text, at, next);
+      if (codes > codesOffset) break;
+      at = next;
+    }
+    return at;
+  });
 }
 
 CodesChange CodesIndex::Reconvert(std::string_view oldText, std::string_view newText, const TextChange& change,
                                   std::string& codes) {
-  if (oldText.size() != textSize_) throw std::logic_error("CodesIndex: not the text it answers for");
+  return ReconvertIn(oldText, change, newText,
+                     [&](std::size_t from, std::size_t to) { return newText.substr(from, to - from); }, codes);
+}
+
+CodesChange CodesIndex::Reconvert(std::string_view oldText, const TextChange& change, std::string_view inserted,
+                                  std::string& codes) {
+  if (change.at > oldText.size() || change.removed > oldText.size() - change.at ||
+      change.inserted != inserted.size())
+    throw std::logic_error("CodesIndex: the change does not fit its texts");
+  const ChangedText newText{oldText, inserted, change.at, change.removed};
+  std::string window;
+  return ReconvertIn(oldText, change, newText,
+                     [&](std::size_t from, std::size_t to) {
+                       newText.CopyTo(from, to, window);
+                       return std::string_view(window);
+                     },
+                     codes);
+}
+
+// The reconversion on the new text `newText` (read a byte at a time), whose bytes
+// [from, to) around the change `window(from, to)` gives in one piece for the writer.
+template <class NewText, class Window>
+CodesChange CodesIndex::ReconvertIn(std::string_view oldText, const TextChange& change, const NewText& newText,
+                                    Window window, std::string& codes) {
+  if (oldText.size() != blocks_.TextSize()) throw std::logic_error("CodesIndex: not the text it answers for");
   return WithCodeWriter(radix_, separator_, [&](const auto& writer) {
     // The block that holds the change's start (the last one at the text's end) starts at
     // a boundary of both texts: the boundary before the change is found from there.
-    const Place first = BlockHolding(change.at);
-    const std::size_t from = BoundaryBefore(newText, change.at, first.start);
+    const BlockSums::Place first = blocks_.HoldingText(change.at);
+    const std::size_t from = BoundaryBefore(newText, change.at, first.text);
     const auto [oldEnd, newEnd] = PairingLinesUp(oldText, newText, change, from);
-    const std::size_t codesFrom = first.codesBefore + writer.SizeOf(oldText, first.start, from);
+    const std::size_t codesFrom = first.result + writer.SizeOf(oldText, first.text, from);
     const std::size_t removed = writer.SizeOf(oldText, from, oldEnd);
-    const std::size_t size = writer.SizeOf(newText, from, newEnd);
-    if (size > kMaxResultSize - (codesSize_ - removed)) throw ResultTooLong();
 
     // The blocks the change touches: from the first to the one that holds the last old
-    // byte made again. Their bytes and codes after the change, which ends where the
-    // pairing lines up again: what lies after it is the same in both texts.
-    const Place last = oldEnd > first.start ? BlockHolding(oldEnd - 1) : first;
-    std::size_t count = blocks_.empty() ? 0 : last.block - first.block + 1;
-    const std::size_t oldEndOfBlocks = blocks_.empty() ? 0 : last.start + blocks_[last.block].bytes;
-    std::size_t bytes = oldEndOfBlocks - first.start + newText.size() - oldText.size();
-    std::size_t blockCodes =
-        (blocks_.empty() ? 0 : last.codesBefore + blocks_[last.block].codes - first.codesBefore) - removed + size;
-
-    WriteCodes(writer, newText, from, newEnd, size, codes);
-    textSize_ = newText.size();
-    codesSize_ = codesSize_ - removed + size;
-
-    // One block shrunk small takes in the next.
-    if (bytes < kMinBlock && first.block + count < blocks_.size()) {
-      bytes += blocks_[first.block + count].bytes;
-      blockCodes += blocks_[first.block + count].codes;
+    // byte made again, and the next too where they would make a block shrunk small.
+    // Their bytes and codes after the change, which ends where the pairing lines up
+    // again: what lies after it is the same in both texts.
+    const std::size_t blockCount = blocks_.Count();
+    const BlockSums::Place last = oldEnd > first.text ? blocks_.HoldingText(oldEnd - 1) : first;
+    std::size_t count = blockCount == 0 ? 0 : last.block - first.block + 1;
+    const std::size_t oldBlocksEnd = blockCount == 0 ? 0 : last.text + blocks_[last.block].text;
+    std::size_t bytes = oldBlocksEnd - first.text + newText.size() - oldText.size();
+    std::size_t blockCodes = blockCount == 0 ? 0 : last.result + blocks_[last.block].result - first.result;
+    if (bytes < kMinBlock && first.block + count < blockCount) {
+      bytes += blocks_[first.block + count].text;
+      blockCodes += blocks_[first.block + count].result;
       ++count;
     }
+
+    // The new text from the first block's start to past what is written and counted:
+    // the codes up to where the pairing lines up, the blocks to their end, and the byte
+    // after, which a lead at the end pairs with.
+    const std::size_t base = first.text;
+    const std::size_t windowEnd = std::min(newText.size(), std::max(newEnd, base + bytes) + 1);
+    const std::string_view near = window(base, windowEnd);
+    const std::size_t size = writer.SizeOf(near, from - base, newEnd - base);
+    if (size > kMaxResultSize - (blocks_.ResultSize() - removed)) throw ResultTooLong();
+    blockCodes = blockCodes - removed + size;
+    WriteCodes(writer, near, from - base, newEnd - base, size, codes);
+
     if (count == 1 && bytes != 0 && bytes <= kMaxBlock) {
-      // A keystroke: one block changes its sizes, and the tree its sums.
-      AddToBlock(first.block, bytes - blocks_[first.block].bytes, blockCodes - blocks_[first.block].codes);
+      // A keystroke: one block changes its sizes, and the trees their sums.
+      blocks_.Add(first.block, bytes - blocks_[first.block].text, blockCodes - blocks_[first.block].result);
       return CodesChange{codesFrom, removed};
     }
     // The blocks in their place, blocks of kBlockSize or so cut at boundaries of the
     // new text, each of its codes counted, the last taking what is left.
-    std::vector<Block> replaced;
     try {
-      std::size_t start = first.start;
-      const std::size_t end = first.start + bytes;
+      std::vector<BlockSums::Block> replaced;
+      std::size_t start = 0;
       std::size_t codesLeft = blockCodes;
-      while (end - start > kMaxBlock) {
-        const std::size_t cut = BoundaryBefore(newText, start + kBlockSize, start);
-        const std::size_t cutCodes = writer.SizeOf(newText, start, cut);
+      while (bytes - start > kMaxBlock) {
+        const std::size_t cut = BoundaryBefore(near, start + kBlockSize, start);
+        const std::size_t cutCodes = writer.SizeOf(near, start, cut);
         replaced.push_back({cut - start, cutCodes});
         codesLeft -= cutCodes;
         start = cut;
       }
-      if (end != start) replaced.push_back({end - start, codesLeft});
-      std::vector<Block> blocks;
-      blocks.reserve(blocks_.size() - count + replaced.size());
-      blocks.insert(blocks.end(), blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(first.block));
-      blocks.insert(blocks.end(), replaced.begin(), replaced.end());
-      blocks.insert(blocks.end(), blocks_.begin() + static_cast<std::ptrdiff_t>(first.block + count), blocks_.end());
-      SetBlocks(std::move(blocks));
+      if (bytes != start) replaced.push_back({bytes - start, codesLeft});
+      blocks_.Replace(first.block, count, replaced);
     } catch (...) {
-      Clear();
+      blocks_.Clear();
       throw;
     }
     return CodesChange{codesFrom, removed};

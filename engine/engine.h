@@ -119,16 +119,69 @@ CodesChange ReconvertCodes(std::string_view oldText, std::string_view newText,
                            const TextChange& change, std::size_t oldCodesSize,
                            std::string& codes);
 
+// ---- Sums over the blocks of a text -------------------------------------------------
+// A text cut into blocks, each with its size in the text and the size of what a
+// conversion made of it (its codes, say), and the sums of both over the blocks before
+// each block, kept in two Fenwick trees: finding the block that holds a place of the
+// text or of the result, and changing one block's sizes, take O(log blocks); putting
+// blocks in the place of others, O(blocks). Blocks keep sizes, not places, so that a
+// change of one moves nothing after it.
+
+class BlockSums {
+ public:
+  struct Block {
+    std::size_t text = 0;
+    std::size_t result = 0;
+  };
+  // Where a block lies: its index, and where it starts in the text and in the result.
+  struct Place {
+    std::size_t block = 0;
+    std::size_t text = 0;
+    std::size_t result = 0;
+  };
+
+  void Assign(std::vector<Block> blocks);
+  void Clear() { Assign({}); }
+
+  std::size_t Count() const { return blocks_.size(); }
+  const Block& operator[](std::size_t block) const { return blocks_[block]; }
+  std::size_t TextSize() const { return textSize_; }
+  std::size_t ResultSize() const { return resultSize_; }
+
+  // The block that holds the text's byte `at`, or the result's: the last block where
+  // `at` is the end or beyond it; {0, 0, 0} where there are no blocks. Of blocks that
+  // start at the same place (one of them empty) the last.
+  Place HoldingText(std::size_t at) const { return Holding(at, textTree_, resultTree_, false); }
+  Place HoldingResult(std::size_t at) const { return Holding(at, resultTree_, textTree_, true); }
+
+  // Adds `text` and `result` to the sizes of block `block`, each modulo 2^N, so that
+  // either may be a negative number.
+  void Add(std::size_t block, std::size_t text, std::size_t result);
+
+  // `blocks` in the place of the `count` blocks from `first`.
+  void Replace(std::size_t first, std::size_t count, const std::vector<Block>& blocks);
+
+ private:
+  Place Holding(std::size_t at, const std::vector<std::size_t>& by, const std::vector<std::size_t>& other,
+                bool byResult) const;
+
+  std::vector<Block> blocks_;
+  // Element k sums the blocks (k - (k & -k), k], k from 1.
+  std::vector<std::size_t> textTree_{0};
+  std::vector<std::size_t> resultTree_{0};
+  std::size_t textSize_ = 0;
+  std::size_t resultSize_ = 0;
+};
+
 // ---- Where the codes of a text's blocks begin ------------------------------------------
 // ReconvertCodes must learn where in the codes the change's characters begin, and counts
 // the codes before it: on a text of megabytes that pass, not the change, is what a
 // keystroke costs. A CodesIndex made with the codes keeps, for blocks of about 4 KB of
 // the text, each starting at a character boundary, how many bytes of text and of codes
-// each holds, summed in a Fenwick tree; it finds a change's block and the codes before
-// it in O(log blocks), and after the change replaces only the blocks the change touched,
+// each holds (BlockSums); it finds a change's block and the codes before it in
+// O(log blocks), and after the change replaces only the blocks the change touched,
 // splitting one that grew past 8 KB and joining one that shrank below 1 KB with the
-// next. The blocks after a change keep their sizes, not their places, so nothing after
-// it moves. A keystroke anywhere then costs what it changes, and the block around it.
+// next. A keystroke anywhere then costs what it changes, and the block around it.
 
 class CodesIndex {
  public:
@@ -145,44 +198,39 @@ class CodesIndex {
   // then answers for `newText`. Throws ResultTooLong as ReconvertCodes does, and
   // std::logic_error where `oldText` is not as long as the text the index answers for;
   // either leaves the index as it was. After any other exception (std::bad_alloc) the
-  // index answers for no text: Convert again.
+  // index answers for the empty text (TextSize() is 0): Convert again.
   CodesChange Reconvert(std::string_view oldText, std::string_view newText, const TextChange& change,
+                        std::string& codes);
+  // The same where the new text is `oldText` with its bytes [at, at + removed) replaced
+  // by `inserted` (change.inserted bytes), for a caller that does not hold the new text
+  // in one piece: only the new text around the change is made, as far as the pairing
+  // lines up again and the touched blocks reach. Throws std::logic_error also where the
+  // change does not fit `oldText` or `inserted`.
+  CodesChange Reconvert(std::string_view oldText, const TextChange& change, std::string_view inserted,
                         std::string& codes);
 
   // Where in the codes those of the character that starts at `boundary` begin: a
   // character boundary of `text`, the text the index answers for, or its end.
   std::size_t CodesAt(std::string_view text, std::size_t boundary) const;
+  // The way back: the character boundary of `text` where the character whose codes hold
+  // the codes' byte `codesOffset` starts; the text's end for the codes' end or beyond.
+  std::size_t TextAt(std::string_view text, std::size_t codesOffset) const;
 
   // The sizes of the text the index answers for and of its codes.
-  std::size_t TextSize() const { return textSize_; }
-  std::size_t CodesSize() const { return codesSize_; }
+  std::size_t TextSize() const { return blocks_.TextSize(); }
+  std::size_t CodesSize() const { return blocks_.ResultSize(); }
 
   // Answers for the empty text.
-  void Clear();
+  void Clear() { blocks_.Clear(); }
 
  private:
-  struct Block {
-    std::size_t bytes;
-    std::size_t codes;
-  };
-  struct Place {
-    std::size_t block;        // its index, or blocks_.size() past the last
-    std::size_t start;        // where in the text it starts
-    std::size_t codesBefore;  // the codes of the blocks before it
-  };
-
-  Place BlockHolding(std::size_t at) const;
-  void AddToBlock(std::size_t block, std::size_t bytes, std::size_t codes);
-  void SetBlocks(std::vector<Block> blocks);
+  template <class NewText, class Window>
+  CodesChange ReconvertIn(std::string_view oldText, const TextChange& change, const NewText& newText,
+                          Window window, std::string& codes);
 
   int radix_ = 16;
   std::string separator_ = ",";
-  std::vector<Block> blocks_;
-  // Fenwick trees over blocks_: element k holds the sums of the blocks (k - (k & -k), k].
-  std::vector<std::size_t> bytesTree_;
-  std::vector<std::size_t> codesTree_;
-  std::size_t textSize_ = 0;
-  std::size_t codesSize_ = 0;
+  BlockSums blocks_;
 };
 
 // LowerLetters, UpperLetters or SwapLetters of `input` as `caseMode` names them (0, 1,

@@ -11,6 +11,44 @@
 
 namespace {
 
+// The block that holds each place of the text and of the result, by the sums in the
+// trees against the blocks counted one by one: after they are set, after one block
+// changes, with empty blocks among them, and after blocks take the place of others.
+TEST(BlockSumsPlaces, MatchTheBlocksCountedOneByOne) {
+  BlockSums sums;
+  const auto check = [&](const char* where) {
+    std::size_t text = 0, result = 0;
+    for (std::size_t k = 0; k < sums.Count(); ++k) {
+      for (std::size_t at = text; at < text + sums[k].text; ++at) {
+        const BlockSums::Place place = sums.HoldingText(at);
+        ASSERT_TRUE(place.text <= at && at < place.text + sums[place.block].text) << where << ", text " << at;
+      }
+      for (std::size_t at = result; at < result + sums[k].result; ++at) {
+        const BlockSums::Place place = sums.HoldingResult(at);
+        ASSERT_TRUE(place.block == k && place.text == text && place.result == result) << where << ", result " << at;
+      }
+      text += sums[k].text;
+      result += sums[k].result;
+    }
+    ASSERT_TRUE(sums.TextSize() == text && sums.ResultSize() == result) << where;
+    if (sums.Count() != 0) {
+      const BlockSums::Place end = sums.HoldingText(text + 5);
+      ASSERT_TRUE(end.block == sums.Count() - 1 && end.text + sums[end.block].text == text) << where;
+    }
+  };
+  std::vector<BlockSums::Block> blocks;
+  for (std::size_t k = 0; k < 37; ++k) blocks.push_back({1 + k % 5, 2 + k % 7});
+  sums.Assign(blocks);
+  check("assigned");
+  sums.Add(12, 3, std::size_t{0} - 2);
+  check("block 12 changed");
+  sums.Replace(5, 3, {{4, 0}, {0, 0}, {6, 9}});
+  check("blocks 5 to 7 replaced, an empty one among them");
+  sums.Replace(0, sums.Count(), {});
+  check("all removed");
+  EXPECT_EQ(sums.HoldingText(0).block, 0u);
+}
+
 // A small fixed-seed generator, so every run makes the same edits.
 class Random {
  public:
@@ -37,9 +75,16 @@ std::string MixedText(Random& random, std::size_t size) {
   return text;
 }
 
+// An index kept up with the new text in one piece, and one kept up with the old text
+// and the inserted bytes only.
+struct Indexes {
+  CodesIndex whole;
+  CodesIndex inPieces;
+};
+
 // What a page does on each edit: the old codes with the reconverted range put in, and
 // what ReconvertCodes, which counts the codes before the change, would have replaced.
-void CheckEdit(CodesIndex& index, std::string& text, std::string& codes, std::size_t at, std::size_t removed,
+void CheckEdit(Indexes& indexes, std::string& text, std::string& codes, std::size_t at, std::size_t removed,
                const std::string& inserted, const std::string& where) {
   std::string newText = text;
   newText.replace(at, removed, inserted);
@@ -47,12 +92,34 @@ void CheckEdit(CodesIndex& index, std::string& text, std::string& codes, std::si
   std::string expectedPiece;
   const CodesChange expected = ReconvertCodes(text, newText, change, codes.size(), expectedPiece);
   std::string piece;
-  const CodesChange replaced = index.Reconvert(text, newText, change, piece);
+  const CodesChange replaced = indexes.whole.Reconvert(text, newText, change, piece);
   ASSERT_TRUE(replaced.from == expected.from && replaced.removed == expected.removed && piece == expectedPiece)
       << where;
+  const CodesChange inPieces = indexes.inPieces.Reconvert(text, change, inserted, piece);
+  ASSERT_TRUE(inPieces.from == expected.from && inPieces.removed == expected.removed && piece == expectedPiece)
+      << where << ", from the old text and the inserted bytes";
   codes.replace(replaced.from, replaced.removed, piece);
   text = std::move(newText);
-  ASSERT_TRUE(index.TextSize() == text.size() && index.CodesSize() == codes.size()) << where;
+  for (const CodesIndex* index : {&indexes.whole, &indexes.inPieces})
+    ASSERT_TRUE(index->TextSize() == text.size() && index->CodesSize() == codes.size()) << where;
+}
+
+// The index's places both ways at the boundary before `boundary`, against the codes'
+// sizes counted: CodesAt gives the size of the codes before it, TextAt gives it back for
+// every byte of its character's codes.
+void CheckPlaces(const CodesIndex& index, const std::string& text, std::size_t boundary, const std::string& where) {
+  while (boundary > 0 && static_cast<unsigned char>(text[boundary - 1]) >= 0x80) --boundary;
+  const std::size_t codesBefore = CodesSize(std::string_view(text).substr(0, boundary));
+  ASSERT_EQ(index.CodesAt(text, boundary), codesBefore) << where;
+  if (boundary == text.size()) {
+    ASSERT_EQ(index.TextAt(text, codesBefore), text.size()) << where;
+    return;
+  }
+  const std::size_t next = static_cast<unsigned char>(text[boundary]) < 0x80 ? boundary + 1
+                                                                              : std::min(boundary + 2, text.size());
+  const std::size_t codesAfter = CodesSize(std::string_view(text).substr(0, next));
+  for (std::size_t offset = codesBefore; offset < codesAfter; ++offset)
+    ASSERT_EQ(index.TextAt(text, offset), boundary) << where << ", codes offset " << offset;
 }
 
 // Random edits on 100 KB of text, some 25 blocks: keystrokes anywhere, at blocks' edges
@@ -69,8 +136,9 @@ TEST(CodesIndexProperty, EditsMatchWholeConversionsAndReconvertCodes) {
       g_separator = separator;
       std::string text = MixedText(random, 100000);
       std::string codes;
-      CodesIndex index;
-      index.Convert(text, codes);
+      Indexes indexes;
+      indexes.whole.Convert(text, codes);
+      indexes.inPieces.Convert(text, codes);
       ASSERT_EQ(codes, CharsToCodes(text));
       for (int edit = 0; edit < 120; ++edit) {
         const std::string where = (testing::Message() << "radix setting " << int{radix} << ", separator \""
@@ -86,16 +154,11 @@ TEST(CodesIndexProperty, EditsMatchWholeConversionsAndReconvertCodes) {
           inserted += "Aa\r\n\x81\xB0\xD6\xD0\xFE"[random.Next(9)];
         if (edit % 23 == 7) inserted += MixedText(random, 20000 + random.Next(20000));
         if (edit % 29 == 11) inserted.append(random.Next(40), '\xB0');
-        CheckEdit(index, text, codes, at, removed, inserted, where);
+        CheckEdit(indexes, text, codes, at, removed, inserted, where);
         ASSERT_EQ(codes, CharsToCodes(text)) << where;
-        std::size_t boundary = 0;
-        for (std::size_t next = random.Next(5000); boundary + next < text.size(); next = random.Next(5000)) {
-          boundary += next;
-          while (boundary > 0 && static_cast<unsigned char>(text[boundary - 1]) >= 0x80) --boundary;
-          ASSERT_EQ(index.CodesAt(text, boundary), CodesSize(text.substr(0, boundary))) << where;
-          ++boundary;
-        }
-        ASSERT_EQ(index.CodesAt(text, text.size()), codes.size()) << where;
+        for (int k = 0; k < 3; ++k)
+          CheckPlaces(indexes.inPieces, text, random.Next(static_cast<std::uint32_t>(text.size() + 1)), where);
+        CheckPlaces(indexes.inPieces, text, text.size(), where);
       }
     }
   }
@@ -109,8 +172,9 @@ TEST(CodesIndexEdits, BlocksEmptiedAndJoined) {
   std::string text(40000, 'x');
   for (std::size_t k = 0; k < text.size(); k += 7) text[k] = "a\r\nZ"[k % 4];
   std::string codes;
-  CodesIndex index;
-  index.Convert(text, codes);
+  Indexes index;
+  index.whole.Convert(text, codes);
+  index.inPieces.Convert(text, codes);
   // The blocks are made 4096 bytes long from the text's start: this leaves 10 bytes of
   // the second, then none of the fourth.
   CheckEdit(index, text, codes, 4096 + 5, 4086, "", "a block left with 10 bytes");
@@ -118,10 +182,8 @@ TEST(CodesIndexEdits, BlocksEmptiedAndJoined) {
   for (int edit = 0; edit < 20; ++edit)
     CheckEdit(index, text, codes, random.Next(static_cast<std::uint32_t>(text.size())), 1, "\xD6\xD0", "an edit after");
   EXPECT_EQ(codes, CharsToCodes(text));
-  for (std::size_t boundary = 0; boundary <= text.size(); boundary += 997) {
-    while (boundary > 0 && static_cast<unsigned char>(text[boundary - 1]) >= 0x80) --boundary;
-    ASSERT_EQ(index.CodesAt(text, boundary), CodesSize(text.substr(0, boundary))) << boundary;
-  }
+  for (std::size_t boundary = 0; boundary <= text.size(); boundary += 997)
+    CheckPlaces(index.whole, text, boundary, "after the joined blocks");
 }
 
 // Text without a byte below 0x80, as Chinese in double-byte punctuation is: a change in
@@ -132,8 +194,9 @@ TEST(CodesIndexEdits, TextOfDoubleByteCharactersOnly) {
   std::string text;
   for (int k = 0; k < 60000; ++k) text += "\xD6\xD0\xCE\xC4"[k % 4];
   std::string codes;
-  CodesIndex index;
-  index.Convert(text, codes);
+  Indexes index;
+  index.whole.Convert(text, codes);
+  index.inPieces.Convert(text, codes);
   CheckEdit(index, text, codes, 30001, 0, "\xB0\xA1", "a character in the middle of a character");
   CheckEdit(index, text, codes, 17000, 1, "", "a lead byte deleted");
   CheckEdit(index, text, codes, 9, 0, "\xC4", "a lead byte put back");
@@ -145,16 +208,17 @@ TEST(CodesIndexEdits, EmptyTextsAndEnds) {
   ScopedSettings settings;
   std::string text;
   std::string codes;
-  CodesIndex index;
-  index.Convert(text, codes);
-  EXPECT_EQ(index.CodesAt(text, 0), 0u);
+  Indexes index;
+  index.whole.Convert(text, codes);
+  index.inPieces.Convert(text, codes);
+  EXPECT_TRUE(index.whole.CodesAt(text, 0) == 0 && index.whole.TextAt(text, 0) == 0);
   CheckEdit(index, text, codes, 0, 0, "A\xD6\xD0", "typed into the empty text");
   CheckEdit(index, text, codes, 3, 0, "\xB0", "a lead byte at the end");
   CheckEdit(index, text, codes, 4, 0, "B", "its trail");
   CheckEdit(index, text, codes, 0, 0, "\xC4", "a lead byte at the start");
   EXPECT_EQ(codes, CharsToCodes(text));
   CheckEdit(index, text, codes, 0, text.size(), "", "everything deleted");
-  EXPECT_TRUE(codes.empty() && index.TextSize() == 0 && index.CodesSize() == 0);
+  EXPECT_TRUE(codes.empty() && index.whole.TextSize() == 0 && index.inPieces.CodesSize() == 0);
 }
 
 // A change whose codes would pass the limit is refused and leaves the index as it was;
@@ -172,6 +236,11 @@ TEST(CodesIndexEdits, RefusedChangesLeaveTheIndex) {
   std::string piece = "left over";
   EXPECT_THROW(index.Reconvert(oldText, newText, ChangeBetween(oldText, newText), piece), ResultTooLong);
   EXPECT_THROW(index.Reconvert(newText, oldText, ChangeBetween(newText, oldText), piece), std::logic_error);
+  const TextChange change = ChangeBetween(oldText, newText);
+  EXPECT_THROW(index.Reconvert(oldText, change, std::string_view(newText).substr(1, change.inserted), piece),
+               ResultTooLong);
+  EXPECT_THROW(index.Reconvert(oldText, change, "CC", piece), std::logic_error);
+  EXPECT_THROW(index.Reconvert(oldText, TextChange{1, 2, 0}, "", piece), std::logic_error);
   EXPECT_TRUE(index.TextSize() == 2 && index.CodesSize() == codes.size() &&
               index.CodesAt(oldText, 1) == std::size_t{1} << 20);
 }

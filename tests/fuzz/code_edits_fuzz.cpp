@@ -10,12 +10,14 @@
 // exactly the codes of the whole new text: whether the edit splits or joins a
 // double-byte character, or shifts the pairing of lead and trail bytes after it; each
 // older path alone (the table code, SSE2, SSSE3) reconverts the same range to the same
-// codes; and a CodesIndex kept up with the edits reconverts it as well, and places the
-// codes of the edit's start where the codes before it end.
+// codes; and a CodesIndex kept up with the edits, from the new text or from the old one
+// and the inserted bytes, reconverts it as well, places the codes of the edit's start
+// where the codes before it end, and finds the edit's start from them.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "base/simd.h"
@@ -32,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string piece;
   CodesIndex index;
   index.Convert(text, codes);
+  CodesIndex inPieces;  // kept up from the old text and the inserted bytes
+  inPieces.Convert(text, codes);
   std::size_t i = 1;
   unsigned repeats = 1u << std::min(data[0] >> 4, 10);  // for the first edit
   while (i + 3 <= size) {
@@ -61,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string indexedPiece;
     const CodesChange indexed = index.Reconvert(text, newText, ChangeBetween(text, newText), indexedPiece);
     FUZZ_CHECK(indexed.from == replaced.from && indexed.removed == replaced.removed && indexedPiece == piece);
+    // The same change, given as the old text and the bytes it puts in.
+    const TextChange change = ChangeBetween(text, newText);
+    const CodesChange fromPieces = inPieces.Reconvert(
+        text, change, std::string_view(newText).substr(change.at, change.inserted), indexedPiece);
+    FUZZ_CHECK(fromPieces.from == replaced.from && fromPieces.removed == replaced.removed && indexedPiece == piece);
     FUZZ_CHECK(replaced.from <= codes.size() && replaced.removed <= codes.size() - replaced.from);
     codes.replace(replaced.from, replaced.removed, piece);
     text = std::move(newText);
@@ -75,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       boundary = next;
     }
     FUZZ_CHECK(index.CodesAt(text, boundary) == CodesSize(text.substr(0, boundary)));
+    FUZZ_CHECK(boundary == text.size() || inPieces.TextAt(text, index.CodesAt(text, boundary)) == boundary);
   }
   return 0;
 }
