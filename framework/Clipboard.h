@@ -5,7 +5,7 @@
 // platform's Unicode text, with the exact bytes beside it under a type of the
 // program's own, which Paste takes first. So the program's text comes back byte for
 // byte, a broken character's byte too; other programs' text is converted at this
-// boundary, with "?" for a character that GBK cannot hold.
+// boundary, a character that GBK lacks to its GB18030 four-byte code.
 #pragma once
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
-// A character that GBK cannot hold becomes "?".
+// A character that GBK lacks is held as its GB18030 four-byte code
+// (engine/program_text.h).
 std::string GbkFromUtf8(std::string_view utf8);
 std::string Utf8FromGbk(std::string_view gbk);

@@ -1,6 +1,6 @@
 // CClipboard on QClipboard. The text goes out twice: as Unicode for every program
-// (a character GBK cannot hold was never in it; a broken character, a byte GBK has no
-// character for, is U+FFFD there), and beside it as the exact GBK bytes under a type
+// (a four-byte character as the character it is; a broken character, a byte that is
+// no character, as U+FFFD), and beside it as the exact GBK bytes under a type
 // of the program's own. Coming in, those bytes are taken when they are there, so that
 // Copy and Paste between Tarvik's boxes (of one run or of two) keep every byte; any
 // other program's text comes as Unicode, converted at the boundary.

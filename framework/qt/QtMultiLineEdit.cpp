@@ -18,6 +18,7 @@
 #include <new>
 #include <optional>
 
+#include "engine/program_text.h"
 #include "framework/Clipboard.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -258,10 +259,18 @@ MultiLineEdit::LineLayout& MultiLineEdit::Layout(int line) const {
   const std::string& text = m_model.Text();
   const int start = m_model.LineStart(line);
   const int end = m_model.LineEnd(line);
-  m_model.ForEachCell(line, [&l](const textbox::Cell& cell) { l.byteOfChar.push_back(cell.pos); });
+  // Each character of the line is one UTF-16 unit, a broken one too (its placeholder),
+  // but a four-byte character beyond the 16-bit range, a surrogate pair: its second
+  // unit stands one byte into it, where no position of the text ever is. The line
+  // break that ends the line is not part of it.
+  m_model.ForEachCell(line, [&](const textbox::Cell& cell) {
+    l.byteOfChar.push_back(cell.pos);
+    if (cell.length == 4 &&
+        ReadProgramChar(reinterpret_cast<const unsigned char*>(text.data()) + cell.pos, 4).ch >= 0x10000) {
+      l.byteOfChar.push_back(cell.pos + 1);
+    }
+  });
   l.byteOfChar.push_back(end);
-  // Each character of the line is one UTF-16 unit, a broken one too (its placeholder);
-  // the line break that ends the line is not part of it.
   const QString shown = FromGbk(std::string_view(text.data() + start, static_cast<std::size_t>(end - start)));
   l.layout = std::make_unique<QTextLayout>(shown, m_metrics.Font());
   QTextOption option;

@@ -1,17 +1,18 @@
-// The text boundary: the program's GBK bytes and Qt's Unicode, as Qt's own GBK codec
-// (ICU) converts them. A character GBK cannot hold becomes "?"; a broken character (a
-// lead byte without its trail byte) shows as U+FFFD, one unit, so that a box's text and
-// what Qt shows of it have the same characters; the byte rules are the shared ones
-// (framework/text/Gbk.h).
+// The text boundary: the program's text and Qt's Unicode. GBK characters as Qt's own
+// GBK codec (ICU) converts them; a character GBK lacks as its four-byte code
+// (engine/program_text.h), both ways, so that nothing typed, pasted or loaded becomes
+// "?"; a broken character (a lead byte that begins no character) shows as U+FFFD, one
+// unit, so that a box's text and what Qt shows of it have the same characters; a lone
+// surrogate becomes "?". The byte rules are the shared ones (framework/text/Gbk.h).
 //
 // Texts of megabytes cross here (Paste, Copy), and the codec takes about 7 ns a
 // character. So the conversions run here, on tables that hold what the codec gives for
 // each character, filled from the codec itself a part at a time when a text first has a
 // character of that part: the same bytes and characters, for every text, at the cost of
 // a table look-up. Runs of ASCII, which the codec keeps as they are, are copied 8 or
-// 16 at a time. What a table cannot hold goes through the codec in its context:
-// surrogates (a pair, or a lone one, which the codec makes "?" or, at the very end of a
-// text, nothing), and any character the codec would not make one piece of.
+// 16 at a time. What a table cannot hold goes its own way: a character GBK lacks and a
+// surrogate pair through the engine's GB18030 tables, and any character the codec would
+// not make one piece of through the codec in its context.
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 
 #include "base/simd.h"
+#include "engine/program_text.h"
 #include "framework/Text.h"
 #include "framework/qt/Backend.h"
 #include "framework/qt/QtControls.h"
@@ -52,7 +54,8 @@ std::u16string_view UnitsOf(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // What a broken character shows as: the replacement character, which GBK cannot hold
 // (it goes back as "?"). The box keeps the byte itself.
@@ -66,11 +69,12 @@ constexpr char16_t kBrokenCharUnit = u'\uFFFD';
 // GBK character's bytes hold) that tells the pieces apart.
 class GbkCodes {
  public:
-  static constexpr std::uint16_t kNoBytes = 0x100;    // the codec leaves it out
   static constexpr std::uint16_t kByCodec = 0x101;    // not one piece of 1 or 2 bytes
   static constexpr std::uint16_t kSurrogate = 0x102;  // goes with its neighbours
   static constexpr std::uint16_t kNotFilled = 0x103;
   static constexpr std::uint16_t kEnd = 0x104;        // a zero byte: the text ends
+  // GBK lacks it (the codec puts "?" for it, or leaves it out): its four-byte code
+  static constexpr std::uint16_t kNotInGbk = 0x105;
 
   // Whether a code is one or two bytes to copy, not a mark (one comparison, so that a
   // loop over mixed text has no branch that is hard to guess).
@@ -103,7 +107,11 @@ class GbkCodes {
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
       if (bytes[i] != '\n') continue;
-      if (low < 256) codes[low] = CodeOf(QByteArrayView(bytes.constData() + start, i - start));
+      if (low < 256) {
+        codes[low] = CodeOf(QByteArrayView(bytes.constData() + start, i - start));
+        // The codec's "?" for a character it cannot hold.
+        if (codes[low] == '?' && (page << 8 | low) != '?') codes[low] = kNotInGbk;
+      }
       ++low;
       start = i + 1;
     }
@@ -116,7 +124,7 @@ class GbkCodes {
 
   static std::uint16_t CodeOf(QByteArrayView piece) {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(piece[i]); };
-    if (piece.empty()) return kNoBytes;
+    if (piece.empty()) return kNotInGbk;
     if (piece.size() == 1) return byte(0) == 0 ? kEnd : byte(0);
     if (piece.size() == 2 && byte(0) >= 0x81) return static_cast<std::uint16_t>(byte(0) << 8 | byte(1));
     return kByCodec;
@@ -281,8 +289,8 @@ std::size_t CopyCodes(const GbkCodes& codes, const char16_t* units, std::size_t 
 // The GBK bytes of `units` up to the first zero byte, as the codec gives them.
 std::string Encode(std::u16string_view units) {
   const std::size_t n = units.size();
-  // ASCII takes one byte, any other character at most two (a surrogate pair two units
-  // and one "?"), unless the codec gives more for one. The storage for that is taken
+  // ASCII takes one byte, any other character mostly two (a surrogate pair two units
+  // and four bytes), unless the codec gives more for one or GBK lacks it. The storage for that is taken
   // at once, but written (and so made memory) only a part at a time, ahead of the
   // conversion: what the text does not need is never touched, and no pass counts it
   // first.
@@ -305,6 +313,11 @@ std::string Encode(std::u16string_view units) {
     at += bytes.size();
     return bytes.size() == static_cast<std::size_t>(encoded.size());
   };
+  // Appends the four-byte code of a character GBK lacks.
+  const auto appendFourBytes = [&](char32_t ch) {
+    make_room(kMaxCharBytes);
+    at += WriteProgramChar(ch, reinterpret_cast<unsigned char*>(out.data()) + at);
+  };
   GbkCodes& codes = Codes();
   std::size_t i = 0;
   while (i < n) {
@@ -319,17 +332,21 @@ std::string Encode(std::u16string_view units) {
     if (code == GbkCodes::kNotFilled) {
       codes.Fill(unit);
     } else if (code == GbkCodes::kSurrogate) {
-      // A run of surrogates pairs up the same wherever it stands; the unit after it
-      // decides what a lone high surrogate at its end becomes.
-      std::size_t end = i;
-      while (end < n && IsSurrogate(units[end])) ++end;
-      if (end < n) ++end;
-      if (!append(units.substr(i, end - i))) break;
-      i = end;
-    } else if (code == GbkCodes::kByCodec) {
-      if (!append(units.substr(i, 1))) break;
+      // A pair is a character beyond the 16-bit range, which GBK lacks; a surrogate
+      // alone is no character.
+      if (IsHighSurrogate(unit) && i + 1 < n && IsLowSurrogate(units[i + 1])) {
+        appendFourBytes(0x10000 + ((char32_t{unit} - 0xD800) << 10 | (char32_t{units[i + 1]} - 0xDC00)));
+        i += 2;
+      } else {
+        make_room(1);
+        out[at++] = '?';
+        ++i;
+      }
+    } else if (code == GbkCodes::kNotInGbk) {
+      appendFourBytes(unit);
       ++i;
-    } else {  // kNoBytes
+    } else {  // kByCodec
+      if (!append(units.substr(i, 1))) break;
       ++i;
     }
   }
@@ -338,11 +355,12 @@ std::string Encode(std::u16string_view units) {
 }
 
 // The UTF-16 form of `gbk` (which holds no zero byte) as the codec gives it, each
-// broken character as U+FFFD.
+// four-byte character as its one unit or surrogate pair, each broken character as
+// U+FFFD.
 QString Decode(std::string_view gbk) {
   const std::size_t n = gbk.size();
-  // A character of one or two bytes is one unit, so this is enough unless the codec
-  // gives more for one.
+  // A character of one or two bytes is one unit and one of four at most two, so this
+  // is enough unless the codec gives more for one.
   QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
   std::size_t at = 0;
   GbkChars& chars = Chars();
@@ -356,6 +374,17 @@ QString Decode(std::string_view gbk) {
     const auto byte = static_cast<unsigned char>(gbk[i]);
     const bool lead = gbk::IsLeadByte(byte);
     const bool pair = lead && i + 1 < n && gbk::IsTrailByte(static_cast<unsigned char>(gbk[i + 1]));
+    if (lead && !pair && gbk::IsFourByteChar(gbk, i)) {
+      const char32_t ch = ReadProgramChar(reinterpret_cast<const unsigned char*>(gbk.data()) + i, 4).ch;
+      if (ch >= 0x10000) {
+        to[at++] = static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+        to[at++] = static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+      } else {
+        to[at++] = static_cast<char16_t>(ch);
+      }
+      i += 4;
+      continue;
+    }
     const std::size_t length = pair ? 2 : 1;
     const unsigned code = pair ? byte << 8 | static_cast<unsigned char>(gbk[i + 1]) : byte;
     const char16_t unit = lead && !pair ? kBrokenCharUnit : chars.Of(code);

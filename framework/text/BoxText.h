@@ -57,13 +57,21 @@ inline std::size_t CharIndexOfByte(TextEncoding encoding, std::string_view text,
                                          : gbk::CharIndexOfByte(text, byteOffset);
 }
 
-// Whether the byte `b` before a change may make one character with the bytes after
-// it, so that the characters from there on are read again: a GBK lead byte, a UTF-8
-// byte of 0x80 or above. How far back such a character may start: 1 byte in GBK, 3
-// in UTF-8.
+// Whether the byte `b` may begin a character of more than one byte: a GBK lead byte,
+// a UTF-8 byte of 0x80 or above.
 inline bool MayJoinAfter(TextEncoding encoding, unsigned char b) {
   return encoding == TextEncoding::kUtf8 ? b >= 0x80 : gbk::IsLeadByte(b);
 }
-inline int JoinReach(TextEncoding encoding) { return encoding == TextEncoding::kUtf8 ? 3 : 1; }
+
+// Where the bytes before `pos` that may make one character with the bytes after it
+// begin, so that the characters from there on are read again after a change at `pos`;
+// `pos` where none may. In GBK a lead byte, or the first two or three bytes of a
+// four-byte character; in UTF-8 up to the three bytes before, when the last is of 0x80
+// or above.
+inline std::size_t JoinableStartBefore(TextEncoding encoding, std::string_view text, std::size_t pos) {
+  if (encoding == TextEncoding::kGbk) return gbk::JoinableStartBefore(text, pos);
+  if (pos == 0 || pos > text.size() || static_cast<unsigned char>(text[pos - 1]) < 0x80) return pos;
+  return pos >= 3 ? pos - 3 : 0;
+}
 
 }  // namespace textbox

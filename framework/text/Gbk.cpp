@@ -1,9 +1,11 @@
 #include "framework/text/Gbk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "base/simd.h"
+#include "engine/program_text.h"
 
 namespace gbk {
 namespace {
@@ -35,12 +37,12 @@ std::size_t Walk(std::string_view text, std::size_t pos, std::size_t& chars, Mor
   return pos;
 }
 
-// The first broken character from the boundary `pos` on, or npos. It runs on runs
+// The first lead byte without its trail from the boundary `pos` on, or npos. It runs on runs
 // rather than characters: ASCII eight bytes at a time, and a run of bytes 0x81-0xFE,
 // each of which is a lead byte and a trail byte alike, pairs up whole but for its last
 // byte when its length is odd; that one takes the byte after the run as its trail, or
 // is broken. 0x80 and 0xFF outside a pair are characters of their own.
-std::size_t FindBrokenCharFrom(std::string_view text, std::size_t pos) {
+std::size_t FindUnpairedLeadFrom(std::string_view text, std::size_t pos) {
   const std::size_t n = text.size();
   while (pos < n) {
     if (EightAsciiAt(text, pos)) {
@@ -77,9 +79,10 @@ TARVIK_SSE2 unsigned NonTrailBytesOf(__m128i bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, ends)));
 }
 
-// The same answer 32 bytes at a time, without a branch for each run. A broken
-// character is a lead byte at a boundary followed by a byte that cannot be its trail
-// (or by the end). Such a follower is no lead byte, so the lead byte ends a run of lead
+// The same answer 32 bytes at a time, without a branch for each run. The byte wanted
+// is a lead byte at a boundary followed by a byte that cannot be its trail (or by the
+// end); there is no four-byte character before it, so the boundaries up to it are
+// those of pairs. Such a follower is no lead byte, so the lead byte ends a run of lead
 // bytes; the run starts at a boundary (after a byte that ends a character, or at the
 // start), its bytes pair up from there, and its last byte starts a character when the
 // run's length is odd. So the question is whether a run of odd length is followed by
@@ -91,8 +94,8 @@ TARVIK_SSE2 unsigned NonTrailBytesOf(__m128i bytes) {
 // an even one; adding the starts of each kind apart tells them. A run that goes on from
 // the block before counts as starting at bit 0, with the kind its length so far gives
 // it; the carry out of the top of the odd kind is a run that goes on into the next
-// block with an odd length. The broken character is the byte before the follower.
-TARVIK_SSE2 std::size_t FindBrokenCharSse2(std::string_view text, std::size_t pos) {
+// block with an odd length. The lead byte wanted is the byte before the follower.
+TARVIK_SSE2 std::size_t FindUnpairedLeadSse2(std::string_view text, std::size_t pos) {
   constexpr std::uint32_t kEvenBits = 0x55555555u;
   const char* data = text.data();
   const std::size_t n = text.size();
@@ -116,14 +119,17 @@ TARVIK_SSE2 std::size_t FindBrokenCharSse2(std::string_view text, std::size_t po
     oddBefore = oddGoesOn ? 1 : 0;
   }
   // A run of odd length before `pos` ends in a lead byte that starts a character.
-  return FindBrokenCharFrom(text, oddBefore != 0 ? pos - 1 : pos);
+  return FindUnpairedLeadFrom(text, oddBefore != 0 ? pos - 1 : pos);
 }
 #endif
 
 }  // namespace
 
 std::size_t CharLength(std::string_view text, std::size_t pos) {
-  return IsLeadByte(ByteAt(text, pos)) && pos + 1 < text.size() && IsTrailByte(ByteAt(text, pos + 1)) ? 2 : 1;
+  if (!IsLeadByte(ByteAt(text, pos)) || pos + 1 >= text.size()) return 1;
+  const unsigned char next = ByteAt(text, pos + 1);
+  if (IsTrailByte(next)) return 2;
+  return IsDigitByte(next) && IsFourByteCharAt(text, pos) ? 4 : 1;
 }
 
 std::size_t CharEnd(std::string_view text, std::size_t pos) {
@@ -134,15 +140,20 @@ bool IsBrokenChar(std::string_view text, std::size_t pos) {
   return pos < text.size() && IsLeadByte(ByteAt(text, pos)) && CharLength(text, pos) == 1;
 }
 
+bool IsFourByteChar(std::string_view text, std::size_t pos) { return pos < text.size() && IsFourByteCharAt(text, pos); }
+
 std::size_t CharStartBefore(std::string_view text, std::size_t pos, std::size_t from) {
   if (pos > text.size()) pos = text.size();
   if (pos == 0) return 0;
-  // A byte that is no lead byte ends a character: it is one of its own, or the trail
-  // byte of a pair. So the walk can start after the last such byte before the
-  // character wanted, which is rarely far back.
+  // A byte that is neither a lead byte nor a digit ends a character: it is one of its
+  // own, or the trail byte of a pair. So does a digit before a byte that is no lead
+  // byte: the digit that is a four-byte character's second byte comes before its third,
+  // a lead byte. So the walk can start after the last such byte before the character
+  // wanted, which is rarely far back.
   std::size_t start = from;
   for (std::size_t i = pos - 1; i > from; --i) {
-    if (!IsLeadByte(ByteAt(text, i - 1))) {
+    const unsigned char b = ByteAt(text, i - 1);
+    if (!IsLeadByte(b) && (!IsDigitByte(b) || !IsLeadByte(ByteAt(text, i)))) {
       start = i;
       break;
     }
@@ -158,6 +169,17 @@ std::size_t SnapToBoundary(std::string_view text, std::size_t offset, std::size_
   const std::size_t before = CharStartBefore(text, offset, from);
   const std::size_t end = before + CharLength(text, before);
   return end;
+}
+
+std::size_t JoinableStartBefore(std::string_view text, std::size_t pos) {
+  pos = std::min(pos, text.size());
+  // The beginnings that go on past `pos`: a lead byte; a lead byte and a digit; a lead
+  // byte, a digit and a lead byte.
+  const auto at = [&](std::size_t back) { return ByteAt(text, pos - back); };
+  if (pos >= 3 && IsLeadByte(at(3)) && IsDigitByte(at(2)) && IsLeadByte(at(1))) return pos - 3;
+  if (pos >= 2 && IsLeadByte(at(2)) && IsDigitByte(at(1))) return pos - 2;
+  if (pos >= 1 && IsLeadByte(at(1))) return pos - 1;
+  return pos;
 }
 
 std::size_t CharCount(std::string_view text) {
@@ -190,11 +212,11 @@ std::string_view UpToZero(std::string_view text) {
   return zero == std::string_view::npos ? text : text.substr(0, zero);
 }
 
-std::size_t FindBrokenChar(std::string_view text, std::size_t from) {
+std::size_t FindUnpairedLead(std::string_view text, std::size_t from) {
 #if defined(TARVIK_HAS_SSE2_PATH)
-  if (simd::HasSse2()) return FindBrokenCharSse2(text, from);
+  if (simd::HasSse2()) return FindUnpairedLeadSse2(text, from);
 #endif
-  return FindBrokenCharFrom(text, from);
+  return FindUnpairedLeadFrom(text, from);
 }
 
 }  // namespace gbk

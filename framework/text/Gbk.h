@@ -1,16 +1,19 @@
-// The byte rules of the program's text: GBK (code page 936), standard C++ only, the
+// The byte rules of the program's text: GBK (code page 936), with GB18030's four-byte
+// codes for the characters GBK lacks (engine/program_text.h); standard C++ only, the
 // same for every backend.
 //
 // A byte 0x81-0xFE is a lead byte: with the trail byte after it (0x40-0xFE but 0x7F)
-// it makes one double-byte character. Every other byte is a character of its own:
-// ASCII, 0x80 (the euro sign) and 0xFF. A lead byte without its trail byte (at the
-// end of the text, or before a byte that cannot follow it) is a broken character: it
-// takes one byte and counts as one character. It is no character of GBK, but the text
-// keeps it as the byte it is: a toolkit shows it as the replacement character U+FFFD,
-// one UTF-16 unit. Every pair of a lead and a trail byte is a GBK character that the
-// toolkits' converters take to one UTF-16 unit and back, so "the n-th character" is
-// the same on both sides of the boundary; a character beyond the 16-bit range is two
-// UTF-16 units there and one "?" in GBK.
+// it makes one double-byte character. A lead byte, a digit (0x30-0x39), a lead byte and
+// a digit make one four-byte character where GB18030 has a character there (a character
+// GBK lacks, 😀 as 94 39 fc 36); GBK has no character of that form, so a GBK text reads
+// as it always did. Every other byte is a character of its own: ASCII, 0x80 (the euro
+// sign) and 0xFF. A lead byte that begins neither (at the end of the text, or before a
+// byte that cannot follow it) is a broken character: it takes one byte and counts as
+// one character. It is no character of GBK, but the text keeps it as the byte it is: a
+// toolkit shows it as the replacement character U+FFFD, one UTF-16 unit. A character
+// of one or two bytes is one UTF-16 unit at the toolkits' boundaries, and a four-byte
+// one is one unit or a surrogate pair, which the positions below count as one
+// character: so "the n-th character" is the same on both sides of the boundary.
 //
 // Offsets are byte offsets into the text; a boundary is an offset where a character
 // starts (or the end of the text). The text is a program's text: it holds no zero byte
@@ -24,14 +27,19 @@ namespace gbk {
 
 constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 constexpr bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+// The second and fourth bytes of a four-byte character.
+constexpr bool IsDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
 // The length of the character that starts at `pos` (before the end): 2 for a lead
-// byte and its trail byte, 1 for a single-byte or a broken character.
+// byte and its trail byte, 4 for a four-byte character, 1 for a single-byte or a
+// broken character.
 std::size_t CharLength(std::string_view text, std::size_t pos);
 // The boundary after the character at `pos`; the end of the text from there on.
 std::size_t CharEnd(std::string_view text, std::size_t pos);
-// Whether the byte at `pos` is a lead byte without its trail byte.
+// Whether the byte at `pos` is a lead byte that begins no character.
 bool IsBrokenChar(std::string_view text, std::size_t pos);
+// Whether the bytes at `pos` are a four-byte character.
+bool IsFourByteChar(std::string_view text, std::size_t pos);
 
 // The last boundary before `pos` (0 for 0). `from` is a boundary at or before `pos`
 // that the caller knows (the start of a line, say), so that the walk starts there
@@ -39,6 +47,11 @@ bool IsBrokenChar(std::string_view text, std::size_t pos);
 std::size_t CharStartBefore(std::string_view text, std::size_t pos, std::size_t from = 0);
 // The first boundary at or after `offset` (an offset inside a double-byte character
 // moves past it); the end for an offset past the end. `from` as above.
+// An edit at `pos` can join the bytes before it with those after it into one character
+// (a lead byte with a trail, or the first bytes of a four-byte character with the
+// rest): the first offset from which bytes before `pos` could be part of a character
+// that goes on past it; `pos` where none could.
+std::size_t JoinableStartBefore(std::string_view text, std::size_t pos);
 std::size_t SnapToBoundary(std::string_view text, std::size_t offset, std::size_t from = 0);
 
 // Characters and byte offsets.
@@ -54,10 +67,11 @@ std::size_t CharsWithinBytes(std::string_view text, std::size_t byteCount);
 
 // The text up to its first zero byte.
 std::string_view UpToZero(std::string_view text);
-// Where the first broken character at or after the boundary `from` is; npos when
-// there is none. For a converter that takes the byte after a lead byte whatever it is
-// (Windows'): the text goes to it in the pieces between broken characters.
-std::size_t FindBrokenChar(std::string_view text, std::size_t from = 0);
+// Where the first lead byte without its trail byte at or after the boundary `from` is
+// (a broken character, or the start of a four-byte one); npos when there is none. For
+// a converter that takes the byte after a lead byte whatever it is (Windows' code page
+// 936): the text goes to it in the pieces between such bytes, which are no pairs.
+std::size_t FindUnpairedLead(std::string_view text, std::size_t from = 0);
 
 // The same positions in the UTF-16 form of a text (Unit: a 16-bit character type),
 // where a surrogate pair is one character. Each returns the end (or the count) for a

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/common_ends.h"
+#include "engine/program_text.h"
 #include "framework/text/BoxText.h"
 
 namespace textbox {
@@ -195,7 +196,7 @@ void Model::ResetAdvances() {
   m_single[static_cast<unsigned char>('\t')] = 0;  // reaches the next tab stop
   m_tabStop = m_metrics != nullptr ? std::max(1, m_metrics->TabStop()) : 8;
   if (!m_double.empty()) std::fill(m_double.begin(), m_double.end(), -1);
-  m_beyondBmp.clear();
+  m_byCodePoint.clear();
 }
 
 int Model::Single(unsigned char byte) const {
@@ -217,8 +218,10 @@ int Model::Double(unsigned code) const {
 }
 
 int Model::Unicode(char32_t ch) const {
-  if (ch < 0x10000) return Double(static_cast<unsigned>(ch));
-  const auto [it, added] = m_beyondBmp.try_emplace(ch, 1);
+  // A UTF-8 box keeps the characters below U+10000 in the table of pairs, by code
+  // point; a GBK box keeps its pairs there, and its four-byte characters here.
+  if (ch < 0x10000 && m_encoding == TextEncoding::kUtf8) return Double(static_cast<unsigned>(ch));
+  const auto [it, added] = m_byCodePoint.try_emplace(ch, 1);
   if (added && m_metrics != nullptr) it->second = std::max(0, m_metrics->UnicodeAdvance(ch));
   return it->second;
 }
@@ -235,10 +238,19 @@ int Model::Advance(int pos, int x, int* length) const {
     if (*length == 1) return Single(0x81);
     return Unicode(utf8::CodePointAt(m_text, static_cast<std::size_t>(pos)));
   }
-  // A lead byte without its trail byte is a character of one byte, as a single byte is.
-  if (!gbk::IsLeadByte(b) || pos + 1 >= Size() || !gbk::IsTrailByte(bytes[pos + 1])) return Single(b);
-  *length = 2;
-  return Double(static_cast<unsigned>(b) << 8 | bytes[pos + 1]);
+  if (gbk::IsLeadByte(b) && pos + 1 < Size()) {
+    if (gbk::IsTrailByte(bytes[pos + 1])) {
+      *length = 2;
+      return Double(static_cast<unsigned>(b) << 8 | bytes[pos + 1]);
+    }
+    // A character GBK lacks, in its GB18030 four-byte code.
+    if (gbk::IsFourByteChar(m_text, static_cast<std::size_t>(pos))) {
+      *length = 4;
+      return Unicode(ReadProgramChar(bytes + pos, 4).ch);
+    }
+  }
+  // A lead byte that begins no character is a character of one byte, as a single byte is.
+  return Single(b);
 }
 
 // ---- the wrap ---------------------------------------------------------------------
@@ -307,15 +319,14 @@ Update Model::Rewrap(int from, int oldEnd, int newEnd) {
   if (WrapWidth() != m_wrappedTo) return WrapAll();
   const int delta = newEnd - oldEnd;
   // A "\r" just before the change may have become, or stopped being, the start of a
-  // line break, and a lead byte there (in UTF-8, any of the three bytes before) the
-  // first byte of a character of more: the line it ends may now end elsewhere, and so
-  // the one before it.
+  // line break, and the bytes there (up to three) the first bytes of a character of
+  // more: the line it ends may now end elsewhere, and so the one before it.
   if (from > 0) {
     const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(from) - 1]);
     if (before == '\r') {
       --from;
-    } else if (MayJoinAfter(m_encoding, before)) {
-      from = std::max(0, from - JoinReach(m_encoding));
+    } else {
+      from = static_cast<int>(JoinableStartBefore(m_encoding, m_text, static_cast<std::size_t>(from)));
     }
   }
   // A change past the lines wrapped so far (and past the first character of the line
@@ -695,10 +706,12 @@ int Model::PastLineBreak(int pos) const {
 
 int Model::PastJoinedCharacter(int pos) const {
   if (pos <= 0 || pos >= Size()) return pos;
-  // After a byte that can begin no character of more (and is no "\r") a character
-  // starts.
+  // After bytes that can begin no character of more (and no "\r") a character starts.
   const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(pos) - 1]);
-  if (!MayJoinAfter(m_encoding, before) && before != '\r') return pos;
+  if (JoinableStartBefore(m_encoding, m_text, static_cast<std::size_t>(pos)) == static_cast<std::size_t>(pos) &&
+      before != '\r') {
+    return pos;
+  }
   return SnapToBoundary(pos);
 }
 

@@ -3,13 +3,14 @@
 // characters and paints what the model lays out, and feeds keys, mouse and input-method
 // text in; each operation tells the view what changed.
 //
-// The text is the program's: GBK bytes (framework/text/Gbk.h), or UTF-8 in a box the
-// program sets to it (framework/text/BoxText.h), every byte kept as it came, whichever
-// way it came. A line ends at "\r\n" (Enter makes one), and at a lone "\n" or "\r"
-// just as well, which stays the byte it is. A broken character (a GBK lead byte
-// without its trail byte, a byte of no UTF-8 character) is a character of one byte,
-// which the view shows as a placeholder. Positions are byte offsets, always on a
-// character boundary; "\r\n" is one character to the caret.
+// The text is the program's: GBK bytes, with GB18030's four-byte codes for the
+// characters GBK lacks (framework/text/Gbk.h), or UTF-8 in a box the program sets to
+// it (framework/text/BoxText.h), every byte kept as it came, whichever way it came. A
+// line ends at "\r\n" (Enter makes one), and at a lone "\n" or "\r" just as well,
+// which stays the byte it is. A broken character (a GBK lead byte that begins no
+// character, a byte of no UTF-8 character) is a character of one byte, which the view
+// shows as a placeholder. Positions are byte offsets, always on a character boundary;
+// "\r\n" is one character to the caret.
 //
 // Lines wrap at the view's width at any character (a line of codes has no spaces), or
 // only at line breaks when the box does not wrap (WS_HSCROLL). The wrap adds up the
@@ -61,9 +62,10 @@ class Metrics {
   virtual int SingleAdvance(unsigned char byte) = 0;
   // The advance of the double-byte character lead << 8 | trail.
   virtual int DoubleAdvance(unsigned code) = 0;
-  // The advance of the character `ch` of a UTF-8 box, beyond ASCII (which it asks
-  // SingleAdvance for). A byte there that is no character is the placeholder, as a
-  // broken lead byte is: SingleAdvance(0x81).
+  // The advance of the character `ch` beyond ASCII of a UTF-8 box (which asks
+  // SingleAdvance for ASCII), and of a four-byte character of a GBK box (one GBK
+  // lacks). A byte of a UTF-8 box that is no character is the placeholder, as a broken
+  // lead byte is: SingleAdvance(0x81).
   virtual int UnicodeAdvance(char32_t ch) = 0;
   // The distance between tab stops (more than 0); a tab reaches the next one.
   virtual int TabStop() = 0;
@@ -98,7 +100,7 @@ struct Update {
 // A character of a line as the view paints it: its bytes and where it stands.
 struct Cell {
   int pos = 0;      // byte offset
-  int length = 0;   // 1 or 2 bytes (GBK), 1 to 4 (UTF-8)
+  int length = 0;   // 1, 2 or 4 bytes (GBK), 1 to 4 (UTF-8)
   int x = 0;        // from the line's start, in layout units
   int advance = 0;  // its width (a tab's reaches the next tab stop)
 };
@@ -395,7 +397,9 @@ class Model {
   mutable int m_single[256] = {};     // by byte, -1 not yet asked for
   mutable std::vector<int> m_double;  // by code (GBK) or code point below 0x10000 (UTF-8),
                                       // -1 not yet asked for
-  mutable std::unordered_map<char32_t, int> m_beyondBmp;  // UTF-8: the code points above
+  // What m_double does not hold, by code point: a GBK box's four-byte characters, a
+  // UTF-8 box's characters above U+FFFF.
+  mutable std::unordered_map<char32_t, int> m_byCodePoint;
   int m_tabStop = 8;
 
   int m_width = 0;

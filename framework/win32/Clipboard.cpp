@@ -1,6 +1,8 @@
 // The clipboard: plain text goes out as CF_TEXT, the GBK bytes as they are, marked
 // with the Chinese (Simplified) locale so that Windows derives the Unicode text of
-// other programs with code page 936 on a system of any language. Coming in, a CF_TEXT
+// other programs with code page 936 on a system of any language. A text that holds a
+// character GBK lacks (a four-byte code, which code page 936 cannot read) goes out as
+// CF_UNICODETEXT too, made at the program's own boundary. Coming in, a CF_TEXT
 // that a program put there as such in code page 936 (ours, from any box) is taken as
 // the bytes it holds, so that Copy and Paste keep every byte, a broken character's
 // too, which the Unicode text cannot hold. Any other text comes as the Unicode text,
@@ -15,6 +17,7 @@
 
 #include "framework/Clipboard.h"
 #include "framework/Wnd.h"
+#include "framework/text/Gbk.h"
 
 using namespace win32;
 
@@ -41,6 +44,25 @@ HGLOBAL BlockWith(const void* data, std::size_t size, std::size_t zeros = 0) {
 // A shareable block holding `text` and its terminating zero, or null.
 HGLOBAL TextBlock(std::string_view text) { return BlockWith(text.data(), text.size(), 1); }
 
+// The Unicode text of `text` with its terminating zero, when it holds a character
+// that Windows could not derive from the bytes; else null, and no need of one.
+HGLOBAL UnicodeBlockIfNeeded(std::string_view text, bool& failed) {
+  failed = false;
+  bool fourBytes = false;
+  for (std::size_t at = gbk::FindUnpairedLead(text); at != std::string_view::npos;
+       at = gbk::FindUnpairedLead(text, at + 1)) {
+    if (gbk::IsFourByteChar(text, at)) {
+      fourBytes = true;
+      break;
+    }
+  }
+  if (!fourBytes) return nullptr;
+  const std::wstring wide = WideFromGbk(text);
+  HGLOBAL block = BlockWith(wide.data(), wide.size() * sizeof(wchar_t), sizeof(wchar_t));
+  failed = block == nullptr;
+  return block;
+}
+
 // Hands `block` to the clipboard, which owns it from then on; frees it on failure.
 bool Put(UINT format, HGLOBAL block) {
   if (block == nullptr) return false;
@@ -65,11 +87,14 @@ bool CClipboard::ReplaceWithText(CWnd* owner, std::string_view text) {
   // still holds what it held.
   HGLOBAL bytes = TextBlock(text);
   HGLOBAL locale = BlockWith(&kTextLocale, sizeof kTextLocale);
+  bool unicodeFailed = false;
+  HGLOBAL unicode = UnicodeBlockIfNeeded(text, unicodeFailed);
   const auto freeBlocks = [&] {
     if (bytes != nullptr) ::GlobalFree(bytes);
     if (locale != nullptr) ::GlobalFree(locale);
+    if (unicode != nullptr) ::GlobalFree(unicode);
   };
-  if (bytes == nullptr || locale == nullptr) {
+  if (bytes == nullptr || locale == nullptr || unicodeFailed) {
     freeBlocks();
     return false;
   }
@@ -78,17 +103,25 @@ bool CClipboard::ReplaceWithText(CWnd* owner, std::string_view text) {
     freeBlocks();
     return false;
   }
-  // From here the clipboard owns each block it takes; Put frees one it refuses.
+  // From here the clipboard owns each block it takes; Put frees one it refuses. The
+  // bytes go first: Paste takes them back when they are listed before the Unicode text.
   const bool put = Put(CF_TEXT, std::exchange(bytes, nullptr));
   if (put) Put(CF_LOCALE, std::exchange(locale, nullptr));
+  if (put && unicode != nullptr) Put(CF_UNICODETEXT, std::exchange(unicode, nullptr));
   freeBlocks();
   return put;
 }
 
 bool CClipboard::SetText(std::string_view text) {
   if (!m_open) return false;
-  if (!Put(CF_TEXT, TextBlock(text))) return false;
+  bool unicodeFailed = false;
+  HGLOBAL unicode = UnicodeBlockIfNeeded(text, unicodeFailed);
+  if (unicodeFailed || !Put(CF_TEXT, TextBlock(text))) {
+    if (unicode != nullptr) ::GlobalFree(unicode);
+    return false;
+  }
   Put(CF_LOCALE, BlockWith(&kTextLocale, sizeof kTextLocale));
+  if (unicode != nullptr) Put(CF_UNICODETEXT, unicode);
   return true;
 }
 

@@ -132,6 +132,11 @@ GlyphAdvances::~GlyphAdvances() {
   if (m_font != nullptr) ::DeleteObject(m_font);
 }
 
+std::wstring UnitsOf(char32_t ch) {
+  if (ch < 0x10000) return std::wstring(1, static_cast<wchar_t>(ch));
+  return {static_cast<wchar_t>(0xD800 + ((ch - 0x10000) >> 10)), static_cast<wchar_t>(0xDC00 + ((ch - 0x10000) & 0x3FF))};
+}
+
 int GlyphAdvances::MeasureRow(unsigned lead, unsigned code) {
   // Every code of the row gets an advance, the ones that are no character the advance
   // of the "?" they show as.
@@ -153,13 +158,7 @@ int GlyphAdvances::MeasureRow(unsigned lead, unsigned code) {
 
 int GlyphAdvances::Unicode(char32_t ch) const {
   // One character, a surrogate pair beyond U+FFFF: its whole extent.
-  std::wstring units;
-  if (ch < 0x10000) {
-    units.push_back(static_cast<wchar_t>(ch));
-  } else {
-    units.push_back(static_cast<wchar_t>(0xD800 + ((ch - 0x10000) >> 10)));
-    units.push_back(static_cast<wchar_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-  }
+  const std::wstring units = UnitsOf(ch);
   MeasuringContext context(m_font);
   SIZE size{};
   if (!::GetTextExtentPoint32W(context.Dc(), units.data(), static_cast<int>(units.size()), &size)) return 0;

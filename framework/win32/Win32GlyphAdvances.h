@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace win32 {
@@ -22,6 +23,8 @@ namespace win32 {
 // makes nothing of it; so a lead byte alone (0x81-0xFE), a broken character, is "?",
 // which the box shows marked. Font-independent, computed a row at a time and kept.
 wchar_t ShownUnit(unsigned code);
+// The UTF-16 units of a character: one, or a surrogate pair.
+std::wstring UnitsOf(char32_t ch);
 
 class GlyphAdvances {
  public:
@@ -47,8 +50,8 @@ class GlyphAdvances {
     const int advance = m_double[code];
     return advance >= 0 ? advance : MeasureRow(code >> 8, code);
   }
-  // The advance of the Unicode character `ch` (a UTF-8 box's), measured when asked:
-  // the box keeps it.
+  // The advance of the Unicode character `ch` (a UTF-8 box's, or a character GBK
+  // lacks in a GBK box), measured when asked: the box keeps it.
   int Unicode(char32_t ch) const;
 
  private:

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/program_text.h"
 #include "framework/Clipboard.h"
 #include "framework/WinApp.h"
 #include "framework/text/Gbk.h"
@@ -261,6 +262,18 @@ TextBox::ShownLine TextBox::Shown(int line) const {
   ShownLine shown;
   m_model.ForEachCell(line, [&](const textbox::Cell& cell) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_model.Text().data()) + cell.pos;
+    if (cell.length == 4) {
+      // A character GBK lacks: one unit, or a surrogate pair whose second unit stands
+      // at the character's right edge and takes no room.
+      const std::wstring units = UnitsOf(ReadProgramChar(bytes, 4).ch);
+      for (std::size_t k = 0; k < units.size(); ++k) {
+        shown.units += units[k];
+        shown.pos.push_back(cell.pos + static_cast<int>(k));
+        shown.left.push_back(cell.x + (k == 0 ? 0 : cell.advance));
+        shown.advance.push_back(k == 0 ? cell.advance : 0);
+      }
+      return;
+    }
     wchar_t unit = L' ';  // a tab shows as the space up to its tab stop
     if (cell.length == 2) {
       unit = ShownUnit(static_cast<unsigned>(bytes[0]) << 8 | bytes[1]);

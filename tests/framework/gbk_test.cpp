@@ -1,5 +1,6 @@
-// The GBK byte rules (framework/text/Gbk.h): where characters start and end, broken
-// characters, offsets and character indexes, and the UTF-16 side's positions.
+// The byte rules of the program's text (framework/text/Gbk.h): where characters start
+// and end, GBK pairs and four-byte characters, broken characters, offsets and
+// character indexes, and the UTF-16 side's positions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,16 @@ const TextCase kTexts[] = {
     {"long ascii then a pair", "abcdefghijklmnop\xD6\xD0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18},
      {}},
     {"the issue's bytes", "\x41\x81\x20\x42\xFF\xFF\x43\x80\x44\xA1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 9}},
+    // Four-byte characters: lead, digit, lead, digit where GB18030 has a character.
+    {"a four-byte character", "\x94\x39\xFC\x36", {0, 4}, {}},
+    {"the first four-byte code, then ascii", "\x81\x30\x81\x30" "A", {0, 4, 5}, {}},
+    {"pairs around a four-byte character", "\xD6\xD0\x94\x39\xFC\x36\xD6\xD0", {0, 2, 6, 8}, {}},
+    {"a pair of lead bytes, then a four-byte character", "\xB0\xA1\x81\x30\x81\x30", {0, 2, 6}, {}},
+    {"four-byte characters one after another", "\x95\x32\x82\x36\x94\x39\xFC\x36", {0, 4, 8}, {}},
+    {"digits after a four-byte character", "\x94\x39\xFC\x36" "12", {0, 4, 5, 6}, {}},
+    {"a lead byte, a digit and a pair", "\x81\x30\x81\x41", {0, 1, 2, 4}, {0}},
+    {"a four-byte shape that is no character", "\xFE\x39\xFE\x39", {0, 1, 2, 3, 4}, {0, 2}},
+    {"a four-byte character cut short", "\x94\x39\xFC", {0, 1, 2, 3}, {0, 2}},
 };
 
 TEST(Gbk, CharactersAndBrokenCharacters) {
@@ -52,20 +63,21 @@ TEST(Gbk, CharactersAndBrokenCharacters) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Boundaries(c.text), c.boundaries);
     EXPECT_EQ(gbk::CharCount(c.text), c.boundaries.size() - 1);
-    // Each broken character in turn, searching on from the character after the last.
+    // Each lead byte without its trail in turn, searching on from the character after
+    // it: a four-byte character or a broken one.
     std::vector<std::size_t> found;
-    for (std::size_t at = gbk::FindBrokenChar(c.text); at != std::string_view::npos;
-         at = gbk::FindBrokenChar(c.text, at + 1)) {
-      EXPECT_TRUE(gbk::IsBrokenChar(c.text, at));
-      found.push_back(at);
+    for (std::size_t at = gbk::FindUnpairedLead(c.text); at != std::string_view::npos;
+         at = gbk::FindUnpairedLead(c.text, gbk::CharEnd(c.text, at))) {
+      EXPECT_NE(gbk::IsFourByteChar(c.text, at), gbk::IsBrokenChar(c.text, at)) << at;
+      if (gbk::IsBrokenChar(c.text, at)) found.push_back(at);
     }
     EXPECT_EQ(found, c.broken);
   }
 }
 
-// Where the first broken character is, by a plain walk of the rules one byte at a
-// time: what the block-wise search must find.
-std::size_t FindBrokenCharByWalk(std::string_view text) {
+// Where the first lead byte without its trail is, by a plain walk of the GBK pairs one
+// byte at a time: what the block-wise search must find.
+std::size_t FindUnpairedLeadByWalk(std::string_view text) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   for (std::size_t p = 0; p < text.size(); ++p) {
     if (at(p) < 0x81 || at(p) > 0xFE) continue;
@@ -80,7 +92,7 @@ std::size_t FindBrokenCharByWalk(std::string_view text) {
 // a run of lead bytes pairs up from one block to the next: each piece is put at every
 // offset across two block edges, after a run of ASCII or of lead bytes of every length
 // (which shifts the pairing), and before nothing, ASCII or more lead bytes.
-TEST(Gbk, BrokenCharactersFoundAtEveryOffset) {
+TEST(Gbk, UnpairedLeadBytesFoundAtEveryOffset) {
   struct Piece {
     const char* name;
     std::string bytes;
@@ -111,9 +123,9 @@ TEST(Gbk, BrokenCharactersFoundAtEveryOffset) {
           for (const char after : fillers) {
             for (const std::size_t tail : {0, 1, 17}) {
               const std::string text = std::string(offset, before) + piece.bytes + std::string(tail, after);
-              const std::size_t broken = FindBrokenCharByWalk(text);
+              const std::size_t broken = FindUnpairedLeadByWalk(text);
               (broken != std::string_view::npos ? sawBroken : sawWhole) = true;
-              ASSERT_EQ(gbk::FindBrokenChar(text), broken)
+              ASSERT_EQ(gbk::FindUnpairedLead(text), broken)
                   << piece.name << " after " << offset << " x " << int(before) << ", then " << tail << " x "
                   << int(after) << (sse2 ? "" : " (without SSE2)");
             }
@@ -170,6 +182,25 @@ TEST(Gbk, WalkBackFromAKnownBoundary) {
   }
 }
 
+// An edit can join the bytes before it with those after it into one character: the
+// rewrap and the caret start from the first of them.
+TEST(Gbk, BytesAnEditCanJoinWithWhatFollows) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t start;  // for the end of the text
+  };
+  const Case cases[] = {
+      {"after ascii, none", "ab", 2},
+      {"a lead byte", "a\xD6", 1},
+      {"a lead byte and a digit", "a\x94\x39", 1},
+      {"a lead byte, a digit and a lead byte", "a\x94\x39\xFC", 1},
+      {"a lead byte and a digit, though they end a four-byte character", "\x94\x39\xFC\x36", 2},
+      {"a digit alone, none", "a1", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gbk::JoinableStartBefore(c.text, c.text.size()), c.start) << c.name;
+}
+
 TEST(Gbk, WholeCharactersWithinALimit) {
   const std::string text = "a\xD6\xD0" "b\xD6\xD0";
   struct Case {
@@ -177,6 +208,10 @@ TEST(Gbk, WholeCharactersWithinALimit) {
   };
   const Case cases[] = {{0, 0}, {1, 1}, {2, 1} /* half of the pair */, {3, 2}, {4, 3}, {5, 3}, {6, 4}, {99, 4}};
   for (const Case& c : cases) EXPECT_EQ(gbk::CharsWithinBytes(text, c.bytes), c.chars) << c.bytes;
+  const std::string four = "a\x94\x39\xFC\x36";
+  for (const Case& c : {Case{1, 1}, Case{3, 1}, Case{4, 1}, Case{5, 2}}) {
+    EXPECT_EQ(gbk::CharsWithinBytes(four, c.bytes), c.chars) << "four-byte, " << c.bytes;
+  }
 }
 
 TEST(Gbk, Utf16PositionsCountASurrogatePairAsOneCharacter) {

@@ -27,11 +27,19 @@ TEST(TextBoundary, GbkAndUtf8) {
     EXPECT_EQ(GbkFromUtf8(c.utf8), c.gbk) << c.utf8;
     EXPECT_EQ(Utf8FromGbk(c.gbk), c.utf8) << c.utf8;
   }
-  // What GBK cannot hold becomes "?", one for each character; so does a byte that is
-  // no character, a lead byte without its trail byte at the end included.
-  EXPECT_EQ(GbkFromUtf8("a😀b\u0E01"), "a?b?");
-  const std::pair<const char*, const char*> bytes[] = {
-      {"ab\x81", "ab?"}, {"\xD6", "?"}, {"\xD6\xD0\xC4", "\xD6\xD0?"}, {"\x81\x30", "?0"}, {"\xD6\xD0", "\xD6\xD0"},
+  // A character GBK lacks is its GB18030 four-byte code, both ways.
+  EXPECT_EQ(GbkFromUtf8("a😀b\u0E01"), "a\x94\x39\xFC\x36" "b\x81\x32\xCE\x39");
+  EXPECT_EQ(Utf8FromGbk("a\x94\x39\xFC\x36" "b\x81\x32\xCE\x39"), "a😀b\u0E01");
+  // A byte that is no character, a lead byte without its trail byte at the end
+  // included, goes out as the replacement character, U+FFFD, which comes back as that
+  // character (its four-byte code).
+  const std::string replacement = "\x84\x31\xA4\x37";
+  const std::pair<std::string, std::string> bytes[] = {
+      {"ab\x81", "ab" + replacement},
+      {"\xD6", replacement},
+      {"\xD6\xD0\xC4", "\xD6\xD0" + replacement},
+      {"\x81\x30", replacement + "0"},
+      {"\xD6\xD0", "\xD6\xD0"},
   };
   for (const auto& [in, out] : bytes) EXPECT_EQ(GbkFromUtf8(Utf8FromGbk(in)), out) << in;
 }

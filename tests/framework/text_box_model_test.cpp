@@ -17,8 +17,8 @@ using textbox::Motion;
 using textbox::Refusal;
 using textbox::Update;
 
-// Every character 1 unit wide but "W" (2) and the double-byte ones (2); tab stops
-// every 4 units. Counts what it is asked.
+// Every character 1 unit wide but "W" (2), the double-byte ones (2) and the others
+// from U+1100 on (2); tab stops every 4 units. Counts what it is asked.
 class TestMetrics final : public textbox::Metrics {
  public:
   int SingleAdvance(unsigned char b) override { return b == 'W' ? 2 : 1; }
@@ -28,11 +28,13 @@ class TestMetrics final : public textbox::Metrics {
   }
   int UnicodeAdvance(char32_t ch) override {
     ++unicodeAsks;
+    lastUnicode = ch;
     return ch >= 0x1100 ? 2 : 1;  // the wide scripts and beyond: two units
   }
   int TabStop() override { return 4; }
   int doubleAsks = 0;
   int unicodeAsks = 0;
+  char32_t lastUnicode = 0;
 };
 
 // A model of `width` units and 3 visible lines holding `text`.
@@ -52,6 +54,7 @@ struct Box {
 };
 
 const std::string kZhong = "\xD6\xD0";  // 中
+const std::string kGrin = "\x94\x39\xFC\x36";  // 😀, a character GBK lacks
 
 // A UTF-8 box of `width` units holding `text`.
 struct Utf8Box : Box {
@@ -83,6 +86,9 @@ TEST(TextBoxModel, WrapsAtAnyCharacterAndAtLineBreaks) {
       {"a broken lead byte is a character of one unit", "abcde\xB0" "\x20" "f", 6, {0, 6}},
       {"a lead byte pairs with the byte after it when it can", "abcde\xB0" "Af", 6, {0, 5}},
       {"a double-byte character does not split", "abcde" + kZhong + "x", 6, {0, 5}},
+      {"a four-byte character is one, two units wide", "abc" + kGrin + "d" + kGrin, 6, {0, 8}},
+      {"a four-byte character does not split", "abcde" + kGrin, 6, {0, 5}},
+      {"a lead byte and a digit that are no character are two", "abcd\xFE" "9" "\xFE" "9", 6, {0, 6}},
       {"wide letters", "WWWW", 6, {0, 3}},
       {"a character wider than the line stays on it", "WWW", 1, {0, 1, 2}},
       {"a tab reaches the next stop", "a\tbcd", 6, {0, 4}},
@@ -99,12 +105,15 @@ TEST(TextBoxModel, WrapsAtAnyCharacterAndAtLineBreaks) {
 }
 
 TEST(TextBoxModel, AdvancesAreAskedForOncePerCharacter) {
-  Box box(kZhong + kZhong + kZhong, 3);
+  Box box(kZhong + kZhong + kZhong + kGrin + kGrin, 3);
   EXPECT_EQ(box.metrics.doubleAsks, 1);
+  EXPECT_EQ(box.metrics.unicodeAsks, 1);
+  EXPECT_EQ(box.metrics.lastUnicode, U'\U0001F600') << "the view measures the character itself";
   box.model.SetViewSize(4, 3);
   EXPECT_EQ(box.metrics.doubleAsks, 1);
   box.model.MetricsChanged();
   EXPECT_EQ(box.metrics.doubleAsks, 2);
+  EXPECT_EQ(box.metrics.unicodeAsks, 2);
 }
 
 // After each edit the lines are those of the edited text wrapped from scratch.
@@ -264,6 +273,12 @@ TEST(TextBoxModel, UserEditsChangeTheTextByCharacters) {
       {"a pasted trail byte pairs with a broken lead byte before it", "a\x81", 2, 2,
        [](Model& m) { return m.Paste("b"); }, "a\x81" "b", 3},
       {"Backspace takes a broken lead byte", "a\xB0", 2, 2, [](Model& m) { return m.Backspace(); }, "a", 1},
+      {"Backspace takes a four-byte character whole", "a" + kGrin, 5, 5, [](Model& m) { return m.Backspace(); },
+       "a", 1},
+      {"Delete takes a four-byte character whole", kGrin + "b", 0, 0, [](Model& m) { return m.Delete(); }, "b", 0},
+      {"the last byte of a four-byte character pasted after the first three: past it", "\x94\x39\xFC", 3, 3,
+       [](Model& m) { return m.Paste("6"); }, kGrin, 4},
+      {"a pasted four-byte character", "ab", 1, 1, [](Model& m) { return m.Paste(kGrin); }, "a" + kGrin + "b", 5},
       {"Backspace takes a lone \\n whole", "a\nb", 2, 2, [](Model& m) { return m.Backspace(); }, "ab", 1},
       {"Delete takes a lone \\r", "a\rb", 1, 1, [](Model& m) { return m.Delete(); }, "ab", 1},
       {"the context menu's Delete", "abcd", 0, 2, [](Model& m) { return m.DeleteSelection(); }, "cd", 0},
@@ -510,7 +525,7 @@ TEST(TextBoxModel, AReadOnlyBoxIsNotEditedButCopied) {
 }
 
 TEST(TextBoxModel, SetSelSnapsToCharacters) {
-  const std::string text = "a" + kZhong + "\r\nb";
+  const std::string text = "a" + kZhong + "\r\nb" + kGrin;
   struct Case {
     const char* name;
     int start, end;
@@ -518,9 +533,10 @@ TEST(TextBoxModel, SetSelSnapsToCharacters) {
   };
   const Case cases[] = {
       {"inside a pair: past it", 2, 2, {3, 3}},
+      {"inside a four-byte character: past it", 7, 8, {10, 10}},
       {"between \\r and \\n: past the break", 4, 1, {1, 5}},
-      {"end -1 is the end of the text", 0, -1, {0, 6}},
-      {"past the end", 9, 99, {6, 6}},
+      {"end -1 is the end of the text", 0, -1, {0, 10}},
+      {"past the end", 11, 99, {10, 10}},
   };
   for (const Case& c : cases) {
     Box box(text);

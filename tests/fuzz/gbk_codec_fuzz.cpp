@@ -1,16 +1,20 @@
 // The Qt backend's conversions of long texts (framework/qt/Text.cpp), which go
-// through tables filled from Qt's GBK codec, and the search for broken characters
-// (framework/text/Gbk.h), which looks at blocks of bytes at a time.
+// through tables filled from Qt's GBK codec, and the search for lead bytes without
+// their trail bytes (framework/text/Gbk.h), which looks at blocks of bytes at a time.
 //
 // Input: any bytes, read twice: as GBK bytes (zero bytes kept), and as UTF-16 units,
 // a byte below 0x80 being one ASCII unit and any other byte with the byte after it one
 // unit of any value (so that ASCII runs, Chinese, other scripts and surrogates mix).
 // Properties, with the SSE2 paths and without them:
 // - FromGbk gives what the codec gives for the pieces of the text (up to its first
-//   zero byte) between its broken characters, each broken character U+FFFD;
-// - ToGbk gives what the codec gives for the whole text, up to its first zero byte;
-// - FindBrokenChar answers as a plain walk of the rules one byte at a time, from the
-//   start and from the character after the first broken one.
+//   zero byte) between its lead bytes without trail bytes, each four-byte character
+//   the character the engine reads (engine/program_text.h), each broken character
+//   U+FFFD;
+// - ToGbk gives what the codec gives for each character of the text, up to its first
+//   zero byte, but a character it cannot hold (it gives "?" or nothing) is its
+//   four-byte code, and a surrogate alone "?";
+// - FindUnpairedLead answers as a plain walk of the GBK pairs one byte at a time, from
+//   the start and from the byte after the first one it finds.
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -20,6 +24,7 @@
 #include <string_view>
 
 #include "base/simd.h"
+#include "engine/program_text.h"
 #include "framework/qt/Backend.h"
 #include "framework/text/Gbk.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -28,8 +33,8 @@ namespace {
 
 constexpr auto kStateless = QStringConverter::Flag::Stateless;
 
-// The first broken character at or after the boundary `from`.
-std::size_t FindBrokenCharByWalk(std::string_view text, std::size_t from = 0) {
+// The first lead byte without its trail at or after the boundary `from`.
+std::size_t FindUnpairedLeadByWalk(std::string_view text, std::size_t from = 0) {
   const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
   for (std::size_t p = from; p < text.size(); ++p) {
     if (at(p) < 0x81 || at(p) > 0xFE) continue;
@@ -39,20 +44,54 @@ std::size_t FindBrokenCharByWalk(std::string_view text, std::size_t from = 0) {
   return std::string_view::npos;
 }
 
-// What the codec reads from the pieces between broken characters, each of these
-// U+FFFD.
+// What the codec reads from the pieces between lead bytes without trail bytes; each
+// of these the four-byte character it begins, or U+FFFD.
 QString CodecChars(std::string_view text) {
   QStringDecoder decoder("GBK", kStateless);
   QString chars;
   std::size_t at = 0;
   for (;;) {
-    const std::size_t broken = FindBrokenCharByWalk(text, at);
-    const std::string_view piece = text.substr(at, broken - at);
+    const std::size_t unpaired = FindUnpairedLeadByWalk(text, at);
+    const std::string_view piece = text.substr(at, unpaired - at);
     chars += decoder.decode(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
-    if (broken == std::string_view::npos) return chars;
-    chars += QChar(u'\uFFFD');
-    at = broken + 1;
+    if (unpaired == std::string_view::npos) return chars;
+    const CharRead four = ReadProgramChar(reinterpret_cast<const unsigned char*>(text.data()) + unpaired,
+                                          text.size() - unpaired);
+    if (four.status == ReadStatus::kChar && four.length == 4) {
+      chars += QString::fromUcs4(&four.ch, 1);
+      at = unpaired + 4;
+    } else {
+      chars += QChar(u'\uFFFD');
+      at = unpaired + 1;
+    }
   }
+}
+
+// What the codec makes of each character, up to the first zero: a character it cannot
+// hold is its four-byte code, a surrogate alone "?".
+std::string CodecBytes(const QString& units) {
+  QStringEncoder encoder("GBK", kStateless);
+  std::string bytes;
+  for (qsizetype i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i].unicode();
+    if (unit == 0) break;
+    char32_t ch = unit;
+    if (QChar::isHighSurrogate(unit) && i + 1 < units.size() && QChar::isLowSurrogate(units[i + 1].unicode())) {
+      ch = QChar::surrogateToUcs4(unit, units[++i].unicode());
+    } else if (QChar::isSurrogate(unit)) {
+      bytes += '?';
+      continue;
+    } else {
+      const QByteArray one = encoder.encode(QStringView(&units.constData()[i], 1));
+      if (!one.isEmpty() && (one != "?" || unit == u'?')) {
+        bytes.append(one.constData(), static_cast<std::size_t>(one.size()));
+        continue;
+      }
+    }
+    unsigned char four[kMaxCharBytes];
+    bytes.append(reinterpret_cast<const char*>(four), WriteProgramChar(ch, four));
+  }
+  return bytes;
 }
 
 QString UnitsFrom(const std::uint8_t* data, std::size_t size) {
@@ -74,21 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string_view text = gbk::UpToZero(bytes);
   const QString chars = CodecChars(text);
-  const std::size_t first = FindBrokenCharByWalk(bytes);
+  const std::size_t first = FindUnpairedLeadByWalk(bytes);
 
   const QString units = UnitsFrom(data, size);
-  QStringEncoder encoder("GBK", kStateless);
-  const QByteArray encoded = encoder.encode(units);
-  const std::string_view codes =
-      gbk::UpToZero(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+  const std::string codes = CodecBytes(units);
 
   for (const bool sse2 : {true, false}) {
     simd::g_sse2PathsAllowed = sse2;
     FUZZ_CHECK(qtbackend::FromGbk(bytes) == chars);
     FUZZ_CHECK(qtbackend::ToGbk(units) == codes);
-    FUZZ_CHECK(gbk::FindBrokenChar(bytes) == first);
+    FUZZ_CHECK(gbk::FindUnpairedLead(bytes) == first);
     if (first != std::string_view::npos) {
-      FUZZ_CHECK(gbk::FindBrokenChar(bytes, first + 1) == FindBrokenCharByWalk(bytes, first + 1));
+      FUZZ_CHECK(gbk::FindUnpairedLead(bytes, first + 1) == FindUnpairedLeadByWalk(bytes, first + 1));
     }
   }
   simd::g_sse2PathsAllowed = true;

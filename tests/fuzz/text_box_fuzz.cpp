@@ -1,8 +1,9 @@
 // The multi-line text box's model (framework/text/TextBoxModel.h) under random edit
 // sequences, against a plain reference: a std::string edited as the operation says,
-// GBK characters found by a walk written here from the byte rules, and a naive wrap
-// of the whole text. Built a second time with TEXT_BOX_FUZZ_UTF8, the box holds UTF-8
-// and the walk reads UTF-8 characters (a byte of none is a character of one byte).
+// characters (GBK pairs and four-byte characters) found by a walk written here from
+// the byte rules, and a naive wrap of the whole text. Built a second time with
+// TEXT_BOX_FUZZ_UTF8, the box holds UTF-8 and the walk reads UTF-8 characters (a byte
+// of none is a character of one byte).
 //
 // Input: the box's width, whether it wraps and its limit, then operations (typing,
 // Enter, Backspace and Delete by character or word, Cut, Paste, select all, undo,
@@ -36,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/program_text.h"
 #include "framework/text/TextBoxModel.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -67,11 +69,25 @@ class FuzzMetrics final : public textbox::Metrics {
 
 bool Lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool Trail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+bool Digit(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-// The length of the GBK character at `p`, without "\r\n" as one.
+// Whether the four bytes at `p` are a four-byte character: lead, digit, lead, digit,
+// whose number in the order of GB18030's four-byte codes is in the BMP's range or in
+// that of the planes above it.
+bool FourByteAt(const std::string& s, std::size_t p) {
+  if (p + 4 > s.size() || !Lead(At(s, p)) || !Digit(At(s, p + 1)) || !Lead(At(s, p + 2)) || !Digit(At(s, p + 3))) {
+    return false;
+  }
+  const unsigned n = (At(s, p) - 0x81u) * 12600 + (At(s, p + 1) - 0x30u) * 1260 + (At(s, p + 2) - 0x81u) * 10 +
+                     (At(s, p + 3) - 0x30u);
+  return n < 39420 || (n >= 189000 && n < 189000 + 0x100000);
+}
+
+// The length of the character at `p`, without "\r\n" as one.
 std::size_t GbkLength(const std::string& s, std::size_t p) {
-  return Lead(At(s, p)) && p + 1 < s.size() && Trail(At(s, p + 1)) ? 2 : 1;
+  if (Lead(At(s, p)) && p + 1 < s.size() && Trail(At(s, p + 1))) return 2;
+  return FourByteAt(s, p) ? 4 : 1;
 }
 
 // The UTF-8 character at `p`: its length (1 for a byte of none) and code point, from
@@ -105,7 +121,10 @@ std::size_t CharLength(const std::string& s, std::size_t p) { return kUtf8 ? Utf
 
 // The advance the box must give the character of `length` bytes at `p`.
 int AdvanceOf(const std::string& s, std::size_t p, std::size_t length) {
-  if (!kUtf8) return length == 2 ? DoubleWidth(At(s, p) << 8 | At(s, p + 1)) : SingleWidth(At(s, p));
+  if (!kUtf8) {
+    if (length == 4) return UnicodeWidth(ReadProgramChar(reinterpret_cast<const unsigned char*>(s.data()) + p, 4).ch);
+    return length == 2 ? DoubleWidth(At(s, p) << 8 | At(s, p + 1)) : SingleWidth(At(s, p));
+  }
   char32_t code = 0;
   Utf8Length(s, p, &code);
   if (length > 1) return UnicodeWidth(code);
@@ -165,13 +184,15 @@ class Input {
   bool More() const { return m_at < m_size; }
   unsigned Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
   int Offset(int size) { return static_cast<int>(Byte() % static_cast<unsigned>(size + 3)) - 1; }
-  // Up to 15 bytes, tilted toward line breaks, tabs and GBK lead and trail bytes.
+  // Up to 15 bytes, tilted toward line breaks, tabs, GBK lead and trail bytes and the
+  // bytes of four-byte characters.
   std::string Bytes() {
     const unsigned length = Byte() % 16;
     std::string bytes;
     for (unsigned i = 0; i < length; ++i) {
       const unsigned b = Byte();
-      static const char kSome[] = {'\r', '\n', '\t', 'a', ' ', '\xD6', '\xD0', '\x81', '\x40', '\x7F', '\x80', '\xFF'};
+      static const char kSome[] = {'\r',   '\n',   '\t',   'a',    ' ',    '\xD6', '\xD0', '\x81',
+                                   '\x40', '\x7F', '\x80', '\xFF', '\x94', '\x39', '\xFC', '\x36'};
       // In UTF-8: leads of each length and continuation bytes of each range.
       static const char kSomeUtf8[] = {'\r', '\n', '\t', 'a', '\xC3', '\xE4', '\xF0', '\xF4',
                                        '\x80', '\x8F', '\x9F', '\xA0', '\xBF', '\xED', '\xE0', '\xC0'};

@@ -25,8 +25,9 @@ TEST_F(ClipboardTest, PasteOfAUnicodeProgramsTextOnASystemOfAnotherLanguage) {
   const Case cases[] = {
       {"Chinese", u"中文", "d6d0,cec4,"},
       {"Chinese among ASCII, line break kept", u"A中\r\nb", "41,d6d0,d,a,62,"},
-      {"a character GBK cannot hold is ?, as typed", u"a\u0E01b", "61,3f,62,"},
-      {"a character beyond 16 bits is one ?", u"x\U0001F600", "78,3f,"},
+      {"a character GBK lacks is its GB18030 four-byte code, as typed", u"a\u0E01b", "61,8132,ce39,62,"},
+      {"a character beyond 16 bits too", u"x\U0001F600", "78,9439,fc36,"},
+      {"the first character of Extension B", u"\U00020000", "9532,8236,"},
       {"Chinese punctuation", u"\uFF0C\u3002", "a3ac,a1a3,"},
   };
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {

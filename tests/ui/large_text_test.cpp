@@ -203,11 +203,11 @@ TEST_F(LargeTextTest, TheUsersCopyCutAndPasteKeys) {
     EXPECT_TRUE(SameText(page.Text(IDC_OUTPUT), CharsToCodes(expected)));
     EXPECT_EQ(page.Selection(IDC_INPUT), (std::pair<int, int>(static_cast<int>(piece.size()), static_cast<int>(piece.size()))));
 
-    // A character GBK cannot hold arrives as "?".
+    // A character GBK lacks arrives as its four-byte code.
     Driver::SetClipboardText(Gbk("中") + GbkFromUtf8("\xF0\x9F\x98\x80"));
     page.MoveCaretToEnd(IDC_INPUT);
     page.Press(IDC_INPUT, Key::Paste);
-    EXPECT_TRUE(SameText(page.Text(IDC_INPUT), expected + Gbk("中") + "?"));
+    EXPECT_TRUE(SameText(page.Text(IDC_INPUT), expected + Gbk("中") + "\x94\x39\xFC\x36"));
 
     // Select-all and paste replace the whole megabyte.
     Driver::SetClipboardText("xyz");

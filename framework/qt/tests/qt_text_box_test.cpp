@@ -79,10 +79,10 @@ TEST(QtTextBox, ABrokenCharacterGoesOutAsUFFFDAndBackAsItsByte) {
     driver.MoveCaretToEnd(IDC_INPUT);
     driver.Press(IDC_INPUT, Key::Paste);
     EXPECT_EQ(driver.Text(IDC_INPUT), text + text);
-    // Another program's U+FFFD is a character GBK cannot hold: a "?".
+    // Another program's U+FFFD is a character GBK lacks: its four-byte code.
     QGuiApplication::clipboard()->setText(QStringLiteral(u"\uFFFD"));
     driver.Press(IDC_INPUT, Key::Paste);
-    EXPECT_EQ(driver.Text(IDC_INPUT), text + text + "?");
+    EXPECT_EQ(driver.Text(IDC_INPUT), text + text + "\x84\x31\xA4\x37");
 
     // Screen readers count it as one character, and their offsets land on the bytes.
     CWnd(page.GetDlgItem(IDC_INPUT)).SetWindowText(text);

@@ -1,7 +1,8 @@
 // The text boundary of the Qt backend (FromGbk, ToGbk): for every character, and for
 // the surrogates, zeros and broken characters that a table cannot hold, the same bytes
-// and characters as Qt's own GBK codec gives for the whole text, with the copying of
-// ASCII runs 8 or 16 at a time and without it.
+// and characters as Qt's own GBK codec gives for the whole text, but for the
+// characters GBK lacks, which are their four-byte codes (engine/program_text.h) both
+// ways; with the copying of ASCII runs 8 or 16 at a time and without it.
 #include <gtest/gtest.h>
 
 #include <QStringDecoder>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "base/simd.h"
+#include "engine/program_text.h"
 #include "framework/qt/Backend.h"
 #include "framework/text/Gbk.h"
 
@@ -18,26 +20,59 @@ namespace {
 
 constexpr auto kStateless = QStringConverter::Flag::Stateless;
 
-// What the codec makes of the whole text, up to the first zero byte.
-std::string CodecBytes(const QString& text) {
-  QStringEncoder encoder("GBK", kStateless);
-  const QByteArray bytes = encoder.encode(text);
-  return std::string(gbk::UpToZero(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+std::string FourByteCode(char32_t ch) {
+  unsigned char out[kMaxCharBytes];
+  return std::string(reinterpret_cast<const char*>(out), WriteProgramChar(ch, out));
 }
 
-// What the codec reads from the pieces of the text between its broken characters,
-// each broken character U+FFFD.
+// What the codec makes of each character of the text, up to the first zero byte: a
+// character for which it puts "?" or nothing (one it cannot hold) is its four-byte
+// code, and a surrogate alone is "?".
+std::string CodecBytes(const QString& text) {
+  QStringEncoder encoder("GBK", kStateless);
+  std::string bytes;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    if (unit == 0) break;
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      bytes += FourByteCode(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+      ++i;
+      continue;
+    }
+    if (QChar::isSurrogate(unit)) {
+      bytes += '?';
+      continue;
+    }
+    const QByteArray one = encoder.encode(QStringView(&text.constData()[i], 1));
+    if ((one == "?" && unit != u'?') || one.isEmpty()) {
+      bytes += FourByteCode(unit);
+    } else {
+      bytes.append(one.constData(), static_cast<std::size_t>(one.size()));
+    }
+  }
+  return bytes;
+}
+
+// What the codec reads from the pieces of the text between its lead bytes without
+// their trail bytes; each four-byte character its character, each broken character
+// U+FFFD.
 QString CodecChars(std::string_view gbk) {
   QStringDecoder decoder("GBK", kStateless);
   QString chars;
   std::size_t at = 0;
   for (;;) {
-    const std::size_t broken = gbk::FindBrokenChar(gbk, at);
-    const std::string_view piece = gbk.substr(at, broken - at);
+    const std::size_t unpaired = gbk::FindUnpairedLead(gbk, at);
+    const std::string_view piece = gbk.substr(at, unpaired - at);
     chars += decoder.decode(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
-    if (broken == std::string_view::npos) return chars;
-    chars += QChar(u'\uFFFD');
-    at = broken + 1;
+    if (unpaired == std::string_view::npos) return chars;
+    if (gbk::IsFourByteChar(gbk, unpaired)) {
+      const char32_t ch = ReadProgramChar(reinterpret_cast<const unsigned char*>(gbk.data()) + unpaired, 4).ch;
+      chars += QString::fromUcs4(&ch, 1);
+      at = unpaired + 4;
+    } else {
+      chars += QChar(u'\uFFFD');
+      at = unpaired + 1;
+    }
   }
 }
 
@@ -81,7 +116,7 @@ TEST(QtText, SurrogatesAndZerosToGbkAsTheCodecMakesThem) {
   };
   const Case cases[] = {
       {"a surrogate pair", u"a\U0001F600b"},
-      {"a lone high surrogate at the end: nothing", u"ab\xD83D"},
+      {"a lone high surrogate at the end", u"ab\xD83D"},
       {"a lone high surrogate before ASCII", u"\xD83D" u"ab"},
       {"a lone high surrogate before a Chinese character", u"\xD83D\u4E2D"},
       {"a lone high surrogate before a character the codec leaves out", u"\xD83D\u200B" u"a"},
@@ -94,6 +129,8 @@ TEST(QtText, SurrogatesAndZerosToGbkAsTheCodecMakesThem) {
       {"a zero after a lone high surrogate", std::u16string(u"\xD83D\0" u"a", 3)},
       {"the euro sign, the middle dot, a character GBK lacks", u"\u20AC\u00B7\uAC00\u0080"},
       {"private use, the byte order mark, U+FFFF", u"\uE000\uFEFF\uFFFF"},
+      {"the question mark itself, the replacement character", u"?\uFFFD?"},
+      {"characters GB 18030 moved into GBK's private-use codes", u"\uFE10\u9FB4\u1E3F\uE78D"},
   };
   WithAndWithoutSse2([&] {
     for (const Case& c : cases) {
@@ -143,6 +180,10 @@ TEST(QtText, BrokenCharactersAndZerosReadAsTheCodecReadsThem) {
       {"an odd run of lead bytes before a trail byte", "\xB0\xA1\xB0\x41"},
       {"a zero ends the text", std::string("ab\0\xD6\xD0", 5)},
       {"a zero after a lead byte", std::string("\xD6\0\xD0", 3)},
+      {"a four-byte character", "\x94\x39\xFC\x36"},
+      {"a four-byte character of the BMP after a pair", "\xD6\xD0\x81\x30\x84\x36"},
+      {"a four-byte shape that is no character", "\xFE\x39\xFE\x39"},
+      {"a four-byte character cut short", "\x94\x39\xFC"},
   };
   WithAndWithoutSse2([&] {
     for (const Case& c : cases) {
@@ -151,6 +192,21 @@ TEST(QtText, BrokenCharactersAndZerosReadAsTheCodecReadsThem) {
         ASSERT_EQ(qtbackend::FromGbk(text), CodecChars(gbk::UpToZero(text))) << c.name << ", after " << before;
       }
     }
+  });
+}
+
+// Every character, typed, pasted or loaded, shows again as itself: ToGbk then FromGbk
+// gives it back, whether GBK has it or not.
+TEST(QtText, EveryCharacterComesBackAsItself) {
+  WithAndWithoutSse2([] {
+    QString all;
+    for (char32_t c = 1; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 97) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      const QString one = QString::fromUcs4(&c, 1);
+      ASSERT_EQ(qtbackend::FromGbk(qtbackend::ToGbk(one)), one) << "U+" << std::hex << static_cast<unsigned>(c);
+      all += one;
+    }
+    EXPECT_EQ(qtbackend::FromGbk(qtbackend::ToGbk(all)), all);
   });
 }
 

@@ -141,8 +141,8 @@ TEST(Clipboard, OtherProgramsSeeTheChineseText) {
 }
 
 // Positions in an edit are characters to Windows and bytes to the program: a GBK
-// character is two bytes, and a character GBK cannot hold (which only the user can
-// type) one byte, its "?", however many UTF-16 units it takes.
+// character is two bytes, and a character GBK lacks four, its GB18030 code, however
+// many UTF-16 units it takes.
 TEST(EditPositions, BytesOfTheCodePageText) {
   struct Case {
     const char* name;
@@ -156,8 +156,8 @@ TEST(EditPositions, BytesOfTheCodePageText) {
       {"around a GBK character", L"a\u4E2Db", 1, 3, 1, 2, 3},
       {"to the end", L"a\u4E2Db", 0, -1, 0, 3, 4},
       {"past the end", L"ab", 1, 9, 1, 2, 2},
-      // The box holds the program's text: the character is its "?" from the start.
-      {"after a character outside GBK", L"a\U0001F600b", 2, 3, 2, 3, 3},
+      // The box holds the program's text: the character is its four-byte code.
+      {"after a character outside GBK", L"a\U0001F600b", 5, 6, 2, 3, 6},
   };
   CodesPage page;
   SmallDialog host;
