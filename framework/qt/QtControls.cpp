@@ -2,10 +2,14 @@
 #include "framework/qt/QtControls.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -61,7 +65,7 @@ class ByteLimit final : public QValidator {
   ByteLimit(int limit, std::function<void()> refused, QObject* parent)
       : QValidator(parent), m_limit(limit), m_refused(std::move(refused)) {}
   State validate(QString& input, int&) const override {
-    if (static_cast<int>(ToGbk(input).size()) <= m_limit) return Acceptable;
+    if (textbox::CheckLimit(m_limit, ToGbk(input).size()) == textbox::Refusal::None) return Acceptable;
     m_refused();
     return Invalid;
   }
@@ -71,16 +75,12 @@ class ByteLimit final : public QValidator {
   std::function<void()> m_refused;
 };
 
-// Tells the user that an edit took nothing of their change because it would have gone
-// past the edit's limit: a typed character only beeps, as Windows' edit does; anything
-// larger (a paste by key, menu or mouse, a drop, the input method's text) is told in a
-// message box, so that the user knows why nothing came.
-void ReportLimitRefusal(const Window& edit, bool typedCharacter) {
-  if (typedCharacter) {
-    QApplication::beep();
-    return;
-  }
-  CWnd(edit.handle()).MessageBox(LoadResourceString(IDS_TEXT_BOX_LIMIT), nullptr, MB_OK | MB_ICONWARNING);
+// Whether a key event types its text, as a key the user typed (not a shortcut).
+bool TypesText(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 && !key->text().isEmpty() &&
+         key->text()[0].isPrint();
 }
 
 // The user's click: what it does is the dialog manager's.
@@ -89,6 +89,33 @@ void RouteClick(Window& control) { dialogmanager::AddClickEvent(control); }
 }  // namespace
 
 // ---- edits ---------------------------------------------------------------------
+
+textbox::Command RunEditMenu(QWidget* owner, const QPoint& globalPos, const std::vector<textbox::MenuItem>& items) {
+  QMenu menu(owner);
+  for (const textbox::MenuItem& item : items) {
+    if (item.command == textbox::Command::None) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(FromGbk(LoadResourceString(item.textId)));
+    action->setEnabled(item.enabled);
+    action->setData(static_cast<int>(item.command));
+  }
+  const QAction* chosen = menu.exec(globalPos);
+  return chosen != nullptr ? static_cast<textbox::Command>(chosen->data().toInt()) : textbox::Command::None;
+}
+
+bool ClipboardHasText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasText();
+}
+
+void TellRefusal(const Window& edit, const textbox::Notice& notice) {
+  if (notice.beep) QApplication::beep();
+  if (notice.message != 0) {
+    CWnd(edit.handle()).MessageBox(LoadResourceString(notice.message), nullptr, MB_OK | MB_ICONWARNING);
+  }
+}
 
 void EditControl::ReplaceText(int from, int to, const std::string& gbk) {
   SetText(textbox::WithRangeReplaced(Text(), from, to, gbk));
@@ -157,20 +184,61 @@ void LineEdit::LimitText(int maxBytes) {
   delete m_limit;
   m_limit = nullptr;
   if (maxBytes <= 0) return;  // 0: the largest text the control holds
-  m_limit = new ByteLimit(maxBytes, [this] { m_refused = !m_settingText; }, this);
+  m_limit = new ByteLimit(maxBytes, [this] { Refused(); }, this);
   setValidator(m_limit);
 }
 
-// A change past the limit came from this event: reported once the edit is done with
-// it. Only a key other than Paste types a single character.
+void LineEdit::Refused() {
+  if (m_settingText) return;
+  m_refused = true;
+  // A change that came from no event of the edit's (a screen reader's, say) is told
+  // once the loop is back, never from inside the edit's own change.
+  if (m_eventDepth == 0) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!m_refused || m_eventDepth != 0) return;
+          m_refused = false;
+          TellRefusal(*this, textbox::NoticeOf(textbox::Refusal::Limit, textbox::Source::Other));
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+// A change past the limit is told once the event that brought it is done with, by the
+// outermost of the edit's events: a key press sends the edit other events while it is
+// handled (the input method asks where the caret is), and the key decides. A typed
+// key only beeps; anything else (Ctrl+V, Shift+Insert, the menu, a drop, the middle
+// button, an input method's text) gets the message.
 bool LineEdit::event(QEvent* event) {
+  ++m_eventDepth;
   const bool handled = QLineEdit::event(event);
-  if (m_refused) {
+  --m_eventDepth;
+  if (m_eventDepth == 0 && m_refused) {
     m_refused = false;
-    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-    ReportLimitRefusal(*this, key != nullptr && !key->matches(QKeySequence::Paste));
+    const textbox::Source source = TypesText(event) ? textbox::Source::Key : textbox::Source::Other;
+    TellRefusal(*this, textbox::NoticeOf(textbox::Refusal::Limit, source));
   }
   return handled;
+}
+
+// The framework's menu, in place of Qt's own (which has Redo and shortcut texts).
+void LineEdit::contextMenuEvent(QContextMenuEvent* event) {
+  textbox::EditState state;
+  state.readOnly = isReadOnly();
+  state.canUndo = isUndoAvailable();
+  state.selected = hasSelectedText();
+  state.empty = text().isEmpty();
+  state.clipboardHasText = ClipboardHasText();
+  switch (RunEditMenu(this, event->globalPos(), textbox::EditMenu(state))) {
+    case textbox::Command::Undo: undo(); break;
+    case textbox::Command::Cut: cut(); break;
+    case textbox::Command::Copy: copy(); break;
+    case textbox::Command::Paste: paste(); break;
+    case textbox::Command::Delete: del(); break;
+    case textbox::Command::SelectAll: selectAll(); break;
+    case textbox::Command::None: break;
+  }
 }
 
 bool LineEdit::Undo() {

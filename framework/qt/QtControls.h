@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/qt/Backend.h"
+#include "framework/text/TextBoxController.h"
 
 class QValidator;
 
@@ -41,9 +42,18 @@ class EditControl : public Window, public backend::Edit {
   std::optional<Change> TakeChange() override { return std::nullopt; }
 };
 
-// A single-line edit. Each change the user makes raises EN_CHANGE; the program's write
-// raises none here (the framework reports it). A limit (LimitText) refuses a change
-// past it whole.
+// The edit's context menu (textbox::EditMenu), the same for every edit of the program:
+// shown at `globalPos` over `owner`, it returns the command chosen, or none.
+textbox::Command RunEditMenu(QWidget* owner, const QPoint& globalPos, const std::vector<textbox::MenuItem>& items);
+// Whether the clipboard holds text that a paste would take.
+bool ClipboardHasText();
+// Tells the user of an edit's refused change as the controller decides: a beep, or a
+// message over the edit.
+void TellRefusal(const Window& edit, const textbox::Notice& notice);
+
+// A single-line edit: Qt's line edit, with the framework's context menu and limit.
+// Each change the user makes raises EN_CHANGE; the program's write raises none here
+// (the framework reports it). A limit (LimitText) refuses a change past it whole.
 class LineEdit final : public QLineEdit, public EditControl {
  public:
   LineEdit(const rc::ControlTemplate& t, QWidget* parent);
@@ -62,11 +72,15 @@ class LineEdit final : public QLineEdit, public EditControl {
 
  protected:
   bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void Refused();
+
   bool m_settingText = false;
   QValidator* m_limit = nullptr;
   bool m_refused = false;  // the limit refused a change the user made
+  int m_eventDepth = 0;    // the edit's events being handled, one inside another
 };
 
 // The multi-line edit is its own class (QtMultiLineEdit.h), so that it can be replaced

@@ -1,14 +1,11 @@
 #include "framework/qt/QtMultiLineEdit.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCharFormat>
@@ -42,7 +39,41 @@ constexpr int kFixed = 64;  // the model's layout unit: 1/64 pixel, as Qt lays t
 // of a millisecond's work, so that a key or a click hardly waits for it.
 constexpr int kWrapPiece = 64 * 1024;
 
-QString MenuText(unsigned id) { return FromGbk(LoadResourceString(id)); }
+// A key in the controller's terms; a key it has no use for is none.
+std::optional<textbox::Key> BoxKeyOf(const QKeyEvent& event) {
+  using textbox::Key;
+  switch (event.key()) {
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_End: return Key::End;
+    case Qt::Key_Backspace: return Key::Backspace;
+    case Qt::Key_Delete: return Key::Delete;
+    case Qt::Key_Insert: return Key::Insert;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::Tab;
+    case Qt::Key_A: return Key::A;
+    case Qt::Key_C: return Key::C;
+    case Qt::Key_V: return Key::V;
+    case Qt::Key_X: return Key::X;
+    case Qt::Key_Z: return Key::Z;
+    default: return std::nullopt;
+  }
+}
+
+unsigned ModifiersOf(Qt::KeyboardModifiers held) {
+  unsigned modifiers = 0;
+  if ((held & Qt::ShiftModifier) != 0) modifiers |= textbox::kShift;
+  if ((held & Qt::ControlModifier) != 0) modifiers |= textbox::kCtrl;
+  if ((held & Qt::AltModifier) != 0) modifiers |= textbox::kAlt;
+  return modifiers;
+}
 
 int Fixed(qreal advance) { return static_cast<int>(std::lround(advance * kFixed)); }
 
@@ -79,13 +110,13 @@ int MultiLineEdit::FontMetrics::UnicodeAdvance(char32_t ch) {
 MultiLineEdit::MultiLineEdit(const rc::ControlTemplate& t, QWidget* parent)
     : QAbstractScrollArea(parent),
       EditControl(this),
-      m_wantReturn((t.style & st::EsWantReturn) != 0),
       m_wrap((t.style & st::HScroll) == 0),
       m_hideSelection((t.style & kEsNoHideSel) == 0),
       m_model(m_wrap) {
   m_id = t.id;
   m_style = t.style;
   m_exStyle = t.exStyle;
+  m_controller.SetWantReturn((t.style & st::EsWantReturn) != 0);
   const bool readOnly = (t.style & st::EsReadOnly) != 0;
   m_model.SetReadOnly(readOnly);
   setVerticalScrollBarPolicy((t.style & st::VScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -151,14 +182,13 @@ void MultiLineEdit::SyncViewSize() {
 
 // ---- showing what the model changed -----------------------------------------------
 
-void MultiLineEdit::Show(const Update& update, Source source) {
+void MultiLineEdit::Show(const Update& update) {
   if (update.firstLine < update.endLine || update.textChanged) m_layouts.clear();
   // The caret's line shows the input method's text being composed.
   if (update.caretMoved && !m_composition.text.isEmpty()) m_layouts.clear();
   UpdateScrollBars();
   if (update.caretMoved) KeepCaretBlinking();
   viewport()->update();
-  if (update.refused != textbox::Refusal::None) Refuse(update.refused, source);
   TextBoxChanged(this);
   if (m_listener) m_listener(update);
   if (update.byUser) NotifyParent(Notification::EditChange);
@@ -187,14 +217,28 @@ void MultiLineEdit::UpdateScrollBars() {
   m_syncingScrollBars = false;
 }
 
-void MultiLineEdit::Refuse(textbox::Refusal refusal, Source source) {
-  if (refusal == textbox::Refusal::Limit && source == Source::Key) {
-    QApplication::beep();
-    return;
+void MultiLineEdit::Do(const textbox::Response& response) {
+  // The clipboard as the framework has it (framework/Clipboard.h): the box's bytes go
+  // out exactly, beside the text other programs read, and come back so.
+  if (response.copy) CClipboard::ReplaceWithText(nullptr, *response.copy);
+  if (!textbox::ChangesNothing(response.update)) Show(response.update);
+  TellRefusal(*this, response.notice);
+  if (response.timer == textbox::Timer::Start) m_dragScroll.start(textbox::kDragInterval, this);
+  if (response.timer == textbox::Timer::Stop) m_dragScroll.stop();
+  if (response.paste) PasteFromClipboard();
+}
+
+void MultiLineEdit::PasteFromClipboard() {
+  textbox::Response pasted;
+  try {
+    const std::optional<std::string> text = CClipboard(nullptr).GetText();
+    if (!text) return;
+    // The text lands as it is, its line breaks and bytes as they come.
+    pasted = m_controller.Paste(*text);
+  } catch (const std::bad_alloc&) {
+    pasted = m_controller.PasteTooLarge();
   }
-  // The text stays as it was; the user is told why nothing of it was taken.
-  const unsigned id = refusal == textbox::Refusal::Limit ? IDS_TEXT_BOX_LIMIT : IDS_TEXT_BOX_TOO_LARGE;
-  CWnd(handle()).MessageBox(LoadResourceString(id), nullptr, MB_OK | MB_ICONWARNING);
+  Do(pasted);
 }
 
 // ---- the program's text -----------------------------------------------------------
@@ -320,12 +364,11 @@ int MultiLineEdit::CompositionRows() const {
   return std::max(0, Layout(m_model.CaretLine()).layout->lineCount() - 1);
 }
 
-int MultiLineEdit::LineAt(int y) const {
-  const int rows = y >= 0 ? y / m_lineHeight : -((-y + m_lineHeight - 1) / m_lineHeight);
-  return m_model.TopLine() + rows;
+int MultiLineEdit::RowAt(int y) const {
+  return y >= 0 ? y / m_lineHeight : -((-y + m_lineHeight - 1) / m_lineHeight);
 }
 
-int MultiLineEdit::XInLine(int x) const { return (x - kMargin) * kFixed + m_model.ScrollX(); }
+int MultiLineEdit::XInTextArea(int x) const { return (x - kMargin) * kFixed; }
 
 QRect MultiLineEdit::CaretRect() const {
   int x = (m_model.CaretX() - m_model.ScrollX()) / kFixed + kMargin;
@@ -353,47 +396,17 @@ void MultiLineEdit::KeepCaretBlinking() {
   }
 }
 
-// ---- the user's commands ----------------------------------------------------------
-
-// The clipboard as the framework has it (framework/Clipboard.h): the box's bytes go
-// out exactly, beside the text other programs read, and come back so.
-void MultiLineEdit::CopySelection() const {
-  const std::string selected = m_model.SelectedText();
-  if (!selected.empty()) CClipboard::ReplaceWithText(nullptr, selected);
-}
-
-void MultiLineEdit::Paste() {
-  Update update;
-  try {
-    std::optional<std::string> pasted = CClipboard(nullptr).GetText();
-    if (!pasted) return;
-    // The text lands as it is, its line breaks and bytes as they come.
-    update = m_model.Paste(*pasted);
-  } catch (const std::bad_alloc&) {
-    update.refused = textbox::Refusal::TooLarge;
-  }
-  Show(update);
-}
-
-void MultiLineEdit::Cut() {
-  std::string cut;
-  const Update update = m_model.Cut(cut);
-  if (!cut.empty()) CClipboard::ReplaceWithText(nullptr, cut);
-  Show(update);
-}
-
 // ---- events -----------------------------------------------------------------------
 
 bool MultiLineEdit::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
-    // The edit's own keys come to it before any shortcut of the window.
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
-        key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Undo) ||
-        key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Home ||
-        key->key() == Qt::Key_End || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-        key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
-        (!key->text().isEmpty() && key->text()[0].isPrint() && (key->modifiers() & Qt::ControlModifier) == 0)) {
+    // The box's own keys come to it before any shortcut of the window, and so does
+    // every key that types.
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    const std::optional<textbox::Key> boxKey = BoxKeyOf(key);
+    const bool types = (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 && !key.text().isEmpty() &&
+                       key.text()[0].isPrint();
+    if (types || (boxKey && m_controller.TakesKey(*boxKey, ModifiersOf(key.modifiers())))) {
       event->accept();
       return true;
     }
@@ -403,55 +416,22 @@ bool MultiLineEdit::event(QEvent* event) {
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
   SyncViewSize();
-  const bool readOnly = m_model.ReadOnly();
-  const Qt::KeyboardModifiers modifiers = event->modifiers();
-  const bool shift = (modifiers & Qt::ShiftModifier) != 0;
-  const bool control = (modifiers & Qt::ControlModifier) != 0;
-  const int key = event->key();
-
-  if (event->matches(QKeySequence::SelectAll)) return Show(m_model.SelectAll());
-  if (event->matches(QKeySequence::Copy)) return CopySelection();
-  if (event->matches(QKeySequence::Cut)) return Cut();
-  if (event->matches(QKeySequence::Paste)) return Paste();
-  if (event->matches(QKeySequence::Undo)) {
-    if (!readOnly) Undo();
-    return;
+  textbox::Response response;
+  if (const std::optional<textbox::Key> key = BoxKeyOf(*event)) {
+    response = m_controller.AddKey(*key, ModifiersOf(event->modifiers()));
+  } else {
+    response.taken = false;
   }
-
-  auto move = [&](Motion motion) { Show(m_model.Move(motion, shift)); };
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // Without ES_WANTRETURN, Enter is the dialog's default button; Ctrl+Enter breaks
-      // the line.
-      if (readOnly || (!m_wantReturn && !control)) {
-        event->ignore();
-        return;
-      }
-      return Show(m_model.Enter(), Source::Key);
-    case Qt::Key_Backspace: return Show(m_model.Backspace(control));
-    case Qt::Key_Delete: return Show(m_model.Delete(control));
-    case Qt::Key_Left: return move(control ? Motion::WordLeft : Motion::CharLeft);
-    case Qt::Key_Right: return move(control ? Motion::WordRight : Motion::CharRight);
-    case Qt::Key_Up: return move(Motion::LineUp);
-    case Qt::Key_Down: return move(Motion::LineDown);
-    case Qt::Key_PageUp: return move(Motion::PageUp);
-    case Qt::Key_PageDown: return move(Motion::PageDown);
-    case Qt::Key_Home: return move(control ? Motion::TextStart : Motion::LineStart);
-    case Qt::Key_End: return move(control ? Motion::TextEnd : Motion::LineEnd);
-    default: break;
+  // A key the box does not take as a key may type its text; with Ctrl or Alt it is a
+  // shortcut of someone else's.
+  if (!response.taken && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    response = m_controller.AddText(ToGbk(event->text()), textbox::Source::Key);
   }
-
-  QString typed = event->text();
-  if (key == Qt::Key_Tab && control) typed = QStringLiteral("\t");
-  const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
-    return c == u'\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7F);
-  });
-  if (!printable || readOnly || (control && key != Qt::Key_Tab) || (modifiers & Qt::AltModifier) != 0) {
+  if (!response.taken) {
     event->ignore();
     return;
   }
-  Show(m_model.Type(ToGbk(typed)), Source::Key);
+  Do(response);
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -460,8 +440,10 @@ void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->ignore();
     return;
   }
-  Update update;
-  if (!event->commitString().isEmpty()) update = m_model.Type(ToGbk(event->commitString()));
+  textbox::Response committed;
+  if (!event->commitString().isEmpty()) {
+    committed = m_controller.AddText(ToGbk(event->commitString()), textbox::Source::Other);
+  }
   Composition composition;
   composition.text = event->preeditString();
   const int length = static_cast<int>(composition.text.size());
@@ -480,7 +462,7 @@ void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   m_composition = std::move(composition);
   m_layouts.clear();
   KeepCaretBlinking();
-  Show(update);
+  Do(committed);
   event->accept();
 }
 
@@ -513,57 +495,29 @@ void MultiLineEdit::mousePressEvent(QMouseEvent* event) {
   // A click ends the composition as the input method has it, before the caret moves.
   if (!m_composition.text.isEmpty()) QGuiApplication::inputMethod()->commit();
   const QPoint at = event->position().toPoint();
-  const int line = m_model.ClampLine(LineAt(at.y()));
-  Show(m_model.ClickAt(line, XInLine(at.x()), (event->modifiers() & Qt::ShiftModifier) != 0));
-  m_dragging = true;
+  Do(m_controller.AddMousePress(RowAt(at.y()), XInTextArea(at.x()), ModifiersOf(event->modifiers())));
 }
 
 void MultiLineEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_dragging || (event->buttons() & Qt::LeftButton) == 0) return;
-  m_dragAt = event->position().toPoint();
-  const int height = viewport()->height();
-  if (m_dragAt.y() < 0 || m_dragAt.y() >= height) {
-    // Outside the box the selection goes on, scrolling, while the button is held.
-    if (!m_dragScroll.isActive()) m_dragScroll.start(50, this);
-  } else {
-    m_dragScroll.stop();
-  }
-  const int line = LineAt(std::clamp(m_dragAt.y(), 0, std::max(0, height - 1)));
-  Show(m_model.DragTo(std::min(line, m_model.TopLine() + m_model.VisibleLines() - 1), XInLine(m_dragAt.x())));
+  if ((event->buttons() & Qt::LeftButton) == 0 || !m_controller.Dragging()) return;
+  const QPoint at = event->position().toPoint();
+  Do(m_controller.AddMouseMove(RowAt(at.y()), XInTextArea(at.x())));
 }
 
 void MultiLineEdit::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  m_dragging = false;
-  m_dragScroll.stop();
+  if (event->button() == Qt::LeftButton) Do(m_controller.AddMouseRelease());
 }
 
 void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   SyncViewSize();
   if (event->button() != Qt::LeftButton) return;
   const QPoint at = event->position().toPoint();
-  Show(m_model.SelectWordAt(m_model.ClampLine(LineAt(at.y())), XInLine(at.x())));
+  Do(m_controller.AddDoubleClick(RowAt(at.y()), XInTextArea(at.x())));
 }
 
 void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
-  const bool readOnly = m_model.ReadOnly();
-  const auto [from, to] = m_model.Selection();
-  const bool selected = from != to;
-  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-  QMenu menu(this);
-  // The edit's own menu, as Windows shows it.
-  menu.addAction(MenuText(IDS_EDIT_MENU_UNDO), this, [this] { Undo(); })->setEnabled(!readOnly && CanUndo());
-  menu.addSeparator();
-  menu.addAction(MenuText(IDS_EDIT_MENU_CUT), this, [this] { Cut(); })->setEnabled(!readOnly && selected);
-  menu.addAction(MenuText(IDS_EDIT_MENU_COPY), this, [this] { CopySelection(); })->setEnabled(selected);
-  menu.addAction(MenuText(IDS_EDIT_MENU_PASTE), this, [this] { Paste(); })
-      ->setEnabled(!readOnly && clip != nullptr && clip->hasText());
-  menu.addAction(MenuText(IDS_EDIT_MENU_DELETE), this, [this] { Show(m_model.DeleteSelection()); })
-      ->setEnabled(!readOnly && selected);
-  menu.addSeparator();
-  menu.addAction(MenuText(IDS_EDIT_MENU_SELECT_ALL), this, [this] { Show(m_model.SelectAll()); })
-      ->setEnabled(m_model.Size() > 0);
-  menu.exec(event->globalPos());
+  const textbox::Command chosen = RunEditMenu(this, event->globalPos(), m_controller.ContextMenu(ClipboardHasText()));
+  Do(m_controller.Choose(chosen));
 }
 
 void MultiLineEdit::paintEvent(QPaintEvent* event) {
@@ -642,9 +596,7 @@ void MultiLineEdit::timerEvent(QTimerEvent* event) {
     return;
   }
   if (event->timerId() == m_dragScroll.timerId()) {
-    // One line further each time, the selection to the edge of the box.
-    const int line = m_dragAt.y() < 0 ? m_model.TopLine() - 1 : m_model.TopLine() + m_model.VisibleLines();
-    Show(m_model.DragTo(line, XInLine(m_dragAt.x())));
+    Do(m_controller.AddDragTimer());
     return;
   }
   QAbstractScrollArea::timerEvent(event);

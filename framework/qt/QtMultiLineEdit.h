@@ -6,14 +6,16 @@
 // pixel, as Qt lays text out, without kerning so that a run is the sum of its
 // characters), paints the lines that show, keeps the scroll bars, the caret's blink and
 // the input method's composition, and turns keys, the mouse, the clipboard and the
-// context menu into the model's operations. Only the lines that show are laid out by
-// Qt, when they are painted; a broken character shows as U+FFFD's glyph. The lines of
-// a long text beyond those that show are wrapped by the model a piece at a time while
-// the event loop is idle.
+// context menu into the calls of the box's controller (framework/text/
+// TextBoxController.h), which decides what they do, and does what it asks (the
+// clipboard, a beep or a message, the drag timer). Only the lines that show are laid
+// out by Qt, when they are painted; a broken character shows as U+FFFD's glyph. The
+// lines of a long text beyond those that show are wrapped by the model a piece at a
+// time while the event loop is idle.
 //
 // Setting the text raises no EN_CHANGE; each change the user makes raises one. An edit
 // the box cannot take (past its limit, or past what memory holds) is refused whole,
-// with a message.
+// and told as the controller says.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "framework/qt/QtControls.h"
+#include "framework/text/TextBoxController.h"
 #include "framework/text/TextBoxModel.h"
 
 namespace qtbackend {
@@ -127,19 +130,22 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   void SyncViewSize();
 
   // ---- showing what the model changed
-  // Repaints, keeps the scroll bars, says why an edit was refused, raises EN_CHANGE
-  // for the user's change, tells the listener. A key refused at the limit only beeps,
-  // as Windows' edit does: nothing of it is lost that the user does not see.
-  enum class Source { Key, Other };
-  void Show(const textbox::Update& update, Source source = Source::Other);
+  // Repaints, keeps the scroll bars, raises EN_CHANGE for the user's change, tells the
+  // listener.
+  void Show(const textbox::Update& update);
   void UpdateScrollBars();
-  void Refuse(textbox::Refusal refusal, Source source);
+  // Does what the controller's response asks: the clipboard, the update shown, the
+  // refusal told, the drag timer, the clipboard's text handed back for a paste.
+  void Do(const textbox::Response& response);
+  void PasteFromClipboard();
 
   // ---- laying out the lines that show
   LineLayout& Layout(int line) const;
   int CharIndexIn(const LineLayout& l, int pos) const;
-  int LineAt(int y) const;    // viewport y -> visual line (may be outside the text)
-  int XInLine(int x) const;   // viewport x -> x in the line, in 1/64 pixel
+  // A viewport point as the controller takes it: the row from the first line shown
+  // (negative above it), and x from the text's left edge in 1/64 pixel.
+  int RowAt(int y) const;
+  int XInTextArea(int x) const;
   QRect CaretRect() const;
   // While composing: the rows below the caret's line that the composition's line
   // takes (it wraps there, so that nothing of it or after it runs off the box).
@@ -150,16 +156,11 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   void EndComposition();
   void KeepCaretBlinking();
 
-  // ---- the user's commands
-  void CopySelection() const;
-  void Paste();
-  void Cut();
-
-  bool m_wantReturn;
   bool m_wrap;
   bool m_hideSelection;
 
   textbox::Model m_model;
+  textbox::Controller m_controller{m_model};
   FontMetrics m_metrics;
   bool m_metricsReady = false;
   int m_lineHeight = 1;
@@ -178,10 +179,8 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   Composition m_composition;
 
   QBasicTimer m_blink;
-  QBasicTimer m_dragScroll;
-  QBasicTimer m_wrapping;  // wraps the rest of a long text while the loop is idle
-  bool m_dragging = false;
-  QPoint m_dragAt;
+  QBasicTimer m_dragScroll;  // the controller's drag timer
+  QBasicTimer m_wrapping;    // wraps the rest of a long text while the loop is idle
   QSize m_laidOutSize;
   bool m_syncingScrollBars = false;
 

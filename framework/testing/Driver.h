@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class CDialog;
 class CWnd;
@@ -51,6 +52,15 @@ class Driver {
   // A key typed to whatever has the focus in the dialog's window, as the next key a
   // person types (the focus is not moved first).
   void PressOnFocus(Key key);
+  // The context menu of the control with this id, opened from the keyboard (the menu
+  // key) as it shows: each item's text ("" for a separator) and whether it can be
+  // chosen. With `choose` (a string id), the item with that text is then chosen as the
+  // user chooses it; else the menu is closed.
+  struct MenuItem {
+    std::string text;
+    bool enabled = false;
+  };
+  std::vector<MenuItem> ContextMenu(int id, unsigned choose = 0);
   // Whether the dialog's control with this id has the keyboard focus.
   bool HasFocus(int id) const;
   // Puts the caret at the end of the control's text (as a click there would).

@@ -85,13 +85,13 @@ Action ActionOf(Key key, unsigned modifiers, bool readOnly, bool wantReturn) {
   return {};
 }
 
-// Control characters are keys (Backspace, Enter, the shortcuts), which come as keys;
-// only a tab is typed as text. GBK's trail bytes are never below 0x40 nor 0x7F, so
+// Control characters are keys (Backspace, Enter, Tab, the shortcuts), which come as
+// keys, and type nothing as text. GBK's trail bytes are never below 0x40 nor 0x7F, so
 // the bytes can be looked at one by one.
 bool IsTypable(std::string_view gbk) {
   return !gbk.empty() && std::all_of(gbk.begin(), gbk.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte == '\t' || (byte >= 0x20 && byte != 0x7F);
+    return byte >= 0x20 && byte != 0x7F;
   });
 }
 
@@ -126,6 +126,11 @@ Notice NoticeOf(Refusal refusal, Source source) {
     case Refusal::TooLarge: return {false, IDS_TEXT_BOX_TOO_LARGE};
   }
   return {};
+}
+
+bool ChangesNothing(const Update& update) {
+  return !update.textChanged && !update.caretMoved && !update.scrolled && !update.linesChanged &&
+         !update.marksChanged && update.refused == Refusal::None && update.firstLine >= update.endLine;
 }
 
 Refusal CheckLimit(int limit, std::size_t bytes) {

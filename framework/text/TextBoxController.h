@@ -94,6 +94,10 @@ Refusal CheckLimit(int limit, std::size_t bytes);
 enum class Timer { Keep, Start, Stop };
 constexpr int kDragInterval = 50;  // milliseconds
 
+// Whether an update leaves everything as it shows (a copy, a key at the text's end
+// that goes nowhere): the view need not show it.
+bool ChangesNothing(const Update& update);
+
 // What an input did, and what it asks of the view.
 struct Response {
   Update update;       // what the model changed: show it (and report a change by the user)
@@ -123,9 +127,9 @@ class Controller {
   bool TakesKey(Key key, unsigned modifiers) const;
   Response AddKey(Key key, unsigned modifiers);
   // Text the user typed (a key's characters, with `source` Key) or an input method
-  // committed (Other), in code-page bytes, in place of the selection. Control
-  // characters (but a tab) type nothing and are not taken; a read-only box takes
-  // nothing.
+  // committed (Other), in code-page bytes, in place of the selection. A text with a
+  // control character (a tab too: Ctrl+Tab types one) types nothing and is not taken;
+  // a read-only box takes nothing.
   Response AddText(std::string_view gbk, Source source);
 
   // ---- the clipboard

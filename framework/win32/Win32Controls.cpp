@@ -5,14 +5,11 @@
 #include "framework/win32/Win32.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "framework/ImageList.h"
-#include "framework/WinApp.h"
 #include "framework/text/TextBoxModel.h"
 #include "framework/win32/Win32TextBox.h"
 #include "framework/win32/Window.h"
-#include "res/resource.h"
 
 namespace win32 {
 
@@ -41,97 +38,11 @@ std::pair<int, int> Window::Selection() const {
 
 void Window::ScrollCaret() { ::SendMessageW(m_hwnd, EM_SCROLLCARET, 0, 0); }
 
-namespace {
-
-constexpr wchar_t kByteLimitProperty[] = L"Tarvik.ByteLimit";
-constexpr wchar_t kByteLimitProcProperty[] = L"Tarvik.ByteLimitProc";
-
-int GbkLength(std::wstring_view text) {
-  return ByteOffsetFromCharOffset(text, static_cast<int>(text.size()));
-}
-
-// Whether all of `insert` fits into the edit's limit of `limit` bytes in place of its
-// selection.
-bool Fits(HWND edit, std::wstring_view insert, int limit) {
-  const std::wstring text = WindowTextW(edit);
-  DWORD start = 0;
-  DWORD end = 0;
-  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const std::wstring_view whole(text);
-  const std::size_t after = std::min<std::size_t>(end, whole.size());
-  const int kept = GbkLength(whole.substr(0, std::min<std::size_t>(start, after))) +
-                   GbkLength(whole.substr(after));
-  return GbkLength(insert) <= limit - kept;
-}
-
-std::wstring ClipboardUnicodeText(HWND owner) {
-  std::wstring text;
-  if (!::OpenClipboard(owner)) return text;
-  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
-      text.assign(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t)));
-      ::GlobalUnlock(block);
-    }
-  }
-  ::CloseClipboard();
-  return text;
-}
-
-// An edit whose limit counts the bytes of the code-page text, as the ANSI edit
-// control that the program was made for counts them. A typed character that would go
-// past it is refused with a beep, as the edit does; a paste is taken whole or refused
-// whole with a message, never cut without a word.
-LRESULT CALLBACK ByteLimitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto previous = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kByteLimitProcProperty));
-  const auto limit = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(hwnd, kByteLimitProperty)));
-  switch (message) {
-    case WM_CHAR: {
-      const auto unit = static_cast<wchar_t>(wParam);
-      // Control characters are keys (Backspace, the shortcuts); the low half of a
-      // pair follows its high half, which was measured for both.
-      if (unit < 0x20 || unit == 0x7F || IS_LOW_SURROGATE(unit)) break;
-      if (!Fits(hwnd, std::wstring_view(&unit, 1), limit)) {
-        ::MessageBeep(MB_OK);
-        return 0;
-      }
-      break;
-    }
-    case WM_PASTE: {
-      if ((::GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0) break;
-      const std::wstring pasted = ClipboardUnicodeText(hwnd);
-      if (!Fits(hwnd, pasted, limit)) {
-        CWnd(Handle(hwnd)).MessageBox(LoadResourceString(IDS_TEXT_BOX_LIMIT), nullptr, MB_OK | MB_ICONWARNING);
-        return 0;
-      }
-      ::SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
-      return 0;
-    }
-    case WM_NCDESTROY:
-      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-      ::RemovePropW(hwnd, kByteLimitProperty);
-      ::RemovePropW(hwnd, kByteLimitProcProperty);
-      break;
-    default:
-      break;
-  }
-  return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
-}
-
-}  // namespace
-
-// The control's own limit (in UTF-16 units) is as many as the bytes, which no text of
-// that many bytes exceeds; the bytes are counted on the way in.
-void Window::LimitText(int maxChars) {
-  HWND hwnd = m_hwnd;
-  if (LimitTextBox(hwnd, maxChars)) return;
-  ::SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
-  if (maxChars <= 0) return;
-  ::SetPropW(hwnd, kByteLimitProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(maxChars)));
-  if (::GetPropW(hwnd, kByteLimitProcProperty) == nullptr) {
-    const LONG_PTR previous =
-        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ByteLimitProc));
-    ::SetPropW(hwnd, kByteLimitProcProperty, reinterpret_cast<HANDLE>(previous));
-  }
+// The limit counts the bytes of the code-page text, in the multi-line box and in the
+// system's single-line edit alike: the program's edit class takes EM_LIMITTEXT so
+// (Win32TextBox.h).
+void Window::LimitText(int maxBytes) {
+  ::SendMessageW(m_hwnd, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxBytes)), 0);
 }
 
 bool Window::CanUndo() const { return ::SendMessageW(m_hwnd, EM_CANUNDO, 0, 0) != 0; }

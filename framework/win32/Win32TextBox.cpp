@@ -1,9 +1,12 @@
 // The Win32 view of the text-box model: the window, its painting through GDI, the
 // keyboard, the mouse, the scroll bar, the input method and the edit's menu. The text,
 // its lines, the caret, the selection, the scrolling and the editing rules are the
-// model's (framework/text/TextBoxModel.h); a box measures the characters in its font
+// model's (framework/text/TextBoxModel.h), what the keys, the mouse and the menu do
+// its controller's (TextBoxController.h); a box measures the characters in its font
 // (Win32GlyphAdvances), paints the lines that show, turns the user's input into the
-// model's operations and reports what they changed as an edit does.
+// controller's calls, does what they ask and reports what changed as an edit does.
+// The system's single-line edits of the same class get the controller's limit rules
+// and menu (the end of this file).
 //
 // Positions are the model's byte offsets inside the backend. Messages that speak
 // characters (EM_SETSEL, EM_GETSEL, EM_LINEINDEX, WM_GETTEXT, ...) count UTF-16 units,
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +30,7 @@
 #include "framework/Clipboard.h"
 #include "framework/WinApp.h"
 #include "framework/text/Gbk.h"
+#include "framework/text/TextBoxController.h"
 #include "framework/text/TextBoxModel.h"
 #include "framework/win32/Win32Accessible.h"
 #include "framework/win32/Win32GlyphAdvances.h"
@@ -38,19 +43,103 @@ namespace {
 // The system's edit class, which our class is made from.
 struct SystemEdit {
   WNDPROC proc = nullptr;
-  int extraBytes = 0;  // the system edit's own window bytes; the box's pointer follows
+  // The system edit's own window bytes; the box's pointer follows, then a single-line
+  // edit's limit in bytes.
+  int extraBytes = 0;
+  int BoxSlot() const { return extraBytes; }
+  int LimitSlot() const { return extraBytes + static_cast<int>(sizeof(LONG_PTR)); }
 };
 
 SystemEdit g_systemEdit;
 
 constexpr int kMargin = 2;  // pixels left and right of the text
-constexpr UINT_PTR kDragScrollTimer = 1;
-constexpr UINT kDragScrollInterval = 50;  // ms, while the mouse selects outside the box
-
-// The items of the edit's own menu, by the command each sends.
-enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
+constexpr UINT_PTR kDragScrollTimer = 1;  // the controller's drag timer
 
 bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
+
+// The modifiers held, in the controller's terms.
+unsigned HeldModifiers() {
+  unsigned modifiers = 0;
+  if (KeyDown(VK_SHIFT)) modifiers |= textbox::kShift;
+  if (KeyDown(VK_CONTROL)) modifiers |= textbox::kCtrl;
+  if (KeyDown(VK_MENU)) modifiers |= textbox::kAlt;
+  return modifiers;
+}
+
+// A key in the controller's terms; a key it has no use for is none.
+std::optional<textbox::Key> BoxKeyOf(WPARAM vk) {
+  using textbox::Key;
+  switch (vk) {
+    case VK_LEFT: return Key::Left;
+    case VK_RIGHT: return Key::Right;
+    case VK_UP: return Key::Up;
+    case VK_DOWN: return Key::Down;
+    case VK_PRIOR: return Key::PageUp;
+    case VK_NEXT: return Key::PageDown;
+    case VK_HOME: return Key::Home;
+    case VK_END: return Key::End;
+    case VK_BACK: return Key::Backspace;
+    case VK_DELETE: return Key::Delete;
+    case VK_INSERT: return Key::Insert;
+    case VK_RETURN: return Key::Enter;
+    case VK_TAB: return Key::Tab;
+    case 'A': return Key::A;
+    case 'C': return Key::C;
+    case 'V': return Key::V;
+    case 'X': return Key::X;
+    case 'Z': return Key::Z;
+    default: return std::nullopt;
+  }
+}
+
+// The edit's context menu at `screen`: the command chosen, or none.
+textbox::Command RunEditMenu(HWND owner, POINT screen, const std::vector<textbox::MenuItem>& items) {
+  HMENU menu = ::CreatePopupMenu();
+  if (menu == nullptr) return textbox::Command::None;
+  for (const textbox::MenuItem& item : items) {
+    if (item.command == textbox::Command::None) {
+      ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    ::AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), static_cast<UINT_PTR>(item.command),
+                  WideFromGbk(LoadResourceString(item.textId)).c_str());
+  }
+  const auto chosen = static_cast<int>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, owner, nullptr));
+  ::DestroyMenu(menu);
+  return static_cast<textbox::Command>(chosen);
+}
+
+// The menu's place for WM_CONTEXTMENU's point: from the keyboard (-1, -1), under the
+// caret of `edit`, which has the focus.
+POINT MenuPlace(HWND edit, POINT screen, int lineHeight) {
+  if (screen.x != -1 || screen.y != -1) return screen;
+  POINT caret{};
+  ::GetCaretPos(&caret);
+  caret.y += lineHeight;
+  ::ClientToScreen(edit, &caret);
+  return caret;
+}
+
+bool ClipboardHasText() {
+  return ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(CF_TEXT);
+}
+
+// A part of what the input method composes (GCS_COMPSTR, GCS_RESULTSTR).
+std::wstring CompositionPart(HIMC context, DWORD part) {
+  const LONG size = ::ImmGetCompositionStringW(context, part, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(std::max<LONG>(0, size)) / sizeof(wchar_t), L'\0');
+  if (!text.empty()) ::ImmGetCompositionStringW(context, part, text.data(), static_cast<DWORD>(size));
+  return text;
+}
+
+// Tells the user of an edit's refused change as the controller decides.
+void TellRefusal(HWND edit, const textbox::Notice& notice) {
+  if (notice.beep) ::MessageBeep(MB_OK);
+  if (notice.message != 0) {
+    CWnd(Handle(edit)).MessageBox(LoadResourceString(notice.message), nullptr, MB_OK | MB_ICONWARNING);
+  }
+}
 
 // A character from the keyboard, one UTF-16 unit at a time: the high half of a pair
 // waits for its low half.
@@ -149,10 +238,12 @@ class TextBox {
   ShownLine Shown(int line) const;
   // Paints the rows of `area` (client coordinates) through an off-screen bitmap.
   void Paint(HDC target, const RECT& area);
-  // `typed`: the change came from a key, and a refusal by the limit only beeps, as the
-  // edit does; any other refusal (a paste past the limit, an edit memory cannot hold)
-  // is told in a message, and the text stays as it was.
-  void Show(const textbox::Update& update, bool typed = true);
+  // Shows what an operation changed and reports it.
+  void Show(const textbox::Update& update);
+  // Does what the controller's response asks: the clipboard, the update shown, the
+  // refusal told, the drag timer, the clipboard's text handed back for a paste.
+  void Do(const textbox::Response& response);
+  void PasteFromClipboard();
   // Marks the rows of lines [first, end) for painting, as far as they show.
   void InvalidateLines(int first, int end);
   void UpdateScrollBars();
@@ -160,15 +251,17 @@ class TextBox {
   void PlaceCaret();
   int LineHeight() const { return m_advances->LineHeight(); }
   // The model's line and x under a point of the client area.
-  int LineAt(int y) const;
-  int XAt(int x) const { return x - kMargin + m_model.ScrollX(); }
+  int LineAt(int y) const { return m_model.TopLine() + RowAt(y); }
+  int XAt(int x) const { return XInTextArea(x) + m_model.ScrollX(); }
+  // The point as the controller takes it: the row from the first line shown, and x
+  // from the text's left edge.
+  int RowAt(int y) const;
+  int XInTextArea(int x) const { return x - kMargin; }
 
   // ---- the user's input
   void OnKeyDown(WPARAM vk);
   void OnChar(wchar_t unit);
-  void OnMouseDown(POINT point, bool extend);
-  void OnMouseMove(POINT point);
-  void OnDragScroll();
+  void OnMouseDown(POINT point);
   void OnScroll(int bar, int request);
   void OnWheel(int delta);
   void OnContextMenu(POINT screen);
@@ -185,12 +278,6 @@ class TextBox {
   // A write of the program's ends the composition: the input method drops it.
   void EndComposition();
 
-  // ---- changes by the user: each raises one EN_CHANGE
-  void Type(const std::string& bytes) { Show(m_model.Type(bytes)); }
-  void Copy() const;
-  void Cut();
-  void Paste();
-
   bool ReadOnly() const { return (::GetWindowLongW(m_hwnd, GWL_STYLE) & ES_READONLY) != 0; }
   bool InDialog() const;
   void Notify(WORD code) const;
@@ -202,9 +289,8 @@ class TextBox {
   GlyphAdvances* m_advances;
   FontMetrics m_metrics;
   textbox::Model m_model;
+  textbox::Controller m_controller{m_model};
   int m_wheel = 0;  // wheel movement not yet a whole notch
-  bool m_dragging = false;
-  POINT m_dragAt{};
   bool m_modified = false;
   bool m_hasCaret = false;
   TypedUnits m_typed;
@@ -224,6 +310,7 @@ TextBox::TextBox(HWND hwnd, DWORD style)
       m_model((style & WS_HSCROLL) == 0) {
   m_model.SetMetrics(&m_metrics);
   m_model.SetReadOnly((style & ES_READONLY) != 0);
+  m_controller.SetWantReturn(m_wantReturn);
 }
 
 // ---- the view -----------------------------------------------------------------------
@@ -252,10 +339,9 @@ void TextBox::Resize() {
   UpdateScrollBars();
 }
 
-int TextBox::LineAt(int y) const {
+int TextBox::RowAt(int y) const {
   const int height = LineHeight();
-  const int offset = y >= 0 ? y / height : -1 - (-y - 1) / height;
-  return m_model.TopLine() + offset;
+  return y >= 0 ? y / height : -1 - (-y - 1) / height;
 }
 
 TextBox::ShownLine TextBox::Shown(int line) const {
@@ -397,16 +483,9 @@ void TextBox::InvalidateLines(int first, int end) {
 // Shows what an operation of the model changed, and reports it as an edit does. Only
 // the lines that changed are painted again: a keystroke repaints its own line (and
 // those it re-wrapped), not the box, and a change below what shows repaints nothing.
-void TextBox::Show(const textbox::Update& update, bool typed) {
+void TextBox::Show(const textbox::Update& update) {
   if (update.refused != textbox::Refusal::None) {
-    const bool limit = update.refused == textbox::Refusal::Limit;
-    if (limit && typed) {
-      ::MessageBeep(MB_OK);
-    } else {
-      CWnd(Handle(m_hwnd)).MessageBox(LoadResourceString(limit ? IDS_TEXT_BOX_LIMIT : IDS_TEXT_BOX_TOO_LARGE),
-                                      nullptr, MB_OK | MB_ICONWARNING);
-    }
-    Notify(limit ? EN_MAXTEXT : EN_ERRSPACE);
+    Notify(update.refused == textbox::Refusal::Limit ? EN_MAXTEXT : EN_ERRSPACE);
   }
   if (update.textChanged || update.linesChanged || update.scrolled) UpdateScrollBars();
   const std::pair<int, int> selection = m_model.Selection();
@@ -489,36 +568,36 @@ void TextBox::PlaceCaret() {
   PlaceCompositionWindow(x, y);
 }
 
-// ---- changes by the user ------------------------------------------------------------
+// ---- what the controller asks --------------------------------------------------------
 
-void TextBox::Copy() const {
-  const std::string selected = m_model.SelectedText();
-  if (selected.empty()) return;
-  CClipboard clipboard(nullptr);
-  if (clipboard.IsOpen() && clipboard.Empty()) clipboard.SetText(selected);
+void TextBox::Do(const textbox::Response& response) {
+  // The clipboard as the framework has it (framework/Clipboard.h): the box's bytes go
+  // out exactly, as CF_TEXT of the Chinese locale beside the Unicode text.
+  if (response.copy) CClipboard::ReplaceWithText(nullptr, *response.copy);
+  if (!textbox::ChangesNothing(response.update)) Show(response.update);
+  TellRefusal(m_hwnd, response.notice);
+  if (response.timer == textbox::Timer::Start) ::SetTimer(m_hwnd, kDragScrollTimer, textbox::kDragInterval, nullptr);
+  if (response.timer == textbox::Timer::Stop) ::KillTimer(m_hwnd, kDragScrollTimer);
+  if (response.paste) PasteFromClipboard();
 }
 
-void TextBox::Cut() {
-  std::string cut;
-  const textbox::Update update = m_model.Cut(cut);
-  if (!cut.empty()) {
-    CClipboard clipboard(nullptr);
-    if (clipboard.IsOpen() && clipboard.Empty()) clipboard.SetText(cut);
+void TextBox::PasteFromClipboard() {
+  // The clipboard's text as the framework reads it: the bytes a box put there exactly,
+  // another program's Unicode text through code page 936, a character GBK cannot hold
+  // as "?". Nothing when it holds no text.
+  textbox::Response pasted;
+  try {
+    std::optional<std::string> text;
+    {
+      CClipboard clipboard(nullptr);
+      if (clipboard.IsOpen()) text = clipboard.GetText();
+    }
+    if (!text) return;
+    pasted = m_controller.Paste(*text);
+  } catch (const std::bad_alloc&) {
+    pasted = m_controller.PasteTooLarge();
   }
-  Show(update);
-}
-
-void TextBox::Paste() {
-  if (ReadOnly()) return;
-  // The clipboard's text as the framework reads it (framework/Clipboard.h): the bytes
-  // a box put there exactly, another program's Unicode text through code page 936, a
-  // character GBK cannot hold as "?". Nothing when it holds no text.
-  std::optional<std::string> pasted;
-  {
-    CClipboard clipboard(nullptr);
-    if (clipboard.IsOpen()) pasted = clipboard.GetText();
-  }
-  if (pasted) Show(m_model.Paste(*pasted), false);
+  Do(pasted);
 }
 
 // ---- the user's input ---------------------------------------------------------------
@@ -529,98 +608,32 @@ bool TextBox::InDialog() const {
 }
 
 void TextBox::OnKeyDown(WPARAM vk) {
-  const bool shift = KeyDown(VK_SHIFT);
-  const bool control = KeyDown(VK_CONTROL);
-  if (control && !KeyDown(VK_MENU)) {
-    switch (vk) {
-      case 'A': return Show(m_model.SelectAll());
-      case 'C': return Copy();
-      case 'X': return Cut();
-      case 'V': return Paste();
-      case 'Z': return Show(m_model.Undo());
-      default: break;
-    }
+  if (const std::optional<textbox::Key> key = BoxKeyOf(vk)) {
+    const textbox::Response response = m_controller.AddKey(*key, HeldModifiers());
+    if (response.taken) return Do(response);
   }
-  using textbox::Motion;
-  auto move = [&](Motion motion) { Show(m_model.Move(motion, shift)); };
-  switch (vk) {
-    case VK_LEFT: return move(control ? Motion::WordLeft : Motion::CharLeft);
-    case VK_RIGHT: return move(control ? Motion::WordRight : Motion::CharRight);
-    case VK_UP: return move(Motion::LineUp);
-    case VK_DOWN: return move(Motion::LineDown);
-    case VK_PRIOR: return move(Motion::PageUp);
-    case VK_NEXT: return move(Motion::PageDown);
-    case VK_HOME: return move(control ? Motion::TextStart : Motion::LineStart);
-    case VK_END: return move(control ? Motion::TextEnd : Motion::LineEnd);
-    case VK_DELETE:
-      if (shift) return Cut();
-      return Show(m_model.Delete(control));
-    case VK_INSERT:
-      if (control) return Copy();
-      if (shift) return Paste();
-      return;
-    case VK_TAB:
-      // Tab and Shift+Tab go to the dialog's next and previous control; Ctrl+Tab
-      // types a tab.
-      if (control) return Type("\t");
-      if (InDialog()) ::SendMessageW(::GetParent(m_hwnd), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
-      return;
-    default:
-      return;
-  }
+  // Tab and Shift+Tab go to the dialog's next and previous control (the box wants
+  // every key from the dialog manager).
+  if (vk == VK_TAB && InDialog()) ::SendMessageW(::GetParent(m_hwnd), WM_NEXTDLGCTL, KeyDown(VK_SHIFT) ? 1 : 0, 0);
 }
 
 void TextBox::OnChar(wchar_t unit) {
-  switch (unit) {
-    case L'\b':
-      return Show(m_model.Backspace(false));
-    case 0x7F:  // Ctrl+Backspace
-      return Show(m_model.Backspace(true));
-    case L'\r':
-    case L'\n':  // Ctrl+Enter
-      if (m_wantReturn || unit == L'\n' || !InDialog()) Show(m_model.Enter());
-      return;
-    case 0x1B:
-      // Escape closes the dialog the box is in, as in any multi-line edit.
-      if (InDialog()) ::PostMessageW(::GetParent(m_hwnd), WM_CLOSE, 0, 0);
-      return;
-    default:
-      break;
-  }
-  // Tab and the shortcut keys came as keys; other control characters type nothing.
-  if (unit < 0x20) return;
-  const std::string typed = m_typed.Take(unit);
-  if (!typed.empty()) Type(typed);
-}
-
-void TextBox::OnMouseDown(POINT point, bool extend) {
-  if (::GetFocus() != m_hwnd) ::SetFocus(m_hwnd);
-  m_dragging = true;
-  m_dragAt = point;
-  ::SetCapture(m_hwnd);
-  Show(m_model.ClickAt(LineAt(point.y), XAt(point.x), extend));
-}
-
-void TextBox::OnMouseMove(POINT point) {
-  if (!m_dragging) return;
-  m_dragAt = point;
-  RECT client{};
-  ::GetClientRect(m_hwnd, &client);
-  // Above or below the box the selection goes on, scrolling, while the button is held.
-  if (point.y < 0 || point.y >= client.bottom) {
-    ::SetTimer(m_hwnd, kDragScrollTimer, kDragScrollInterval, nullptr);
-  } else {
-    ::KillTimer(m_hwnd, kDragScrollTimer);
-  }
-  Show(m_model.DragTo(LineAt(point.y), XAt(point.x)));
-}
-
-void TextBox::OnDragScroll() {
-  if (!m_dragging) {
-    ::KillTimer(m_hwnd, kDragScrollTimer);
+  if (unit == 0x1B) {
+    // Escape closes the dialog the box is in, as in any multi-line edit.
+    if (InDialog()) ::PostMessageW(::GetParent(m_hwnd), WM_CLOSE, 0, 0);
     return;
   }
-  Show(m_model.DragTo(LineAt(m_dragAt.y), XAt(m_dragAt.x)));
+  // Backspace, Enter, Tab and the shortcut keys came as keys; the characters that
+  // follow them type nothing.
+  if (unit < 0x20 || unit == 0x7F) return;
+  const std::string typed = m_typed.Take(unit);
+  if (!typed.empty()) Do(m_controller.AddText(typed, textbox::Source::Key));
+}
+
+void TextBox::OnMouseDown(POINT point) {
+  if (::GetFocus() != m_hwnd) ::SetFocus(m_hwnd);
+  ::SetCapture(m_hwnd);
+  Do(m_controller.AddMousePress(RowAt(point.y), XInTextArea(point.x), HeldModifiers()));
 }
 
 void TextBox::OnScroll(int bar, int request) {
@@ -670,43 +683,9 @@ void TextBox::OnWheel(int delta) {
 
 void TextBox::OnContextMenu(POINT screen) {
   if (::GetFocus() != m_hwnd) ::SetFocus(m_hwnd);
-  if (screen.x == -1 && screen.y == -1) {
-    // From the keyboard: under the caret.
-    POINT caret{};
-    ::GetCaretPos(&caret);
-    caret.y += LineHeight();
-    ::ClientToScreen(m_hwnd, &caret);
-    screen = caret;
-  }
-  const bool readOnly = ReadOnly();
-  const auto [from, to] = m_model.Selection();
-  const bool selected = from != to;
-  HMENU menu = ::CreatePopupMenu();
-  if (menu == nullptr) return;
-  auto add = [&](UINT command, unsigned textId, bool enabled) {
-    ::AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command,
-                  WideFromGbk(LoadResourceString(textId)).c_str());
-  };
-  add(kUndo, IDS_EDIT_MENU_UNDO, !readOnly && m_model.CanUndo());
-  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  add(kCut, IDS_EDIT_MENU_CUT, !readOnly && selected);
-  add(kCopy, IDS_EDIT_MENU_COPY, selected);
-  add(kPaste, IDS_EDIT_MENU_PASTE, !readOnly && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
-  add(kDelete, IDS_EDIT_MENU_DELETE, !readOnly && selected);
-  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  add(kSelectAll, IDS_EDIT_MENU_SELECT_ALL, !m_model.Text().empty());
-  const auto chosen = static_cast<UINT>(
-      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, m_hwnd, nullptr));
-  ::DestroyMenu(menu);
-  switch (chosen) {
-    case kUndo: return Show(m_model.Undo());
-    case kCut: return Cut();
-    case kCopy: return Copy();
-    case kPaste: return Paste();
-    case kDelete: return Show(m_model.DeleteSelection());
-    case kSelectAll: return Show(m_model.SelectAll());
-    default: return;
-  }
+  const POINT at = MenuPlace(m_hwnd, screen, LineHeight());
+  const textbox::Command chosen = RunEditMenu(m_hwnd, at, m_controller.ContextMenu(ClipboardHasText()));
+  Do(m_controller.Choose(chosen));
 }
 
 // The input method's windows (its candidates) open at the caret, in the box's font.
@@ -735,12 +714,7 @@ void TextBox::OnImeStart() {
 void TextBox::OnImeComposition(LPARAM parts) {
   HIMC context = ::ImmGetContext(m_hwnd);
   if (context == nullptr) return;
-  auto read = [&](DWORD part) {
-    const LONG size = ::ImmGetCompositionStringW(context, part, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(std::max<LONG>(0, size)) / sizeof(wchar_t), L'\0');
-    if (!text.empty()) ::ImmGetCompositionStringW(context, part, text.data(), static_cast<DWORD>(size));
-    return text;
-  };
+  auto read = [&](DWORD part) { return CompositionPart(context, part); };
   const std::wstring result = (parts & GCS_RESULTSTR) != 0 ? read(GCS_RESULTSTR) : std::wstring();
   // A message may bring only some of the parts: the caret alone, say.
   if ((parts & GCS_COMPSTR) != 0) {
@@ -752,7 +726,7 @@ void TextBox::OnImeComposition(LPARAM parts) {
   if ((parts & GCS_CURSORPOS) != 0) m_compositionCaret = ::ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
   m_compositionCaret = std::clamp<int>(m_compositionCaret, 0, static_cast<int>(m_composition.size()));
   ::ImmReleaseContext(m_hwnd, context);
-  if (!result.empty()) Type(GbkFromWide(result));
+  if (!result.empty()) Do(m_controller.AddText(GbkFromWide(result), textbox::Source::Other));
   ::InvalidateRect(m_hwnd, nullptr, FALSE);
   PlaceCaret();
 }
@@ -825,6 +799,8 @@ void TextBox::PaintComposition(HDC dc, int rowsTop) const {
 LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
+      // Outside a dialog nobody else wants Enter.
+      if (!InDialog()) m_controller.SetWantReturn(true);
       Resize();
       return 0;
     case WM_PAINT: {
@@ -983,12 +959,12 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // What the model keeps for Undo goes with a program write of the same text.
       return 0;
     case EM_REPLACESEL:
-      if (lParam != 0) Show(m_model.Paste(GbkFromWide(reinterpret_cast<const wchar_t*>(lParam))));
+      if (lParam != 0) Do(m_controller.Paste(GbkFromWide(reinterpret_cast<const wchar_t*>(lParam))));
       return 0;
-    case WM_CUT: Cut(); return 0;
-    case WM_COPY: Copy(); return 0;
-    case WM_PASTE: Paste(); return 0;
-    case WM_CLEAR: Show(m_model.DeleteSelection()); return 0;
+    case WM_CUT: Do(m_controller.Choose(textbox::Command::Cut)); return 0;
+    case WM_COPY: Do(m_controller.Choose(textbox::Command::Copy)); return 0;
+    case WM_PASTE: Do(m_controller.Choose(textbox::Command::Paste)); return 0;
+    case WM_CLEAR: Do(m_controller.Choose(textbox::Command::Delete)); return 0;
 
     // The keyboard.
     case WM_GETDLGCODE: {
@@ -1042,28 +1018,25 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     // The mouse and the scroll bars.
     case WM_LBUTTONDOWN:
-      OnMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_SHIFT) != 0);
+      OnMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    case WM_LBUTTONDBLCLK: {
-      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      m_dragging = false;
-      Show(m_model.SelectWordAt(std::clamp(LineAt(at.y), 0, m_model.LineCount() - 1), XAt(at.x)));
+    case WM_LBUTTONDBLCLK:
+      Do(m_controller.AddDoubleClick(RowAt(GET_Y_LPARAM(lParam)), XInTextArea(GET_X_LPARAM(lParam))));
       return 0;
-    }
     case WM_MOUSEMOVE:
-      OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (m_controller.Dragging()) {
+        Do(m_controller.AddMouseMove(RowAt(GET_Y_LPARAM(lParam)), XInTextArea(GET_X_LPARAM(lParam))));
+      }
       return 0;
     case WM_LBUTTONUP:
-      m_dragging = false;
-      ::KillTimer(m_hwnd, kDragScrollTimer);
+      Do(m_controller.AddMouseRelease());
       if (::GetCapture() == m_hwnd) ::ReleaseCapture();
       return 0;
     case WM_CAPTURECHANGED:
-      m_dragging = false;
-      ::KillTimer(m_hwnd, kDragScrollTimer);
+      Do(m_controller.AddMouseRelease());
       return 0;
     case WM_TIMER:
-      if (wParam == kDragScrollTimer) OnDragScroll();
+      if (wParam == kDragScrollTimer) Do(m_controller.AddDragTimer());
       return 0;
     case WM_VSCROLL:
       OnScroll(SB_VERT, LOWORD(wParam));
@@ -1083,6 +1056,132 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
+// ---- the system's single-line edits -------------------------------------------------
+
+namespace {
+
+int GbkLength(std::wstring_view text) { return ByteOffsetFromCharOffset(text, static_cast<int>(text.size())); }
+
+// Whether `insert` in place of the edit's selection would pass its limit of `limit`
+// bytes.
+textbox::Refusal CheckInsert(HWND edit, std::wstring_view insert, int limit) {
+  const std::wstring text = WindowTextW(edit);
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::wstring_view whole(text);
+  const std::size_t after = std::min<std::size_t>(end, whole.size());
+  const std::size_t kept = static_cast<std::size_t>(GbkLength(whole.substr(0, std::min<std::size_t>(start, after)))) +
+                           static_cast<std::size_t>(GbkLength(whole.substr(after)));
+  return textbox::CheckLimit(limit, kept + static_cast<std::size_t>(GbkLength(insert)));
+}
+
+std::wstring ClipboardUnicodeText(HWND owner) {
+  std::wstring text;
+  if (!::OpenClipboard(owner)) return text;
+  if (HGLOBAL block = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(block))) {
+      text.assign(wide, wcsnlen(wide, ::GlobalSize(block) / sizeof(wchar_t)));
+      ::GlobalUnlock(block);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// The text the input method commits, while WM_IME_COMPOSITION brings it.
+std::wstring CommittedText(HWND edit) {
+  std::wstring text;
+  HIMC context = ::ImmGetContext(edit);
+  if (context == nullptr) return text;
+  text = CompositionPart(context, GCS_RESULTSTR);
+  ::ImmReleaseContext(edit, context);
+  return text;
+}
+
+bool ReadOnlyEdit(HWND edit) { return (::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0; }
+
+void OnLineEditMenu(HWND edit, POINT screen) {
+  if (::GetFocus() != edit) ::SetFocus(edit);
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  textbox::EditState state;
+  state.readOnly = ReadOnlyEdit(edit);
+  state.canUndo = ::SendMessageW(edit, EM_CANUNDO, 0, 0) != 0;
+  state.selected = start != end;
+  state.empty = ::GetWindowTextLengthW(edit) == 0;
+  state.clipboardHasText = ClipboardHasText();
+  RECT client{};
+  ::GetClientRect(edit, &client);
+  const POINT at = MenuPlace(edit, screen, client.bottom);
+  // Each command is the message the system's edit answers; a paste comes back here.
+  switch (RunEditMenu(edit, at, textbox::EditMenu(state))) {
+    case textbox::Command::Undo: ::SendMessageW(edit, WM_UNDO, 0, 0); break;
+    case textbox::Command::Cut: ::SendMessageW(edit, WM_CUT, 0, 0); break;
+    case textbox::Command::Copy: ::SendMessageW(edit, WM_COPY, 0, 0); break;
+    case textbox::Command::Paste: ::SendMessageW(edit, WM_PASTE, 0, 0); break;
+    case textbox::Command::Delete: ::SendMessageW(edit, WM_CLEAR, 0, 0); break;
+    case textbox::Command::SelectAll: ::SendMessageW(edit, EM_SETSEL, 0, -1); break;
+    case textbox::Command::None: break;
+  }
+}
+
+// A single-line edit: the system's edit, with the framework's menu and, once the
+// program limits it, its limit in bytes. The system's own limit (in UTF-16 units) is
+// set to as many as the bytes, which no text of that many bytes exceeds; the bytes are
+// counted on the way in. Without a limit every key and paste is the system's.
+LRESULT LineEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto limit = static_cast<int>(::GetWindowLongPtrW(hwnd, g_systemEdit.LimitSlot()));
+  switch (message) {
+    case EM_LIMITTEXT:  // EM_SETLIMITTEXT too
+      ::SetWindowLongPtrW(hwnd, g_systemEdit.LimitSlot(), static_cast<LONG_PTR>(std::min<WPARAM>(wParam, INT_MAX)));
+      break;
+    case WM_CHAR: {
+      const auto unit = static_cast<wchar_t>(wParam);
+      // Control characters are keys (Backspace, the shortcuts); the low half of a
+      // pair follows its high half, which was measured for both.
+      if (limit == 0 || unit < 0x20 || unit == 0x7F || IS_LOW_SURROGATE(unit)) break;
+      const textbox::Refusal refusal = CheckInsert(hwnd, std::wstring_view(&unit, 1), limit);
+      if (refusal != textbox::Refusal::None) {
+        TellRefusal(hwnd, textbox::NoticeOf(refusal, textbox::Source::Key));
+        return 0;
+      }
+      break;
+    }
+    case WM_PASTE: {
+      if (limit == 0 || ReadOnlyEdit(hwnd)) break;
+      const std::wstring pasted = ClipboardUnicodeText(hwnd);
+      const textbox::Refusal refusal = CheckInsert(hwnd, pasted, limit);
+      if (refusal != textbox::Refusal::None) {
+        TellRefusal(hwnd, textbox::NoticeOf(refusal, textbox::Source::Other));
+        return 0;
+      }
+      ::SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+      return 0;
+    }
+    case WM_IME_COMPOSITION: {
+      // What an input method commits is taken whole or refused whole, with the
+      // message, as a paste is; the edit would take it a character at a time.
+      if (limit == 0 || (lParam & GCS_RESULTSTR) == 0) break;
+      const textbox::Refusal refusal = CheckInsert(hwnd, CommittedText(hwnd), limit);
+      if (refusal != textbox::Refusal::None) {
+        TellRefusal(hwnd, textbox::NoticeOf(refusal, textbox::Source::Other));
+        return 0;
+      }
+      break;
+    }
+    case WM_CONTEXTMENU:
+      OnLineEditMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    default:
+      break;
+  }
+  return ::CallWindowProcW(g_systemEdit.proc, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
 // ---- the class ----------------------------------------------------------------------
 
 namespace {
@@ -1090,7 +1189,7 @@ namespace {
 TextBox* BoxOf(HWND hwnd) {
   if (hwnd == nullptr || g_systemEdit.proc == nullptr) return nullptr;
   if (::GetClassLongPtrW(hwnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&TextBoxProc)) return nullptr;
-  return reinterpret_cast<TextBox*>(::GetWindowLongPtrW(hwnd, g_systemEdit.extraBytes));
+  return reinterpret_cast<TextBox*>(::GetWindowLongPtrW(hwnd, g_systemEdit.BoxSlot()));
 }
 
 void ReportNoSpace(HWND hwnd) {
@@ -1100,18 +1199,18 @@ void ReportNoSpace(HWND hwnd) {
 }
 
 LRESULT CALLBACK TextBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* box = reinterpret_cast<TextBox*>(::GetWindowLongPtrW(hwnd, g_systemEdit.extraBytes));
+  auto* box = reinterpret_cast<TextBox*>(::GetWindowLongPtrW(hwnd, g_systemEdit.BoxSlot()));
   if (message == WM_NCCREATE && box == nullptr) {
     const auto& create = *reinterpret_cast<const CREATESTRUCTW*>(lParam);
     if ((create.style & ES_MULTILINE) != 0) {
       box = new (std::nothrow) TextBox(hwnd, static_cast<DWORD>(create.style));
       if (box == nullptr) return FALSE;
-      ::SetWindowLongPtrW(hwnd, g_systemEdit.extraBytes, reinterpret_cast<LONG_PTR>(box));
+      ::SetWindowLongPtrW(hwnd, g_systemEdit.BoxSlot(), reinterpret_cast<LONG_PTR>(box));
     }
   }
-  if (box == nullptr) return ::CallWindowProcW(g_systemEdit.proc, hwnd, message, wParam, lParam);
+  if (box == nullptr) return LineEditProc(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    ::SetWindowLongPtrW(hwnd, g_systemEdit.extraBytes, 0);
+    ::SetWindowLongPtrW(hwnd, g_systemEdit.BoxSlot(), 0);
     delete box;
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
@@ -1141,7 +1240,7 @@ void RegisterTextBoxClass() {
     g_systemEdit.extraBytes = edit.cbWndExtra;
     edit.lpfnWndProc = &TextBoxProc;
     edit.hInstance = ResourceInstance();
-    edit.cbWndExtra += static_cast<int>(sizeof(TextBox*));
+    edit.cbWndExtra += static_cast<int>(2 * sizeof(LONG_PTR));
     // A class of the executable's own: the edits of other modules (the common
     // dialogs') stay the system's. Double clicks select words.
     edit.style = (edit.style & ~CS_GLOBALCLASS) | CS_DBLCLKS;
@@ -1200,13 +1299,6 @@ bool GetTextBoxSel(HWND hwnd, int& start, int& end) {
   const TextBox* box = BoxOf(hwnd);
   if (box == nullptr) return false;
   std::tie(start, end) = box->GetSel();
-  return true;
-}
-
-bool LimitTextBox(HWND hwnd, int bytes) {
-  TextBox* box = BoxOf(hwnd);
-  if (box == nullptr) return false;
-  box->LimitText(bytes);
   return true;
 }
 

@@ -1,10 +1,13 @@
-// The multi-line text boxes of the Win32 backend: a window class of the program's own.
+// The edits of the Win32 backend: a window class of the program's own.
 //
 // The class is registered in the executable under the name "Edit", made from the
 // system's edit class (a superclass), so the dialog manager creates the edits of the
 // compiled templates from it: an edit with ES_MULTILINE becomes one of our boxes, a
-// view of the text-box model (framework/text); any other edit stays the system's,
-// every one of its messages going to the system's edit procedure unchanged. The
+// view of the text-box model and its controller (framework/text); any other edit stays
+// the system's, its messages going to the system's edit procedure, but for what the
+// framework decides for every edit (textbox::Controller's rules): EM_LIMITTEXT counts
+// the bytes of the code-page text, a typed key past it beeps and a paste past it is
+// refused whole with the message; and the context menu is the framework's. The
 // resource script stays as it is, and a box is an "Edit" to everything that asks (the
 // dialog manager, the framework, the test driver), answering the edit messages that
 // the program and the framework send.
@@ -45,7 +48,5 @@ bool TakeTextBoxChange(HWND hwnd, int& at, int& removed, int& inserted);
 // The selection in byte offsets, as CEdit speaks it (-1 as end: to the end).
 bool SetTextBoxSel(HWND hwnd, int start, int end, bool noScroll);
 bool GetTextBoxSel(HWND hwnd, int& start, int& end);
-// The most bytes the user can make the text; 0 for no limit.
-bool LimitTextBox(HWND hwnd, int bytes);
 
 }  // namespace win32

@@ -138,8 +138,8 @@ TEST(TextBoxController, TypedAndCommittedText) {
       {"a letter", "x", Source::Key, false, true, "abx"},
       {"a GBK character", kZhong, Source::Key, false, true, "ab" + kZhong},
       {"an input method's text", kZhong + kZhong, Source::Other, false, true, "ab" + kZhong + kZhong},
-      {"a tab", "\t", Source::Key, false, true, "ab\t"},
       {"a control character types nothing", "\x01", Source::Key, false, false, "ab"},
+      {"a tab's is Tab's, a key's", "\t", Source::Key, false, false, "ab"},
       {"nor does DEL", "\x7F", Source::Key, false, false, "ab"},
       {"nor a text with one inside", "x\x08", Source::Other, false, false, "ab"},
       {"nothing is nothing", "", Source::Key, false, false, "ab"},
@@ -234,12 +234,14 @@ TEST(TextBoxController, TheContextMenuAndItsRules) {
   Box box("abc");
   box.model.SetSel(0, 1);
   EXPECT_EQ(enabled(box.controller.ContextMenu(true)), "-|++++|+");
-  EXPECT_EQ(box.controller.Choose(Command::Copy).copy, "a");
+  const Response copied = box.controller.Choose(Command::Copy);
+  EXPECT_EQ(copied.copy, "a");
+  EXPECT_TRUE(textbox::ChangesNothing(copied.update)) << "nothing for the view to show";
   EXPECT_TRUE(box.controller.Choose(Command::Paste).paste);
   box.controller.Choose(Command::Delete);
   EXPECT_EQ(box.model.Text(), "bc");
   EXPECT_EQ(enabled(box.controller.ContextMenu(false)), "+|----|+");
-  box.controller.Choose(Command::SelectAll);
+  EXPECT_FALSE(textbox::ChangesNothing(box.controller.Choose(Command::SelectAll).update));
   EXPECT_EQ(box.model.Selection(), (std::pair<int, int>(0, 2)));
 }
 

@@ -1,6 +1,8 @@
-// The ASCII table's code field holds three bytes. A paste that would make it longer is
-// refused whole with a message, and the field and the table stay as they were; a paste
-// that fits is taken whole, and the table's own check answers it.
+// The ASCII table's code field holds three bytes. A key typed past them is refused
+// with a beep only, as Windows' edit does, and the field goes on taking keys; a paste
+// that would make it longer is refused whole with a message, and the field and the
+// table stay as they were; a paste that fits is taken whole, and the table's own check
+// answers it.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -21,7 +23,7 @@ namespace {
 
 class TableCodeLimitTest : public UiScenario {};
 
-TEST_F(TableCodeLimitTest, APastePastTheFieldsLengthIsRefusedWhole) {
+TEST_F(TableCodeLimitTest, WhatWouldPassTheFieldsLengthIsRefused) {
   struct Case {
     const char* name;
     const char* typed;    // typed into the empty field first
@@ -32,6 +34,8 @@ TEST_F(TableCodeLimitTest, APastePastTheFieldsLengthIsRefusedWhole) {
     unsigned message;     // the one message shown, 0 for none
   };
   const Case cases[] = {
+      // A key past the length only beeps: no message (nothing is pasted after it).
+      {"a fourth digit typed", "1245", false, "", "124", 124, 0},
       {"four digits into the empty field", "", false, "1234", "", 0, IDS_TEXT_BOX_LIMIT},
       {"two digits after two", "12", false, "34", "12", 12, IDS_TEXT_BOX_LIMIT},
       {"four digits over a selected code", "100", true, "1000", "100", 100, IDS_TEXT_BOX_LIMIT},

@@ -16,6 +16,7 @@
 #include "framework/testing/Controls.h"
 #include "framework/testing/Driver.h"
 #include "framework/text/Gbk.h"
+#include "framework/text/TextBoxController.h"
 
 using nullbackend::Window;
 using nullbackend::WindowKind;
@@ -202,6 +203,30 @@ void Driver::PressOnFocus(Key key) {
     return;
   }
   PressOn(*focus, key);
+}
+
+// The edit's menu is the controller's table; the item chosen is the controller's
+// command, its change reported as the user's.
+std::vector<Driver::MenuItem> Driver::ContextMenu(int id, unsigned choose) {
+  std::vector<MenuItem> shown;
+  auto* edit = dynamic_cast<nullbackend::Edit*>(Reachable(m_dialog, id, "ContextMenu"));
+  if (edit == nullptr) {
+    ADD_FAILURE() << "ContextMenu(" << id << "): no edit to show a menu";
+    return shown;
+  }
+  edit->Focus();
+  textbox::Controller controller(edit->Model());
+  textbox::Command chosen = textbox::Command::None;
+  for (const textbox::MenuItem& item : controller.ContextMenu(nullbackend::TheClipboard().text.has_value())) {
+    shown.push_back({item.textId != 0 ? LoadResourceString(item.textId) : std::string(), item.enabled});
+    if (choose != 0 && item.textId == choose && item.enabled) chosen = item.command;
+  }
+  textbox::Response response = controller.Choose(chosen);
+  if (response.copy) nullbackend::TheClipboard() = {*response.copy, false};
+  if (response.paste && nullbackend::TheClipboard().text) response = controller.Paste(*nullbackend::TheClipboard().text);
+  edit->UserEdit(response.update, false);
+  ProcessEvents();
+  return shown;
 }
 
 bool Driver::HasFocus(int id) const {

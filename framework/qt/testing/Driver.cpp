@@ -2,12 +2,14 @@
 // the application (QTest), so every notification is the toolkit's own.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/qt/Backend.h"
 #include "framework/qt/QtControls.h"
@@ -174,6 +177,35 @@ void Driver::PressOnFocus(Key key) {
     return;
   }
   SendStroke(focus, key);
+}
+
+std::vector<Driver::MenuItem> Driver::ContextMenu(int id, unsigned choose) {
+  std::vector<MenuItem> shown;
+  QWidget* widget = Reachable(m_dialog, id, "ContextMenu");
+  if (widget == nullptr) return shown;
+  GiveFocus(widget);
+  bool read = false;
+  // The menu runs a loop of its own: it is read and answered from inside it.
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    read = true;
+    const QString chosen = choose != 0 ? qtbackend::FromGbk(LoadResourceString(choose)) : QString();
+    for (QAction* action : menu->actions()) {
+      shown.push_back({action->isSeparator() ? std::string() : qtbackend::ToGbk(action->text()), action->isEnabled()});
+      if (!chosen.isEmpty() && action->text() == chosen) menu->setActiveAction(action);
+    }
+    if (chosen.isEmpty()) {
+      menu->close();
+    } else {
+      KeyClick(menu, Qt::Key_Return, QStringLiteral("\r"));
+    }
+  });
+  const QPoint at(2, 2);
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &event);
+  if (!read) ADD_FAILURE() << "ContextMenu(" << id << "): no menu showed";
+  return shown;
 }
 
 bool Driver::HasFocus(int id) const {

@@ -1,5 +1,6 @@
 // The Qt view of the multi-line text box: a limit (EM_LIMITTEXT) refuses a paste that
-// would pass it whole and says so, and a key that would pass it is not taken; a broken
+// would pass it whole and says so, and a key that would pass it is not taken, and so
+// does a single-line field's for an input method's text; a broken
 // character is one character U+FFFD to the clipboard, screen readers and input methods,
 // and comes back from the box's own clipboard data as its byte; an input
 // method's composition is not the box's text until it is committed, and the box tells
@@ -55,6 +56,31 @@ TEST(QtTextBox, ALimitRefusesAPasteWholeWithAMessage) {
     driver.Press(IDC_INPUT, Key::Paste);
     EXPECT_EQ(driver.Text(IDC_INPUT), "xyz") << "in place of a selection it fits";
   });
+}
+
+// A single-line field's limit holds for what an input method commits too: refused
+// whole, with the message, as a paste is.
+TEST(QtLineEdit, ItsLimitHoldsForTheCommittedText) {
+  std::vector<std::string> asked;
+  hooks::SetMessageBoxHook([&](const hooks::MessageBoxRequest& request) {
+    asked.push_back(request.text);
+    return IDOK;
+  });
+  NumberPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    CEdit(page.GetDlgItem(IDC_NUMBER)).LimitText(3);
+    driver.Type(IDC_NUMBER, "1");
+    auto* field = reinterpret_cast<QWidget*>(page.GetDlgItem(IDC_NUMBER));
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral(u"中文"));
+    QCoreApplication::sendEvent(field, &committed);
+    EXPECT_EQ(driver.Text(IDC_NUMBER), "1") << "four bytes do not fit in two";
+    EXPECT_EQ(asked, (std::vector<std::string>{LoadResourceString(IDS_TEXT_BOX_LIMIT)}));
+    committed.setCommitString(QStringLiteral(u"中"));
+    QCoreApplication::sendEvent(field, &committed);
+    EXPECT_EQ(driver.Text(IDC_NUMBER), GbkFromUtf8("1中")) << "two do";
+  });
+  hooks::SetMessageBoxHook({});
 }
 
 // A broken character (a lead byte without its trail byte) is kept by the box as the

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <iterator>
 #include <vector>
 
+#include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/testing/Controls.h"
 #include "framework/testing/Driver.h"
@@ -223,6 +225,65 @@ void Driver::PressOnFocus(Key key) {
     return;
   }
   PostStroke(focus, key);
+}
+
+namespace {
+
+// The context menu that shows, read from its window while the menu's own loop runs,
+// then answered: an item chosen by its mnemonic as the user types it, or the menu
+// closed.
+struct ShownMenu {
+  std::vector<Driver::MenuItem> items;
+  bool read = false;
+  wchar_t mnemonic = 0;
+};
+ShownMenu g_shownMenu;
+
+void CALLBACK ReadTheMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND window = ::FindWindowW(L"#32768", nullptr);
+  if (window == nullptr || !::IsWindowVisible(window)) return;
+  ::KillTimer(nullptr, timer);
+  auto* menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    wchar_t text[128] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 128;
+    ::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    const bool separator = (info.fType & MFT_SEPARATOR) != 0;
+    g_shownMenu.items.push_back({separator ? std::string() : GbkFromWide(text), (info.fState & MFS_GRAYED) == 0});
+  }
+  g_shownMenu.read = true;
+  if (g_shownMenu.mnemonic != 0) {
+    ::PostMessageW(window, WM_CHAR, g_shownMenu.mnemonic, 0);
+  } else {
+    ::EndMenu();
+  }
+}
+
+}  // namespace
+
+std::vector<Driver::MenuItem> Driver::ContextMenu(int id, unsigned choose) {
+  HWND control = Reachable(m_dialog, id, "ContextMenu");
+  if (control == nullptr) return {};
+  ::SetFocus(control);
+  g_shownMenu = ShownMenu{};
+  if (choose != 0) {
+    const std::wstring text = WideFromGbk(LoadResourceString(choose));
+    const std::size_t amp = text.find(L'&');
+    if (amp + 1 < text.size()) g_shownMenu.mnemonic = static_cast<wchar_t>(::towlower(text[amp + 1]));
+  }
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &ReadTheMenu);
+  // From the keyboard: the point (-1, -1).
+  ::SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), static_cast<LPARAM>(-1));
+  if (!g_shownMenu.read) {
+    ::KillTimer(nullptr, timer);
+    ADD_FAILURE() << "ContextMenu(" << id << "): no menu showed";
+  }
+  ProcessEvents();
+  return std::move(g_shownMenu.items);
 }
 
 bool Driver::HasFocus(int id) const {

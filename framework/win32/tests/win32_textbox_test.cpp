@@ -1,8 +1,9 @@
 // The Win32 multi-line text box on real windows: the dialogs' edits made from the
 // program's own class; the edit messages it answers in UTF-16 characters; the mouse,
 // the wheel, the scroll bar and the keys that only a view has; the input method's
-// committed text; its painting; and the advances of the GBK characters that its wrap,
-// its painting and its hit tests share.
+// committed text, in the box and in the system's single-line edits with a limit; its
+// painting; and the advances of the GBK characters that its wrap, its painting and its
+// hit tests share.
 #include "framework/win32/Win32.h"
 
 #include <imm.h>
@@ -361,6 +362,42 @@ TEST(TextBoxInputMethod, TheCommittedTextIsTypedOnce) {
     EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文"));
     EXPECT_EQ(page.m_changes, 1);
   });
+}
+
+// A single-line edit's limit holds for what an input method commits too: refused whole,
+// with the message, as a paste is.
+TEST(TextBoxInputMethod, ASingleLineEditsLimitHoldsForTheCommittedText) {
+  std::vector<std::string> asked;
+  hooks::SetMessageBoxHook([&](const hooks::MessageBoxRequest& request) {
+    asked.push_back(request.text);
+    return IDOK;
+  });
+  MainWindow main;
+  RadixPage radix;
+  RunModal(main, [&] {
+    ASSERT_TRUE(radix.Create(IDD_RADIX_PAGE, &main));
+    radix.ShowWindow(SW_SHOW);
+    Driver driver(radix);
+    HWND field = ::GetDlgItem(win32::Hwnd(radix.m_hWnd), IDC_NUMBER);
+    CEdit(win32::Handle(field)).LimitText(3);
+    driver.Type(IDC_NUMBER, "1");
+    ::SetFocus(field);
+    auto commit = [&](const std::wstring& result) {
+      HIMC context = ::ImmGetContext(field);
+      ASSERT_NE(context, nullptr);
+      ASSERT_TRUE(::ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(result.c_str()),
+                                             static_cast<DWORD>(result.size() * sizeof(wchar_t)), nullptr, 0));
+      ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+      ::ImmReleaseContext(field, context);
+      Driver::ProcessEvents();
+    };
+    commit(L"中文");
+    EXPECT_EQ(driver.Text(IDC_NUMBER), "1") << "four bytes do not fit in two";
+    EXPECT_EQ(asked, (std::vector<std::string>{LoadResourceString(IDS_TEXT_BOX_LIMIT)}));
+    commit(L"中");
+    EXPECT_EQ(driver.Text(IDC_NUMBER), GbkFromUtf8("1中")) << "two do";
+  });
+  hooks::SetMessageBoxHook({});
 }
 
 // What the input method is composing shows at the caret and is not the text: nothing
