@@ -115,7 +115,7 @@ class Edit final : public Window, public backend::Edit {
  public:
   Edit(Window* parent, const rc::ControlTemplate& control);
   backend::Edit* AsEdit() override { return this; }
-  std::string Text() const override { return m_model.Text(); }
+  std::string Text() const override { return std::string(m_model.Text()); }
   void SetText(const std::string& text) override { m_model.SetText(text); }
 
   void SetSel(int start, int end, bool noScroll) override { m_model.SetSel(start, end, noScroll); }
@@ -129,7 +129,7 @@ class Edit final : public Window, public backend::Edit {
   // A multi-line box's own bytes; a single-line edit's, copied, as CEdit has it.
   std::string_view TextView(std::string& copy) const override {
     if (IsMultiLine()) return m_model.Text();
-    copy = m_model.Text();
+    copy = std::string(m_model.Text());
     return copy;
   }
   std::optional<Change> TakeChange() override;

@@ -300,22 +300,21 @@ MultiLineEdit::LineLayout& MultiLineEdit::Layout(int line) const {
   if (m_layouts.size() > 256) m_layouts.clear();
 
   LineLayout l;
-  const std::string& text = m_model.Text();
   const int start = m_model.LineStart(line);
   const int end = m_model.LineEnd(line);
   // Each character of the line is one UTF-16 unit, a broken one too (its placeholder),
   // but a four-byte character beyond the 16-bit range, a surrogate pair: its second
   // unit stands one byte into it, where no position of the text ever is. The line
   // break that ends the line is not part of it.
+  std::string copy;
+  const std::string_view text = m_model.TextPart(start, end, copy);
   m_model.ForEachCell(line, [&](const textbox::Cell& cell) {
     l.byteOfChar.push_back(cell.pos);
-    if (cell.length == 4 &&
-        ReadProgramChar(reinterpret_cast<const unsigned char*>(text.data()) + cell.pos, 4).ch >= 0x10000) {
-      l.byteOfChar.push_back(cell.pos + 1);
-    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + (cell.pos - start);
+    if (cell.length == 4 && ReadProgramChar(bytes, 4).ch >= 0x10000) l.byteOfChar.push_back(cell.pos + 1);
   });
   l.byteOfChar.push_back(end);
-  const QString shown = FromGbk(std::string_view(text.data() + start, static_cast<std::size_t>(end - start)));
+  const QString shown = FromGbk(text);
   l.layout = std::make_unique<QTextLayout>(shown, m_metrics.Font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);

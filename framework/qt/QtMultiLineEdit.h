@@ -40,7 +40,7 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   MultiLineEdit(const rc::ControlTemplate& t, QWidget* parent);
   ~MultiLineEdit() override;
 
-  std::string Text() const override { return m_model.Text(); }
+  std::string Text() const override { return std::string(m_model.Text()); }
   void SetText(const std::string& gbk) override;
   void ReplaceText(int from, int to, const std::string& gbk) override;
   // The program's write of a text it hands over (CEdit::AdoptText).

@@ -145,22 +145,7 @@ bool IsFourByteChar(std::string_view text, std::size_t pos) { return pos < text.
 std::size_t CharStartBefore(std::string_view text, std::size_t pos, std::size_t from) {
   if (pos > text.size()) pos = text.size();
   if (pos == 0) return 0;
-  // A byte that is neither a lead byte nor a digit ends a character: it is one of its
-  // own, or the trail byte of a pair. So does a digit before a byte that is no lead
-  // byte: the digit that is a four-byte character's second byte comes before its third,
-  // a lead byte. So the walk can start after the last such byte before the character
-  // wanted, which is rarely far back.
-  std::size_t start = from;
-  for (std::size_t i = pos - 1; i > from; --i) {
-    const unsigned char b = ByteAt(text, i - 1);
-    if (!IsLeadByte(b) && (!IsDigitByte(b) || !IsLeadByte(ByteAt(text, i)))) {
-      start = i;
-      break;
-    }
-  }
-  std::size_t previous = start;
-  for (std::size_t p = start; p < pos; p += CharLength(text, p)) previous = p;
-  return previous;
+  return CharStartBeforeAt([text](std::size_t i) { return ByteAt(text, i); }, pos, text.size(), from);
 }
 
 std::size_t SnapToBoundary(std::string_view text, std::size_t offset, std::size_t from) {

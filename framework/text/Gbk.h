@@ -34,6 +34,15 @@ constexpr bool IsDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 // byte and its trail byte, 4 for a four-byte character, 1 for a single-byte or a
 // broken character.
 std::size_t CharLength(std::string_view text, std::size_t pos);
+// The same over a text that is not held in one piece (the text box's storage), read
+// through `byteAt(i)` for i below `size`: the few bytes the rule looks at are copied.
+template <class ByteAt>
+std::size_t CharLengthAt(const ByteAt& byteAt, std::size_t pos, std::size_t size) {
+  char bytes[4];
+  const std::size_t n = size - pos < 4 ? size - pos : 4;
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(byteAt(pos + i));
+  return CharLength(std::string_view(bytes, n), 0);
+}
 // The boundary after the character at `pos`; the end of the text from there on.
 std::size_t CharEnd(std::string_view text, std::size_t pos);
 // Whether the byte at `pos` is a lead byte that begins no character.
@@ -45,6 +54,26 @@ bool IsFourByteChar(std::string_view text, std::size_t pos);
 // that the caller knows (the start of a line, say), so that the walk starts there
 // rather than at the start of the text.
 std::size_t CharStartBefore(std::string_view text, std::size_t pos, std::size_t from = 0);
+// The same over a reader of bytes, as CharLengthAt (0 < pos <= size).
+template <class ByteAt>
+std::size_t CharStartBeforeAt(const ByteAt& byteAt, std::size_t pos, std::size_t size, std::size_t from) {
+  // A byte that is neither a lead byte nor a digit ends a character: it is one of its
+  // own, or the trail byte of a pair. So does a digit before a byte that is no lead
+  // byte: the digit that is a four-byte character's second byte comes before its third,
+  // a lead byte. So the walk can start after the last such byte before the character
+  // wanted, which is rarely far back.
+  std::size_t start = from;
+  for (std::size_t i = pos - 1; i > from; --i) {
+    const unsigned char b = byteAt(i - 1);
+    if (!IsLeadByte(b) && (!IsDigitByte(b) || !IsLeadByte(byteAt(i)))) {
+      start = i;
+      break;
+    }
+  }
+  std::size_t previous = start;
+  for (std::size_t p = start; p < pos; p += CharLengthAt(byteAt, p, size)) previous = p;
+  return previous;
+}
 // The first boundary at or after `offset` (an offset inside a double-byte character
 // moves past it); the end for an offset past the end. `from` as above.
 // An edit at `pos` can join the bytes before it with those after it into one character

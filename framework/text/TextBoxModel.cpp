@@ -30,24 +30,27 @@ bool IsPlainSingle(TextEncoding encoding, unsigned char b) {
   return b != '\t' && b != '\r' && b != '\n' && !MayJoinAfter(encoding, b);
 }
 
-// The wrap's inner loop: from `pos`, the characters whose advances are known (`plain`
-// by byte, -1 for none; `doubles` by code) while they fit within `limit`, adding them
-// to `x`. Returns where it stopped: the end, a character to take the full path, or one
-// that does not fit. A lead byte is looked up with the byte after it: the advance of a
-// lead byte and a byte that cannot be its trail is never measured (-1), so a broken
-// character takes the full path, and the loop needs no test of its own for it. Without
-// `pairs` (UTF-8) every byte of 0x80 or above takes the full path, which reads its
-// character.
-int PlainRun(const unsigned char* bytes, int pos, int n, const int* plain, const int* doubles, bool pairs, int limit,
+// The wrap's inner loop over `count` bytes that lie in one piece: the characters whose
+// advances are known (`plain` by byte, -1 for none; `doubles` by code) while they fit
+// within `limit`, adding them to `x`. Returns how many bytes it passed: it stops at the
+// end, at a character to take the full path, or at one that does not fit. A lead byte
+// is looked up with the byte after it: the advance of a lead byte and a byte that
+// cannot be its trail is never measured (-1), so a broken character takes the full
+// path, and the loop needs no test of its own for it. A lead byte that is the piece's
+// last byte takes the full path too, which reads its trail byte beyond the piece.
+// Without `pairs` (UTF-8) every byte of 0x80 or above takes the full path, which reads
+// its character.
+int PlainRun(const unsigned char* bytes, int count, const int* plain, const int* doubles, bool pairs, int limit,
              int& x) {
   int lineX = x;
-  while (pos < n) {
+  int pos = 0;
+  while (pos < count) {
     const unsigned char b = bytes[pos];
     int advance;
     int length = 1;
     if (!gbk::IsLeadByte(b) || !pairs) {
       advance = plain[b];
-    } else if (pos + 1 < n) {
+    } else if (pos + 1 < count) {
       advance = doubles[static_cast<unsigned>(b) << 8 | bytes[pos + 1]];
       length = 2;
     } else {
@@ -122,6 +125,9 @@ Update Model::SetViewSize(int width, int visibleLines) {
 Update Model::SetEncoding(TextEncoding encoding) {
   if (encoding == m_encoding) return {};
   m_encoding = encoding;
+  // The characters are read anew: the index of units and what a screen reader was told.
+  m_units.Drop();
+  KeepWholeEdit();
   // The caret and the selection stay on boundaries of the characters as now read.
   m_anchor = SnapToBoundary(m_anchor);
   m_caret = SnapToBoundary(m_caret);
@@ -132,26 +138,36 @@ Update Model::SetEncoding(TextEncoding encoding) {
 
 // ---- characters -------------------------------------------------------------------
 
+unsigned char Model::At(int pos) const { return m_text.ByteAt(static_cast<std::size_t>(pos)); }
+
+int Model::LengthAt(int pos) const {
+  return static_cast<int>(CharLengthAt(m_encoding, m_text, static_cast<std::size_t>(pos), m_text.size()));
+}
+
+int Model::StartBefore(int pos, int from) const {
+  return static_cast<int>(CharStartBeforeAt(m_encoding, m_text, static_cast<std::size_t>(pos), m_text.size(),
+                                            static_cast<std::size_t>(from)));
+}
+
+int Model::JoinableStart(int pos) const {
+  return static_cast<int>(JoinableStartBeforeAt(m_encoding, m_text, static_cast<std::size_t>(pos)));
+}
+
 int Model::CharEnd(int pos) const {
   const int n = Size();
   if (pos >= n) return n;
-  if (m_text[static_cast<std::size_t>(pos)] == '\r' && pos + 1 < n && m_text[static_cast<std::size_t>(pos) + 1] == '\n') {
-    return pos + 2;
-  }
-  return static_cast<int>(textbox::CharEnd(m_encoding, m_text, static_cast<std::size_t>(pos)));
+  if (At(pos) == '\r' && pos + 1 < n && At(pos + 1) == '\n') return pos + 2;
+  return pos + LengthAt(pos);
 }
+
 
 int Model::CharStartBefore(int pos) const {
   if (pos <= 0) return 0;
   pos = std::min(pos, Size());
   // A line starts on a boundary, and never between "\r" and "\n".
   const int lineStart = LineStart(LineOf(pos - 1));
-  const int before = static_cast<int>(textbox::CharStartBefore(m_encoding, m_text, static_cast<std::size_t>(pos),
-                                                               static_cast<std::size_t>(lineStart)));
-  if (before > lineStart && m_text[static_cast<std::size_t>(before)] == '\n' &&
-      m_text[static_cast<std::size_t>(before) - 1] == '\r') {
-    return before - 1;
-  }
+  const int before = StartBefore(pos, lineStart);
+  if (before > lineStart && At(before) == '\n' && At(before - 1) == '\r') return before - 1;
   return before;
 }
 
@@ -164,7 +180,7 @@ int Model::SnapToBoundary(int offset) const {
 }
 
 bool Model::IsWordAt(int pos) const {
-  return pos < Size() && IsWordByte(static_cast<unsigned char>(m_text[static_cast<std::size_t>(pos)]));
+  return pos < Size() && IsWordByte(At(pos));
 }
 
 int Model::WordStartBefore(int pos) const {
@@ -227,27 +243,22 @@ int Model::Unicode(char32_t ch) const {
 }
 
 int Model::Advance(int pos, int x, int* length) const {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
-  const unsigned char b = bytes[pos];
+  const unsigned char b = At(pos);
   *length = 1;
   if (b == '\t') return m_tabStop - x % m_tabStop;
   if (m_encoding == TextEncoding::kUtf8) {
     if (b < 0x80) return Single(b);
-    *length = static_cast<int>(utf8::CharLength(m_text, static_cast<std::size_t>(pos)));
+    *length = LengthAt(pos);
     // A byte that is no character shows as the placeholder of a broken lead byte.
     if (*length == 1) return Single(0x81);
-    return Unicode(utf8::CodePointAt(m_text, static_cast<std::size_t>(pos)));
+    return Unicode(CodePointAt(m_text, static_cast<std::size_t>(pos), m_text.size()));
   }
-  if (gbk::IsLeadByte(b) && pos + 1 < Size()) {
-    if (gbk::IsTrailByte(bytes[pos + 1])) {
-      *length = 2;
-      return Double(static_cast<unsigned>(b) << 8 | bytes[pos + 1]);
-    }
+  *length = LengthAt(pos);
+  if (*length == 2) return Double(static_cast<unsigned>(b) << 8 | At(pos + 1));
+  if (*length == 4) {
     // A character GBK lacks, in its GB18030 four-byte code.
-    if (gbk::IsFourByteChar(m_text, static_cast<std::size_t>(pos))) {
-      *length = 4;
-      return Unicode(ReadProgramChar(bytes + pos, 4).ch);
-    }
+    const unsigned char bytes[4] = {b, At(pos + 1), At(pos + 2), At(pos + 3)};
+    return Unicode(ReadProgramChar(bytes, 4).ch);
   }
   // A lead byte that begins no character is a character of one byte, as a single byte is.
   return Single(b);
@@ -281,18 +292,20 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
   if (m_double.empty()) m_double.assign(65536, -1);
   const int limit = width > 0 ? width : INT_MAX;
 
-  const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
   int x = 0;
   int lineStart = m_starts[first];
   int pos = lineStart;
   while (pos < n) {
-    pos = PlainRun(bytes, pos, n, plain, m_double.data(), pairs, limit, x);
+    // The run of bytes from here that lies in one piece of the storage.
+    const std::string_view run = m_text.RunFrom(static_cast<std::size_t>(pos));
+    pos += PlainRun(reinterpret_cast<const unsigned char*>(run.data()), static_cast<int>(run.size()), plain,
+                    m_double.data(), pairs, limit, x);
     if (pos >= n) break;
-    const unsigned char b = bytes[pos];
+    const unsigned char b = At(pos);
     if (b == '\r' || b == '\n') {
       // "\r\n", or a lone "\n" or "\r": each ends the line.
       widest = std::max(widest, x);
-      pos += b == '\r' && pos + 1 < n && bytes[pos + 1] == '\n' ? 2 : 1;
+      pos += b == '\r' && pos + 1 < n && At(pos + 1) == '\n' ? 2 : 1;
       x = 0;
       lineStart = pos;
       if (!take(pos)) return false;
@@ -322,11 +335,10 @@ Update Model::Rewrap(int from, int oldEnd, int newEnd) {
   // line break, and the bytes there (up to three) the first bytes of a character of
   // more: the line it ends may now end elsewhere, and so the one before it.
   if (from > 0) {
-    const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(from) - 1]);
-    if (before == '\r') {
+    if (At(from - 1) == '\r') {
       --from;
     } else {
-      from = static_cast<int>(JoinableStartBefore(m_encoding, m_text, static_cast<std::size_t>(from)));
+      from = JoinableStart(from);
     }
   }
   // A change past the lines wrapped so far (and past the first character of the line
@@ -466,8 +478,8 @@ int Model::BreakBefore(int end) const {
   // A line wraps only before a character, and never before a line break: a line start
   // after "\r" or "\n" follows the break that ended the line before.
   if (end <= 0) return 0;
-  const char last = m_text[static_cast<std::size_t>(end) - 1];
-  if (last == '\n') return end >= 2 && m_text[static_cast<std::size_t>(end) - 2] == '\r' ? 2 : 1;
+  const unsigned char last = At(end - 1);
+  if (last == '\n') return end >= 2 && At(end - 2) == '\r' ? 2 : 1;
   return last == '\r' ? 1 : 0;
 }
 
@@ -700,16 +712,13 @@ Update Model::ScrollCaretIntoView() { return KeepCaretVisible(); }
 std::pair<int, int> Model::Selection() const { return {std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)}; }
 
 int Model::PastLineBreak(int pos) const {
-  const std::size_t p = static_cast<std::size_t>(pos);
-  return pos > 0 && p < m_text.size() && m_text[p - 1] == '\r' && m_text[p] == '\n' ? pos + 1 : pos;
+  return pos > 0 && pos < Size() && At(pos - 1) == '\r' && At(pos) == '\n' ? pos + 1 : pos;
 }
 
 int Model::PastJoinedCharacter(int pos) const {
   if (pos <= 0 || pos >= Size()) return pos;
   // After bytes that can begin no character of more (and no "\r") a character starts.
-  const auto before = static_cast<unsigned char>(m_text[static_cast<std::size_t>(pos) - 1]);
-  if (JoinableStartBefore(m_encoding, m_text, static_cast<std::size_t>(pos)) == static_cast<std::size_t>(pos) &&
-      before != '\r') {
+  if (JoinableStart(pos) == pos && At(pos - 1) != '\r') {
     return pos;
   }
   return SnapToBoundary(pos);
@@ -832,7 +841,7 @@ Update Model::SelectAll() {
 // ---- the text ---------------------------------------------------------------------
 
 Refusal Model::CheckFits(std::size_t removed, std::size_t inserted) const {
-  const std::size_t after = m_text.size() - removed + inserted;
+  const std::size_t after = m_text.size() - removed + inserted;  // no more than 2 GB: no overflow
   if (after > kMaxSize) return Refusal::TooLarge;
   // A text longer than the limit (the program's) may still lose bytes.
   if (m_limit > 0 && inserted > removed && after > static_cast<std::size_t>(m_limit)) return Refusal::Limit;
@@ -843,21 +852,35 @@ bool Model::ReplaceBytes(int from, int to, std::string_view bytes, std::string_v
   const std::size_t at = static_cast<std::size_t>(from);
   const std::size_t count = static_cast<std::size_t>(to - from);
   try {
-    m_text.reserve(m_text.size() - count + bytes.size());
+    m_text.Replace(at, count, bytes);
   } catch (const std::exception&) {  // std::bad_alloc, std::length_error
     return false;
   }
-  m_text.replace(at, count, bytes);
   try {
     update |= Rewrap(from, to, from + static_cast<int>(bytes.size()));
   } catch (const std::bad_alloc&) {
     // The old bytes go back where they were; the room is there.
-    m_text.replace(at, bytes.size(), removed);
+    m_text.Replace(at, bytes.size(), removed);
     return false;
   }
-  NoteChange(from, to, static_cast<int>(bytes.size()));
+  TextReplaced(from, to - from, removed, static_cast<int>(bytes.size()));
   update.textChanged = true;
   return true;
+}
+
+void Model::TextReplaced(int at, int count, std::string_view removed, int inserted) {
+  NoteChange(at, at + count, inserted);
+  try {
+    if (m_units.IsBuilt()) {
+      m_units.Update(m_text, static_cast<std::size_t>(at), static_cast<std::size_t>(count),
+                     static_cast<std::size_t>(inserted));
+    }
+    if (m_keepEdits) KeepEdit(EditAsCharacters(at, removed, inserted));
+  } catch (const std::bad_alloc&) {
+    // Both are made again when next asked for: the index whole, the edits as one.
+    m_units.Drop();
+    KeepWholeEdit();
+  }
 }
 
 void Model::NoteChange(int from, int to, int inserted) {
@@ -904,15 +927,17 @@ Update Model::SetText(std::string_view gbk) {
 
 Update Model::SetWholeText(std::string_view text) {
   Update update;
-  if (text != m_text) {
+  if (!m_text.Equals(text)) {
     // Only what differs is replaced and wrapped again: the common start and end of the
     // old and the new text keep their bytes and their lines, and the text keeps its
     // storage when it has room, so a new text of megabytes costs one copy.
-    const auto [prefix, suffix] = base::CommonEndsOf(text, m_text);
+    const auto [prefix, suffix] = base::CommonEndsOf(text, m_text.Whole());
     const int oldEnd = static_cast<int>(m_text.size() - suffix);
     const int newEnd = static_cast<int>(text.size() - suffix);
-    m_text.replace(prefix, m_text.size() - suffix - prefix, text.substr(prefix, text.size() - suffix - prefix));
-    NoteChange(static_cast<int>(prefix), oldEnd, newEnd - static_cast<int>(prefix));
+    // What goes is kept only for the screen reader's account of the change.
+    const std::string removed = m_keepEdits ? m_text.Copy(prefix, static_cast<std::size_t>(oldEnd)) : std::string();
+    m_text.Replace(prefix, static_cast<std::size_t>(oldEnd) - prefix, text.substr(prefix, newEnd - prefix));
+    TextReplaced(static_cast<int>(prefix), oldEnd - static_cast<int>(prefix), removed, newEnd - static_cast<int>(prefix));
     try {
       update |= Rewrap(static_cast<int>(prefix), oldEnd, newEnd);
     } catch (const std::bad_alloc&) {
@@ -930,10 +955,10 @@ Update Model::AdoptText(std::string&& gbk) {
   gbk.resize(gbk::UpToZero(gbk).size());
   if (gbk.size() > kMaxSize) throw std::bad_alloc();
   Update update;
-  if (gbk != m_text) {
+  if (!m_text.Equals(gbk)) {
     NoteChange(0, Size(), static_cast<int>(gbk.size()));
-    m_text.swap(gbk);
-    std::string().swap(gbk);
+    WholeTextReplaced();
+    m_text.Adopt(std::move(gbk));
     try {
       update |= WrapAll();
     } catch (const std::bad_alloc&) {
@@ -948,12 +973,19 @@ Update Model::AdoptText(std::string&& gbk) {
 
 void Model::EmptyAfterFailedWrite(Update& update) {
   NoteChange(0, Size(), 0);
-  m_text.clear();
+  WholeTextReplaced();
+  m_text.Clear();
   m_starts.assign(1, 0);
   m_widestLine = 0;
   m_pending = -1;
   m_top = 0;
   ResetForProgramWrite(update);
+}
+
+void Model::WholeTextReplaced() {
+  // The index is made again when next asked for.
+  m_units.Drop();
+  KeepWholeEdit();
 }
 
 Update Model::ReplaceRange(int from, int to, std::string_view gbk) {
@@ -964,7 +996,7 @@ Update Model::ReplaceRange(int from, int to, std::string_view gbk) {
   if (from == 0 && to == Size()) return SetText(gbk);
   if (gbk.find('\0') != std::string_view::npos) {
     // The text ends at the zero, as a window's text would.
-    std::string whole = m_text.substr(0, static_cast<std::size_t>(from));
+    std::string whole = m_text.Copy(0, static_cast<std::size_t>(from));
     whole += gbk::UpToZero(gbk);
     return SetText(whole);
   }
@@ -972,11 +1004,133 @@ Update Model::ReplaceRange(int from, int to, std::string_view gbk) {
   // The bytes go in as they are; where the part's bytes pair with the text around it
   // differently than before, the re-wrap finds it, as it goes on until the lines line
   // up with the old ones again.
-  const std::string removed = m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  const std::string removed = TextRange(from, to);
   Update update;
   if (gbk != removed && !ReplaceBytes(from, to, gbk, removed, update)) throw std::bad_alloc();
   ResetForProgramWrite(update);
   return update;
+}
+
+// ---- reading the text -------------------------------------------------------------
+
+std::string Model::TextRange(int from, int to) const {
+  return m_text.Copy(static_cast<std::size_t>(std::max(from, 0)), static_cast<std::size_t>(std::max(to, 0)));
+}
+
+std::string_view Model::TextPart(int from, int to, std::string& copy) const {
+  return m_text.Part(static_cast<std::size_t>(std::max(from, 0)), static_cast<std::size_t>(std::max(to, 0)), copy);
+}
+
+// ---- UTF-16 units, for those who count in them -----------------------------------
+
+void Model::EnsureUnitIndex() const {
+  if (!m_units.IsBuilt()) m_units.Build(m_text, m_encoding);
+}
+
+int Model::UnitCount() const {
+  EnsureUnitIndex();
+  return static_cast<int>(m_units.UnitCount());
+}
+
+int Model::UnitIndexOf(int pos) const {
+  EnsureUnitIndex();
+  return static_cast<int>(m_units.UnitsBefore(m_text, static_cast<std::size_t>(std::clamp(pos, 0, Size()))));
+}
+
+int Model::PosOfUnit(int index) const {
+  EnsureUnitIndex();
+  return static_cast<int>(m_units.PosOfUnit(m_text, static_cast<std::size_t>(std::max(index, 0))));
+}
+
+void Model::KeepEdits(bool keep) {
+  if (keep == m_keepEdits) return;
+  m_keepEdits = keep;
+  m_edits.clear();
+  m_editsWhole = false;
+  if (keep) m_editsBaseUnits = UnitCount();
+}
+
+Model::Edits Model::TakeEdits() {
+  Edits edits;
+  if (!m_keepEdits) return edits;
+  edits.whole = m_editsWhole;
+  edits.removedUnits = m_editsWhole ? m_editsBaseUnits : 0;
+  edits.ranged.swap(m_edits);
+  m_editsWhole = false;
+  m_editsBaseUnits = UnitCount();
+  return edits;
+}
+
+void Model::KeepWholeEdit() {
+  if (!m_keepEdits) return;
+  m_edits.clear();
+  m_editsWhole = true;
+}
+
+void Model::KeepEdit(CharEdit edit) {
+  // Once the whole text has gone, what follows is part of the text as it is now.
+  if (m_editsWhole) return;
+  // Edits nobody takes are not kept without end: then all of them count as one.
+  if (m_edits.size() >= 64) return KeepWholeEdit();
+  m_edits.push_back(std::move(edit));
+}
+
+Model::CharEdit Model::EditAsCharacters(int at, std::string_view removed, int inserted) const {
+  // Bytes [at, at + removed) of the old text are [at, at + inserted) now. The old
+  // text's bytes, read from the new one but for those that went.
+  const int gone = static_cast<int>(removed.size());
+  const int delta = inserted - gone;
+  const int oldSize = Size() - delta;
+  const auto oldAt = [&](std::size_t i) -> unsigned char {
+    const int x = static_cast<int>(i);
+    if (x < at) return At(x);
+    if (x < at + gone) return static_cast<unsigned char>(removed[static_cast<std::size_t>(x - at)]);
+    return At(x + delta);
+  };
+  const auto oldLength = [&](int x) {
+    return static_cast<int>(
+        CharLengthAt(m_encoding, oldAt, static_cast<std::size_t>(x), static_cast<std::size_t>(oldSize)));
+  };
+  const int oldRest = at + gone;
+  const int newRest = at + inserted;
+  // A boundary of both texts before which no character of either reaches the bytes that
+  // changed: the start of the character that holds the first byte that may join with
+  // what follows it (the bytes before the change are the same in both).
+  const int joinable = JoinableStart(at);
+  int from = joinable < at ? StartBefore(joinable + 1, 0) : at;
+  // The first character the texts read differently, or that reaches the change.
+  while (from < at) {
+    const int length = oldLength(from);
+    if (from + length > at || length != LengthAt(from)) break;
+    from += length;
+  }
+  // Each text from there, character by character, until they line up again at the same
+  // distance into the bytes after the change.
+  int oldEnd = from;
+  int newEnd = from;
+  int oldUnits = 0;
+  const auto oldStep = [&] {
+    const int length = oldLength(oldEnd);
+    const unsigned char first = oldAt(static_cast<std::size_t>(oldEnd));
+    oldUnits += static_cast<int>(UnitsOf(m_encoding, static_cast<std::size_t>(length), first));
+    oldEnd += length;
+  };
+  while (oldEnd < oldRest) oldStep();
+  while (newEnd < newRest) newEnd += LengthAt(newEnd);
+  while (oldEnd - oldRest != newEnd - newRest) {
+    if (oldEnd - oldRest < newEnd - newRest) {
+      oldStep();
+    } else {
+      newEnd += LengthAt(newEnd);
+    }
+  }
+  CharEdit edit;
+  edit.at = UnitIndexOf(from);
+  edit.removedUnits = oldUnits;
+  edit.removed.reserve(static_cast<std::size_t>(oldEnd - from));
+  for (int x = from; x < oldEnd; ++x) edit.removed.push_back(static_cast<char>(oldAt(static_cast<std::size_t>(x))));
+  edit.inserted = TextRange(from, newEnd);
+  return edit;
 }
 
 // ---- the user's edits -------------------------------------------------------------
@@ -996,7 +1150,7 @@ Update Model::Replace(int from, int to, std::string_view bytes, EditKind kind, b
   std::optional<UndoRecord> record;
   std::string removed;
   try {
-    removed = m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    removed = TextRange(from, to);
     if (continues) {
       // The room for what the record takes on, so that it cannot fail afterwards.
       m_undo->inserted.reserve(m_undo->inserted.size() + bytes.size());
@@ -1052,7 +1206,7 @@ Update Model::Delete(bool word) {
 
 std::string Model::SelectedText() const {
   const auto [from, to] = Selection();
-  return m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  return TextRange(from, to);
 }
 
 Update Model::Cut(std::string& cut) {

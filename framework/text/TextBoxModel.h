@@ -47,6 +47,8 @@
 #include <vector>
 
 #include "framework/text/BoxText.h"
+#include "framework/text/GapBuffer.h"
+#include "framework/text/UnitIndex.h"
 
 namespace textbox {
 
@@ -163,8 +165,16 @@ class Model {
 
   // ---- the text
 
-  const std::string& Text() const { return m_text; }
+  // The whole text in one piece, valid until the next change. The model keeps its text
+  // with a gap where the last edit was (framework/text/GapBuffer.h), which this closes:
+  // a pass over the text the first time after an edit, for a whole text's reader (Copy,
+  // Save). A keystroke's reader takes a range.
+  std::string_view Text() const { return m_text.Whole(); }
   int Size() const { return static_cast<int>(m_text.size()); }
+  // Bytes [from, to) of the text (clamped), as a copy; or in place where they lie in one
+  // piece, else copied into `copy` (valid until the next change).
+  std::string TextRange(int from, int to) const;
+  std::string_view TextPart(int from, int to, std::string& copy) const;
   // The program's write (WM_SETTEXT): the text up to its first zero byte; then the
   // caret at the start, nothing selected, nothing to undo, the first line at the top.
   // Raises no change. Throws std::bad_alloc for a text past what offsets count (2 GB).
@@ -189,6 +199,43 @@ class Model {
     int inserted = 0;
   };
   Change TakeChange();
+
+  // ---- UTF-16 units, for those who count in them (a screen reader, the Win32 messages
+  // that speak characters): one for each character, two for a UTF-8 character beyond
+  // U+FFFF. Each answer costs a walk of a few kilobytes once an index of the text's
+  // characters is made (framework/text/UnitIndex.h), a pass over the text when it is
+  // first asked for after a whole write.
+
+  int UnitCount() const;
+  // The units of the characters before the byte offset `pos` (clamped): the unit index
+  // of the character there, or of the next one for an offset inside a character.
+  int UnitIndexOf(int pos) const;
+  // Where the character at unit `index` starts; the end past the last.
+  int PosOfUnit(int index) const;
+
+  // The changes of the text as a screen reader is told them: each as whole characters
+  // of the text before and after it, from the first character it changed to where the
+  // characters line up again.
+  struct CharEdit {
+    int at = 0;            // the units before it, the same in both texts
+    int removedUnits = 0;  // of the characters that went
+    std::string removed;   // their bytes
+    std::string inserted;  // the bytes of the characters that came (whole characters)
+  };
+  struct Edits {
+    // The whole text was replaced (a program's write of a whole text, or more edits
+    // than are kept): characters of `removedUnits` units went, the text as it is now
+    // came, and `ranged` is empty.
+    bool whole = false;
+    int removedUnits = 0;
+    std::vector<CharEdit> ranged;  // in the order they were made
+  };
+  // Starts or stops keeping the changes for TakeEdits (a screen reader listens).
+  void KeepEdits(bool keep);
+  bool KeepsEdits() const { return m_keepEdits; }
+  // The changes since the last call (or since KeepEdits), each counted in the text as
+  // it was then. Nothing while the changes are not kept.
+  Edits TakeEdits();
 
   // ---- the user's edits (each that changes the text reports one change)
 
@@ -309,6 +356,14 @@ class Model {
     EditKind kind = EditKind::Other;
   };
 
+  // Bytes, and the characters of the encoding (without "\r\n" as one): the length of
+  // the one at `pos`, the last boundary before `pos` walking from the boundary `from`.
+  unsigned char At(int pos) const;
+  int LengthAt(int pos) const;
+  int StartBefore(int pos, int from) const;
+  // Where the bytes before `pos` that may make one character with those after it begin
+  // (JoinableStartBefore in BoxText.h).
+  int JoinableStart(int pos) const;
   // Characters, with "\r\n" as one.
   int CharEnd(int pos) const;
   int CharStartBefore(int pos) const;
@@ -355,6 +410,16 @@ class Model {
   // Adds to what TakeChange reports: bytes [from, to) of the text before a change are
   // `inserted` bytes from `from` now.
   void NoteChange(int from, int to, int inserted);
+  // After bytes [at, at + count) (`removed`, where the edits are kept) became `inserted`
+  // bytes: what TakeChange reports, the marks, the index of units and the kept edits
+  // follow.
+  void TextReplaced(int at, int count, std::string_view removed, int inserted);
+  // After a write of the whole text (or its loss).
+  void WholeTextReplaced();
+  void EnsureUnitIndex() const;
+  CharEdit EditAsCharacters(int at, std::string_view removed, int inserted) const;
+  void KeepEdit(CharEdit edit);
+  void KeepWholeEdit();
   // SetText of a text without zero bytes.
   Update SetWholeText(std::string_view text);
   // After a program write whose lines could not be made: the box is left empty, which
@@ -383,7 +448,10 @@ class Model {
   bool m_readOnly = false;
   int m_limit = 0;
 
-  std::string m_text;
+  GapBuffer m_text;
+  // Where each character starts in UTF-16 units, made when first asked for (hence
+  // mutable).
+  mutable UnitIndex m_units;
   // Where each visual line starts, as far as the text is wrapped; the wrap goes on
   // when a line beyond is asked for, in the questions about lines, hence mutable.
   mutable std::vector<int> m_starts{0};
@@ -421,6 +489,13 @@ class Model {
   int m_sizeAtTake = 0;
 
   MarkRanges m_marks[kMarkKinds];
+
+  // The edits kept for TakeEdits: ranged ones, or the whole text replaced since the
+  // text had m_editsBaseUnits units.
+  bool m_keepEdits = false;
+  bool m_editsWhole = false;
+  int m_editsBaseUnits = 0;
+  std::vector<CharEdit> m_edits;
 };
 
 }  // namespace textbox

@@ -67,7 +67,7 @@ std::optional<backend::Edit::Change> Window::TakeChange() {
 }
 
 std::string_view Window::TextView(std::string& copy) const {
-  if (const std::string* text = TextBoxText(m_hwnd)) return *text;
+  if (const std::optional<std::string_view> text = TextBoxText(m_hwnd)) return *text;
   copy = Text();
   return copy;
 }

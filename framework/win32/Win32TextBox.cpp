@@ -10,8 +10,9 @@
 //
 // Positions are the model's byte offsets inside the backend. Messages that speak
 // characters (EM_SETSEL, EM_GETSEL, EM_LINEINDEX, WM_GETTEXT, ...) count UTF-16 units,
-// as for any Unicode window: every character of the box's text is one unit (a GBK
-// character, or a broken one as U+FFFD), so a unit index is a character index.
+// as for any Unicode window: a character of the box's text is one unit (a GBK
+// character, a broken one as U+FFFD), or two for one beyond U+FFFF; the model's index
+// of units answers them without counting the text from its start.
 #include "framework/win32/Win32TextBox.h"
 
 #include <imm.h>
@@ -190,7 +191,7 @@ class TextBox {
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-  const std::string& Text() const { return m_model.Text(); }
+  std::string_view Text() const { return m_model.Text(); }
   // The program's writes: no change reported, and the text counts as not modified;
   // what the input method was composing ends.
   void SetText(std::string_view gbk) {
@@ -346,8 +347,11 @@ int TextBox::RowAt(int y) const {
 
 TextBox::ShownLine TextBox::Shown(int line) const {
   ShownLine shown;
+  const int start = m_model.LineStart(line);
+  std::string copy;
+  const std::string_view text = m_model.TextPart(start, m_model.LineEnd(line), copy);
   m_model.ForEachCell(line, [&](const textbox::Cell& cell) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(m_model.Text().data()) + cell.pos;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + (cell.pos - start);
     if (cell.length == 4) {
       // A character GBK lacks: one unit, or a surrogate pair whose second unit stands
       // at the character's right edge and takes no room.
@@ -837,13 +841,13 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetText(lParam != 0 ? GbkFromWide(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
       return TRUE;
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(gbk::CharCount(m_model.Text()));
+      return static_cast<LRESULT>(m_model.UnitCount());
     case WM_GETTEXT: {
       if (wParam == 0 || lParam == 0) return 0;
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-      const std::string_view text = m_model.Text();
-      const std::size_t bytes = gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(wParam) - 1);
-      const std::wstring wide = WideFromGbk(text.substr(0, bytes));
+      const int bytes = m_model.PosOfUnit(static_cast<int>(std::min<WPARAM>(wParam - 1, INT_MAX)));
+      std::string copy;
+      const std::wstring wide = WideFromGbk(m_model.TextPart(0, bytes, copy));
       const std::size_t copied = std::min<std::size_t>(wide.size(), static_cast<std::size_t>(wParam) - 1);
       std::copy_n(wide.data(), copied, buffer);
       buffer[copied] = L'\0';
@@ -852,20 +856,16 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     // The selection and the lines, in characters.
     case EM_SETSEL: {
-      const std::string_view text = m_model.Text();
       const auto start = static_cast<int>(wParam);
       const auto end = static_cast<int>(lParam);
-      auto byteOf = [&](int index) {
-        return index < 0 ? -1 : static_cast<int>(gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(index)));
-      };
+      auto byteOf = [&](int index) { return index < 0 ? -1 : m_model.PosOfUnit(index); };
       Show(m_model.SetSel(byteOf(start), byteOf(end), true));
       return 0;
     }
     case EM_GETSEL: {
-      const std::string_view text = m_model.Text();
       const auto [from, to] = m_model.Selection();
-      const auto start = static_cast<DWORD>(gbk::CharIndexOfByte(text, static_cast<std::size_t>(from)));
-      const auto end = static_cast<DWORD>(gbk::CharIndexOfByte(text, static_cast<std::size_t>(to)));
+      const auto start = static_cast<DWORD>(m_model.UnitIndexOf(from));
+      const auto end = static_cast<DWORD>(m_model.UnitIndexOf(to));
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
       return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
@@ -880,27 +880,23 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LINEFROMCHAR: {
       const auto index = static_cast<int>(wParam);
       if (index < 0) return m_model.CaretLine();
-      return m_model.LineOf(static_cast<int>(gbk::ByteOffsetOfChar(m_model.Text(), static_cast<std::size_t>(index))));
+      return m_model.LineOf(m_model.PosOfUnit(index));
     }
     case EM_LINEINDEX: {
       const int line = static_cast<int>(wParam) < 0 ? m_model.CaretLine() : static_cast<int>(wParam);
-      if (line >= m_model.LineCount()) return -1;
-      return static_cast<LRESULT>(
-          gbk::CharIndexOfByte(m_model.Text(), static_cast<std::size_t>(m_model.LineStart(line))));
+      if (!m_model.HasLine(line)) return -1;
+      return static_cast<LRESULT>(m_model.UnitIndexOf(m_model.LineStart(line)));
     }
     case EM_LINELENGTH: {
-      const std::string_view text = m_model.Text();
       const auto index = static_cast<int>(wParam);
-      const int pos = index < 0 ? m_model.Caret() : static_cast<int>(gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(index)));
+      const int pos = index < 0 ? m_model.Caret() : m_model.PosOfUnit(index);
       const int line = m_model.LineOf(pos);
-      const std::string_view content = text.substr(static_cast<std::size_t>(m_model.LineStart(line)),
-                                                   static_cast<std::size_t>(m_model.LineEnd(line) - m_model.LineStart(line)));
-      return static_cast<LRESULT>(gbk::CharCount(content));
+      return static_cast<LRESULT>(m_model.UnitIndexOf(m_model.LineEnd(line)) -
+                                  m_model.UnitIndexOf(m_model.LineStart(line)));
     }
     case EM_POSFROMCHAR: {
-      const std::string_view text = m_model.Text();
-      if (wParam > gbk::CharCount(text)) return -1;
-      const int pos = static_cast<int>(gbk::ByteOffsetOfChar(text, static_cast<std::size_t>(wParam)));
+      if (wParam > static_cast<WPARAM>(m_model.UnitCount())) return -1;
+      const int pos = m_model.PosOfUnit(static_cast<int>(wParam));
       const int line = m_model.LineOf(pos);
       const int x = kMargin + m_model.XOf(line, pos) - m_model.ScrollX();
       const int y = (line - m_model.TopLine()) * LineHeight();
@@ -910,7 +906,7 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       const int line = std::clamp(LineAt(at.y), 0, m_model.LineCount() - 1);
       const int pos = m_model.PositionAt(line, XAt(at.x));
-      const std::size_t index = gbk::CharIndexOfByte(m_model.Text(), static_cast<std::size_t>(pos));
+      const auto index = static_cast<std::size_t>(m_model.UnitIndexOf(pos));
       return MAKELRESULT(static_cast<WORD>(std::min<std::size_t>(index, 0xFFFF)),
                          static_cast<WORD>(std::min(line, 0xFFFF)));
     }
@@ -1252,9 +1248,10 @@ void RegisterTextBoxClass() {
 
 bool IsTextBox(HWND hwnd) { return BoxOf(hwnd) != nullptr; }
 
-const std::string* TextBoxText(HWND hwnd) {
+std::optional<std::string_view> TextBoxText(HWND hwnd) {
   const TextBox* box = BoxOf(hwnd);
-  return box != nullptr ? &box->Text() : nullptr;
+  if (box == nullptr) return std::nullopt;
+  return box->Text();
 }
 
 bool SetTextBoxText(HWND hwnd, std::string_view gbk) {

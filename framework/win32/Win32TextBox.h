@@ -19,6 +19,7 @@
 
 #include "framework/win32/Win32.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,9 @@ void RegisterTextBoxClass();
 // Whether `hwnd` is one of our multi-line boxes.
 bool IsTextBox(HWND hwnd);
 
-// Each of these does nothing and returns false (or null) when `hwnd` is no box.
-// The box's text, as the program reads it back.
-const std::string* TextBoxText(HWND hwnd);
+// Each of these does nothing and returns false (or nothing) when `hwnd` is no box.
+// The box's text, as the program reads it back, in one piece (valid until it changes).
+std::optional<std::string_view> TextBoxText(HWND hwnd);
 // The program's write: no EN_CHANGE, the caret at the start, nothing to undo. A text
 // that cannot be held throws std::bad_alloc, as any allocation of the program's does.
 bool SetTextBoxText(HWND hwnd, std::string_view gbk);

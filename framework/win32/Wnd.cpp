@@ -225,7 +225,7 @@ std::vector<backend::Window*> Window::Controls() const {
 
 // A multi-line box holds the program's bytes: no UTF-16 round trip.
 std::string Window::Text() const {
-  if (const std::string* text = TextBoxText(m_hwnd)) return *text;
+  if (const std::optional<std::string_view> text = TextBoxText(m_hwnd)) return std::string(*text);
   return GbkFromWide(WindowTextW(m_hwnd));
 }
 

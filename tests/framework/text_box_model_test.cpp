@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/text/Gbk.h"
 #include "framework/text/TextBoxModel.h"
 
 namespace {
@@ -451,6 +452,68 @@ TEST(TextBoxModel, TakeChangeBringsACopyUpToDate) {
     EXPECT_EQ(copy, box.model.Text());
     const Model::Change again = box.model.TakeChange();
     EXPECT_EQ(again.removed + again.inserted, 0) << "each change is told once";
+  }
+}
+
+// What a screen reader is told of each change: whole characters of the text before and
+// after it, from the first character the change reads differently to where the
+// characters line up again, and the index of units the same as a count from the start.
+TEST(TextBoxModel, EachChangeIsKeptAsWholeCharacters) {
+  using Step = std::function<void(Model&)>;
+  struct Told {
+    int at, removedUnits;
+    std::string removed, inserted;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    Step step;
+    std::vector<Told> told;  // none: the whole text
+  };
+  const Case cases[] = {
+      {"a key", "abc", [](Model& m) { m.SetSel(1, 1); m.Type("x"); }, {{1, 0, "", "x"}}},
+      {"Backspace over a double-byte character", "a" + kZhong + "b",
+       [](Model& m) { m.SetSel(3, 3); m.Backspace(); }, {{1, 1, kZhong, ""}}},
+      {"a lead byte typed before a trail byte pairs with it", "xA",
+       [](Model& m) { m.SetSel(1, 1); m.Type("\x81"); }, {{1, 1, "A", "\x81" "A"}}},
+      {"a trail byte typed after a lone lead byte pairs with it", "x\x81",
+       [](Model& m) { m.Move(Motion::TextEnd, false); m.Type("A"); }, {{1, 1, "\x81", "\x81" "A"}}},
+      {"the program's part that splits a character", "ab" + kZhong + "cd",
+       [](Model& m) { m.ReplaceRange(2, 3, "z"); }, {{2, 2, kZhong + "c", "z\xD0" "c"}}},
+      {"keys in two places, in their order", "abcdef",
+       [](Model& m) { m.SetSel(5, 5); m.Type("x"); m.SetSel(1, 1); m.Delete(); },
+       {{5, 0, "", "x"}, {1, 1, "b", ""}}},
+      {"the program's whole text", "ab" + kZhong, [](Model& m) { m.AdoptText("new"); }, {}},
+      {"a key after the whole text is part of it", "abc",
+       [](Model& m) { m.AdoptText("new"); m.SetSel(1, 1); m.Type("x"); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box box(c.text);
+    box.model.KeepEdits(true);
+    const int unitsBefore = box.model.UnitCount();
+    c.step(box.model);
+    const Model::Edits edits = box.model.TakeEdits();
+    if (c.told.empty()) {
+      EXPECT_TRUE(edits.whole);
+      EXPECT_EQ(edits.removedUnits, unitsBefore);
+      EXPECT_TRUE(edits.ranged.empty());
+    } else {
+      EXPECT_FALSE(edits.whole);
+      ASSERT_EQ(edits.ranged.size(), c.told.size());
+      for (std::size_t i = 0; i < c.told.size(); ++i) {
+        EXPECT_EQ(edits.ranged[i].at, c.told[i].at);
+        EXPECT_EQ(edits.ranged[i].removedUnits, c.told[i].removedUnits);
+        EXPECT_EQ(edits.ranged[i].removed, c.told[i].removed);
+        EXPECT_EQ(edits.ranged[i].inserted, c.told[i].inserted);
+      }
+    }
+    const std::string_view text = box.model.Text();
+    EXPECT_EQ(box.model.UnitCount(), static_cast<int>(gbk::CharCount(text)));
+    for (int pos = 0; pos <= box.model.Size(); ++pos) {
+      EXPECT_EQ(box.model.UnitIndexOf(pos), static_cast<int>(gbk::CharIndexOfByte(text, static_cast<std::size_t>(pos))));
+    }
+    EXPECT_TRUE(box.model.TakeEdits().ranged.empty()) << "each change is told once";
   }
 }
 

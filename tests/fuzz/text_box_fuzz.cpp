@@ -30,7 +30,12 @@
 //   brought up to date with what TakeChange reports, is the text;
 // - the marks (set at each scroll) are in order, apart and inside the text, and each
 //   mark after an operation was a mark before it, over the same bytes, where it was or
-//   moved by as much as the text grew.
+//   moved by as much as the text grew;
+// - the index of UTF-16 units counts as a walk from the start does, and the changes
+//   kept for a screen reader (when the input asks for them), applied to the characters
+//   of the text as it was, give the characters of the text.
+// The text is read by range, which leaves the storage's gap where the last edit put
+// it, and now and then whole, which closes it.
 
 #include <algorithm>
 #include <cstdint>
@@ -130,6 +135,36 @@ int AdvanceOf(const std::string& s, std::size_t p, std::size_t length) {
   if (length > 1) return UnicodeWidth(code);
   return At(s, p) < 0x80 ? SingleWidth(At(s, p)) : SingleWidth(0x81);  // a broken byte: the placeholder
 }
+
+// The characters of a text, each as its bytes.
+std::vector<std::string> CharsOf(const std::string& s) {
+  std::vector<std::string> chars;
+  for (std::size_t p = 0; p < s.size();) {
+    const std::size_t length = CharLength(s, p);
+    chars.push_back(s.substr(p, length));
+    p += length;
+  }
+  return chars;
+}
+
+// The UTF-16 units of a character of `length` bytes that begins with `first`: a
+// surrogate pair beyond U+FFFF (a UTF-8 character of four bytes, a GBK box's four-byte
+// character from 0x90 on, whose number in GB18030's order is 189000 or more).
+int UnitsOfChar(std::size_t length, unsigned char first) { return length == 4 && (kUtf8 || first >= 0x90) ? 2 : 1; }
+
+// The UTF-16 units of the characters before `pos`.
+int UnitsBefore(const std::string& s, int pos) {
+  int units = 0;
+  for (std::size_t p = 0; p < static_cast<std::size_t>(pos);) {
+    const std::size_t length = CharLength(s, p);
+    units += UnitsOfChar(length, At(s, p));
+    p += length;
+  }
+  return units;
+}
+
+// The text as a range of it, which moves nothing in the storage.
+std::string TextOf(const Model& m) { return m.TextRange(0, m.Size()); }
 
 // The caret's boundaries: GBK characters, and "\r\n" as one.
 std::vector<int> CaretBoundaries(const std::string& s) {
@@ -239,7 +274,7 @@ struct Checker {
   int width;
 
   void Invariants() const {
-    const std::string& text = model.Text();
+    const std::string text = TextOf(model);
     FUZZ_CHECK(text.find('\0') == std::string::npos);
     const std::vector<int> boundaries = CaretBoundaries(text);
     FUZZ_CHECK(std::binary_search(boundaries.begin(), boundaries.end(), model.Caret()));
@@ -249,6 +284,13 @@ struct Checker {
     const int line = model.CaretLine();
     FUZZ_CHECK(line >= 0 && line < model.LineCount());
     FUZZ_CHECK(model.LineStart(line) <= model.Caret() && model.Caret() <= model.LineEnd(line) + 2);
+    // The index of units, at the caret, the anchor and the ends.
+    FUZZ_CHECK(model.UnitCount() == UnitsBefore(text, static_cast<int>(text.size())));
+    for (int pos : {0, model.Caret(), model.Anchor(), model.Size()}) {
+      const int units = UnitsBefore(text, pos);
+      FUZZ_CHECK(model.UnitIndexOf(pos) == units);
+      FUZZ_CHECK(model.PosOfUnit(units) == pos);
+    }
   }
 };
 
@@ -269,22 +311,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.SetLimit(limit);
   Checker check{model, wrap ? width : 0};
 
+  // The characters as a screen reader is told them.
+  const bool keepEdits = (setup & 0x40) != 0;
+  model.KeepEdits(keepEdits);
+  std::vector<std::string> toldChars;
+  const auto takeEdits = [&] {
+    if (!keepEdits) return;
+    Model::Edits edits = model.TakeEdits();
+    const auto unitsOf = [](const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
+      int units = 0;
+      for (std::size_t i = from; i < to; ++i) units += UnitsOfChar(chars[i].size(), At(chars[i], 0));
+      return units;
+    };
+    if (edits.whole) {
+      FUZZ_CHECK(edits.removedUnits == unitsOf(toldChars, 0, toldChars.size()) && edits.ranged.empty());
+      toldChars = CharsOf(TextOf(model));
+      return;
+    }
+    for (const Model::CharEdit& edit : edits.ranged) {
+      // The edit's place, in units, is a character of the text as told so far.
+      std::size_t first = 0;
+      int units = 0;
+      while (first < toldChars.size() && units < edit.at) units += unitsOf(toldChars, first, first + 1), ++first;
+      FUZZ_CHECK(units == edit.at);
+      std::string removed;
+      std::size_t last = first;
+      while (last < toldChars.size() && removed.size() < edit.removed.size()) removed += toldChars[last++];
+      FUZZ_CHECK(removed == edit.removed);
+      FUZZ_CHECK(unitsOf(toldChars, first, last) == edit.removedUnits);
+      const std::vector<std::string> inserted = CharsOf(edit.inserted);
+      toldChars.erase(toldChars.begin() + static_cast<std::ptrdiff_t>(first),
+                      toldChars.begin() + static_cast<std::ptrdiff_t>(last));
+      toldChars.insert(toldChars.begin() + static_cast<std::ptrdiff_t>(first), inserted.begin(), inserted.end());
+    }
+    FUZZ_CHECK(toldChars == CharsOf(TextOf(model)));
+  };
+
   // The text as the last TakeChange left it, brought up to date by the next.
-  std::string copy = model.Text();
+  std::string copy = TextOf(model);
   model.TakeChange();
   const auto takeChange = [&] {
     const Model::Change change = model.TakeChange();
     FUZZ_CHECK(change.at >= 0 && change.removed >= 0 && change.inserted >= 0);
     FUZZ_CHECK(static_cast<std::size_t>(change.at + change.removed) <= copy.size());
-    FUZZ_CHECK(static_cast<std::size_t>(change.at + change.inserted) <= model.Text().size());
-    copy.replace(static_cast<std::size_t>(change.at), static_cast<std::size_t>(change.removed), model.Text(),
-                 static_cast<std::size_t>(change.at), static_cast<std::size_t>(change.inserted));
+    FUZZ_CHECK(change.at + change.inserted <= model.Size());
+    copy.replace(static_cast<std::size_t>(change.at), static_cast<std::size_t>(change.removed),
+                 model.TextRange(change.at, change.at + change.inserted));
     FUZZ_CHECK(copy == model.Text());
   };
 
   int ops = 0;
   while (in.More() && ++ops < 200) {
-    const std::string before = model.Text();
+    const std::string before = TextOf(model);
     const textbox::MarkRanges marksBefore = model.Marks(textbox::MarkKind::Error);
     bool marked = false;  // the marks were set anew
     const auto [from, to] = model.Selection();
@@ -341,7 +419,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // By word: only the text outside the deleted stretch is checked.
         const bool back = (in.Byte() & 1) != 0;
         update = back ? model.Backspace(true) : model.Delete(true);
-        expected = model.Text();
+        expected = TextOf(model);
         if (from != to) {
           expected = replaced(from, to, "");
         } else if (update.textChanged) {
@@ -381,14 +459,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 10: {
         const bool could = model.CanUndo();
         update = model.Undo();
-        expected = model.Text();
+        expected = TextOf(model);
         edits = false;  // EM_UNDO is the program's too
         if (could && update.textChanged) {
           // Undoing twice comes back here.
           const Update again = model.Undo();
-          FUZZ_CHECK(again.textChanged && model.Text() == before);
+          FUZZ_CHECK(again.textChanged && TextOf(model) == before);
           model.Undo();
-          FUZZ_CHECK(model.Text() == expected);
+          FUZZ_CHECK(TextOf(model) == expected);
         }
         break;
       }
@@ -435,7 +513,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reference.SetMetrics(&metrics);
         reference.SetViewSize(width, 3);
         reference.SetText(whole);
-        expected = reference.Text();
+        expected = std::string(reference.Text());
         FUZZ_CHECK(model.Selection() == std::make_pair(0, 0) && !model.CanUndo());
         userEdit = false;
         break;
@@ -470,31 +548,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A refused or read-only edit leaves the text as it was.
     const bool grows = expected.size() > before.size();
     const bool passesLimit = limited && limit > 0 && grows && static_cast<int>(expected.size()) > limit;
+    const std::string now = TextOf(model);
     if (userEdit && ((edits && model.ReadOnly()) || passesLimit)) {
-      FUZZ_CHECK(model.Text() == before);
+      FUZZ_CHECK(now == before);
       if (passesLimit && !model.ReadOnly() && expected != before) FUZZ_CHECK(update.refused == Refusal::Limit);
     } else {
-      FUZZ_CHECK(model.Text() == expected);
+      FUZZ_CHECK(now == expected);
       FUZZ_CHECK(update.refused == Refusal::None);
     }
     // A user's edit may put back the same bytes (a paste of the selection itself):
     // that is an edit too.
-    FUZZ_CHECK(update.textChanged == (model.Text() != before) || (userEdit && update.textChanged));
+    FUZZ_CHECK(update.textChanged == (now != before) || (userEdit && update.textChanged));
     FUZZ_CHECK(update.byUser == (userEdit && update.textChanged));
     if (undoable && update.textChanged) {
-      const std::string after = model.Text();
       model.Undo();
-      FUZZ_CHECK(model.Text() == before);
+      FUZZ_CHECK(TextOf(model) == before);
       model.Undo();
-      FUZZ_CHECK(model.Text() == after);
+      FUZZ_CHECK(TextOf(model) == now);
     }
+    takeEdits();
     check.Invariants();
-    if (!marked) CheckMarks(marksBefore, before, model.Marks(textbox::MarkKind::Error), model.Text());
+    if (!marked) CheckMarks(marksBefore, before, model.Marks(textbox::MarkKind::Error), now);
+    // Now and then the whole text, which closes the storage's gap.
+    if (ops % 7 == 0) FUZZ_CHECK(model.Text() == now);
     if (keepsCaretInView && update.caretMoved) {
       const int line = model.CaretLine();
       FUZZ_CHECK(line >= model.TopLine() && line < model.TopLine() + model.VisibleLines());
     }
   }
   takeChange();
+  takeEdits();
   return 0;
 }

@@ -395,7 +395,7 @@ void Driver::CloseBox() {
 std::string Driver::Text(int id) const {
   HWND control = HwndOf(m_dialog, id, "Text");
   if (control == nullptr) return std::string();
-  if (const std::string* bytes = TextBoxText(control)) return *bytes;
+  if (const std::optional<std::string_view> bytes = TextBoxText(control)) return std::string(*bytes);
   return GbkFromWide(WindowTextW(control));
 }
 

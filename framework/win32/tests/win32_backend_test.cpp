@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -140,9 +141,10 @@ TEST(Clipboard, OtherProgramsSeeTheChineseText) {
   ::CloseClipboard();
 }
 
-// Positions in an edit are characters to Windows and bytes to the program: a GBK
-// character is two bytes, and a character GBK lacks four, its GB18030 code, however
-// many UTF-16 units it takes.
+// Positions in an edit are UTF-16 units to Windows, as in any Unicode window, and bytes
+// to the program: a GBK character is two bytes and one unit, and a character GBK lacks
+// four bytes, its GB18030 code, and one unit or (beyond U+FFFF) two. The text's length
+// is counted so too, so that a buffer of that many units takes the whole text.
 TEST(EditPositions, BytesOfTheCodePageText) {
   struct Case {
     const char* name;
@@ -157,7 +159,7 @@ TEST(EditPositions, BytesOfTheCodePageText) {
       {"to the end", L"a\u4E2Db", 0, -1, 0, 3, 4},
       {"past the end", L"ab", 1, 9, 1, 2, 2},
       // The box holds the program's text: the character is its four-byte code.
-      {"after a character outside GBK", L"a\U0001F600b", 5, 6, 2, 3, 6},
+      {"after a character beyond U+FFFF: two units", L"a\U0001F600b", 5, 6, 3, 4, 6},
   };
   CodesPage page;
   SmallDialog host;
@@ -175,6 +177,7 @@ TEST(EditPositions, BytesOfTheCodePageText) {
                      reinterpret_cast<LPARAM>(&endChars));
       EXPECT_EQ(static_cast<int>(startChars), c.startChars);
       EXPECT_EQ(static_cast<int>(endChars), c.endChars);
+      EXPECT_EQ(::GetWindowTextLengthW(hwnd), static_cast<int>(std::wcslen(c.text)));
       int start = 0;
       int end = 0;
       edit.GetSel(start, end);
