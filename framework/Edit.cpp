@@ -4,6 +4,7 @@
 // a copy and reports nothing.
 #include "framework/Edit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "framework/backend/Backend.h"
@@ -72,6 +73,20 @@ void CEdit::AdoptText(std::string&& text) {
 std::string_view CEdit::TextView(std::string& copy) const {
   if (backend::Edit* edit = EditOf(this)) return edit->TextView(copy);
   copy = GetWindowText();
+  return copy;
+}
+
+std::size_t CEdit::TextSize() const {
+  if (backend::Edit* edit = EditOf(this)) return edit->TextSize();
+  return GetWindowText().size();
+}
+
+std::string_view CEdit::TextPart(std::size_t from, std::size_t to, std::string& copy) const {
+  if (backend::Edit* edit = EditOf(this)) return edit->TextPart(from, to, copy);
+  copy = GetWindowText();
+  to = std::min(to, copy.size());
+  from = std::min(from, to);
+  copy = copy.substr(from, to - from);
   return copy;
 }
 

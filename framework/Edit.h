@@ -38,6 +38,12 @@ class CEdit : public CWnd {
   // own, without a copy, valid until its text changes; any other edit's is copied into
   // `copy`, and valid while that is.
   std::string_view TextView(std::string& copy) const;
+  // The length of the text in bytes, and bytes [from, to) of it (clamped). The
+  // program's box answers without a pass over its text: it keeps it in two pieces
+  // around the place of the last edit, which TextView joins. The part is in place
+  // where it lies in one piece (valid until the box changes), else copied into `copy`.
+  std::size_t TextSize() const;
+  std::string_view TextPart(std::size_t from, std::size_t to, std::string& copy) const;
   // What changed in the program's multi-line box since the last call, the program's
   // writes too: bytes [at, at + removed) of its text as it was then are [at, at +
   // inserted) now (all zero: nothing). A copy of the text is brought up to date with

@@ -25,13 +25,14 @@ void CCasePage::Convert(std::string_view input, std::string& output) const {
   ChangeLetterCase(input, g_caseMode, output);
 }
 
-CodesChange CCasePage::ConvertChange(std::string_view oldInput, std::string_view newInput,
-                                   const TextChange& change, std::size_t oldOutputSize,
-                                   std::string& piece) const {
-  // Each byte is converted by itself: the output changes where the input does.
+CodesChange CCasePage::ConvertChange(std::string_view oldInput, const TextConversion::Input& newInput,
+                                     const TextChange& change, std::size_t oldOutputSize, std::string& piece) {
+  // Each byte is converted by itself: the output changes where the input does, and
+  // only the bytes that came in are read.
   (void)oldInput;
   (void)oldOutputSize;
-  ChangeLetterCase(newInput.substr(change.at, change.inserted), g_caseMode, piece);
+  std::string copy;
+  ChangeLetterCase(newInput.Part(change.at, change.at + change.inserted, copy), g_caseMode, piece);
   return CodesChange{change.at, change.removed};
 }
 

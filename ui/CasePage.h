@@ -10,9 +10,9 @@ class CCasePage : public CTextPage {
  protected:
   const MessageMapBase* GetMessageMap() const override;
   void Convert(std::string_view input, std::string& output) const override;
-  CodesChange ConvertChange(std::string_view oldInput, std::string_view newInput,
+  CodesChange ConvertChange(std::string_view oldInput, const TextConversion::Input& newInput,
                             const TextChange& change, std::size_t oldOutputSize,
-                            std::string& piece) const override;
+                            std::string& piece) override;
   std::string ConversionSettings() const override;
   int CurrentChoice() const override;
 

@@ -27,10 +27,21 @@ void CCharCodePage::Convert(std::string_view input, std::string& output) const {
   CharsToCodes(input, output);
 }
 
-CodesChange CCharCodePage::ConvertChange(std::string_view oldInput, std::string_view newInput,
-                                   const TextChange& change, std::size_t oldOutputSize,
-                                   std::string& piece) const {
-  return ReconvertCodes(oldInput, newInput, change, oldOutputSize, piece);
+void CCharCodePage::ConvertOutput(std::string_view input, std::string& output) {
+  m_index.Convert(input, output);
+}
+
+CodesChange CCharCodePage::ConvertChange(std::string_view oldInput, const TextConversion::Input& newInput,
+                                         const TextChange& change, std::size_t oldOutputSize,
+                                         std::string& piece) {
+  // The index answers for the text the output was made of, and reads of the new input
+  // only the bytes that came in. Where it cannot (it was lost to a lack of memory), the
+  // codes before the change are counted instead, in the whole new input.
+  if (m_index.TextSize() == oldInput.size()) {
+    std::string copy;
+    return m_index.Reconvert(oldInput, change, newInput.Part(change.at, change.at + change.inserted, copy), piece);
+  }
+  return ReconvertCodes(oldInput, newInput.Whole(), change, oldOutputSize, piece);
 }
 
 std::string CCharCodePage::ConversionSettings() const {

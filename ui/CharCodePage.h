@@ -10,9 +10,10 @@ class CCharCodePage : public CTextPage {
  protected:
   const MessageMapBase* GetMessageMap() const override;
   void Convert(std::string_view input, std::string& output) const override;
-  CodesChange ConvertChange(std::string_view oldInput, std::string_view newInput,
+  void ConvertOutput(std::string_view input, std::string& output) override;
+  CodesChange ConvertChange(std::string_view oldInput, const TextConversion::Input& newInput,
                             const TextChange& change, std::size_t oldOutputSize,
-                            std::string& piece) const override;
+                            std::string& piece) override;
   std::string ConversionSettings() const override;
   int CurrentChoice() const override;
 
@@ -24,4 +25,9 @@ class CCharCodePage : public CTextPage {
   void OnHex();
   // "ASCII码表" (1012): the ASCII table, modal.
   void OnAsciiTable();
+
+  // Where the codes of each block of the input begin in the output, made with the
+  // output and kept up to date by each change: a keystroke does not count the codes
+  // before it.
+  CodesIndex m_index;
 };

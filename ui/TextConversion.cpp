@@ -2,6 +2,7 @@
 // again only around the change, and when the whole output is made again.
 #include "ui/TextConversion.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -12,37 +13,43 @@ bool ReplacesAll(const TextChange& change, std::string_view oldText) {
   return change.at == 0 && change.removed == oldText.size();
 }
 
-TextChange WholeChange(std::string_view input) { return TextChange{0, g_sharedText.size(), input.size()}; }
+TextChange WholeChange(std::size_t inputSize) { return TextChange{0, g_sharedText.size(), inputSize}; }
 
 }  // namespace
+
+std::string_view TextConversion::StringInput::Part(std::size_t from, std::size_t to, std::string&) const {
+  to = std::min(to, m_text.size());
+  from = std::min(from, to);
+  return m_text.substr(from, to - from);
+}
 
 bool TextConversion::FollowsSharedText(const std::string& settings) const {
   return m_current && !m_outputEdited && m_version == g_sharedTextVersion && settings == m_settings;
 }
 
-TextChange TextConversion::InputChange(std::string_view input, const std::optional<TextChange>& told) {
+TextChange TextConversion::InputChange(const Input& input, const std::optional<TextChange>& told) {
   // The box's account is taken where it fits the two texts; the texts are compared
   // only with an edit that does not keep one.
   if (told && told->at + told->removed <= g_sharedText.size() &&
-      g_sharedText.size() - told->removed + told->inserted == input.size()) {
+      g_sharedText.size() - told->removed + told->inserted == input.Size()) {
     return *told;
   }
-  return ChangeBetween(g_sharedText, input);
+  return ChangeBetween(g_sharedText, input.Whole());
 }
 
-void TextConversion::StoreSharedText(std::string_view input, const TextChange& change) {
-  g_sharedText.replace(change.at, change.removed, input.substr(change.at, change.inserted));
+void TextConversion::StoreSharedText(const Input& input, const TextChange& change) {
+  std::string copy;
+  g_sharedText.replace(change.at, change.removed, input.Part(change.at, change.at + change.inserted, copy));
   ++g_sharedTextVersion;
 }
 
-TextConversion::OutputEdit TextConversion::TakeInput(std::string_view input,
-                                                     const std::optional<TextChange>& told,
+TextConversion::OutputEdit TextConversion::TakeInput(const Input& input, const std::optional<TextChange>& told,
                                                      std::size_t outputSize) {
   std::string settings = m_converter.ConversionSettings();
-  const TextChange change = FollowsSharedText(settings) ? InputChange(input, told) : WholeChange(input);
+  const TextChange change = FollowsSharedText(settings) ? InputChange(input, told) : WholeChange(input.Size());
   if (ReplacesAll(change, g_sharedText)) {
     m_current = false;
-    StoreSharedText(input, WholeChange(input));
+    StoreSharedText(input, WholeChange(input.Size()));
     m_wholeSettings = std::move(settings);
     return OutputEdit{true, 0, 0};
   }
@@ -62,7 +69,7 @@ TextConversion::OutputEdit TextConversion::TakeInput(std::string_view input,
 
 void TextConversion::ConvertWhole(std::string& output) {
   m_current = false;
-  m_converter.Convert(g_sharedText, output);
+  m_converter.ConvertOutput(g_sharedText, output);
   m_outputEdited = false;
   m_settings = std::move(m_wholeSettings);
   m_wholeSettings.clear();
@@ -82,7 +89,7 @@ TextConversion::Reload TextConversion::ReloadSharedText(std::string_view shown, 
   if (ReplacesAll(change, shown)) return Reload{};
   CodesChange replaced;
   try {
-    replaced = m_converter.ConvertChange(shown, g_sharedText, change, outputSize, m_piece);
+    replaced = m_converter.ConvertChange(shown, StringInput(g_sharedText), change, outputSize, m_piece);
   } catch (const ResultTooLong&) {
     return Reload{};  // converted whole, which refuses it with the message
   }

@@ -6,7 +6,7 @@
 // either "replace this range of the output with this piece" or "convert whole", and
 // the page hands the answer to its output box. It knows nothing of boxes or windows.
 //
-//   TextConversion::OutputEdit edit = conversion.TakeInput(input, told, output.size());
+//   TextConversion::OutputEdit edit = conversion.TakeInput(StringInput(input), told, output.size());
 //   if (edit.whole) {
 //     output.clear();                      // the old output goes first
 //     conversion.ConvertWhole(output);
@@ -25,18 +25,48 @@
 
 class TextConversion {
  public:
+  // A text as the conversion reads it: its length, a part, or all of it in one piece.
+  // The input box keeps its text in two pieces around the place of the last edit, so a
+  // keystroke reads only the part that changed; the whole is joined only for a whole
+  // conversion or a comparison.
+  class Input {
+   public:
+    virtual std::size_t Size() const = 0;
+    // Bytes [from, to) (clamped), in place or copied into `copy`.
+    virtual std::string_view Part(std::size_t from, std::size_t to, std::string& copy) const = 0;
+    // All of it, valid while the text is as it is.
+    virtual std::string_view Whole() const = 0;
+
+   protected:
+    ~Input() = default;
+  };
+  // A text that is in one piece already.
+  class StringInput final : public Input {
+   public:
+    explicit StringInput(std::string_view text) : m_text(text) {}
+    std::size_t Size() const override { return m_text.size(); }
+    std::string_view Part(std::size_t from, std::size_t to, std::string&) const override;
+    std::string_view Whole() const override { return m_text; }
+
+   private:
+    std::string_view m_text;
+  };
+
   // The conversion a page makes, which the page's settings choose.
   class Converter {
    public:
     // The conversion of `input` by the current settings, into `output`. Throws
     // ResultTooLong (engine.h) for a result it refuses to make.
     virtual void Convert(std::string_view input, std::string& output) const = 0;
-    // The same conversion after `change` turned `oldInput`, whose output is
-    // `oldOutputSize` bytes long, into `newInput`: the new bytes of the output, in
-    // `piece`, and the range of the old output they replace.
-    virtual CodesChange ConvertChange(std::string_view oldInput, std::string_view newInput,
+    // The same, made as the page's output: what the converter keeps of its output to
+    // make a change of it (an index of where its parts begin) is made again too.
+    virtual void ConvertOutput(std::string_view input, std::string& output) { Convert(input, output); }
+    // The same conversion after `change` turned `oldInput`, the text the page's output
+    // (`oldOutputSize` bytes long) is the conversion of, into `newInput`: the new bytes
+    // of the output, in `piece`, and the range of the old output they replace.
+    virtual CodesChange ConvertChange(std::string_view oldInput, const Input& newInput,
                                       const TextChange& change, std::size_t oldOutputSize,
-                                      std::string& piece) const = 0;
+                                      std::string& piece) = 0;
     // The settings the conversion depends on, as bytes that differ when they differ.
     virtual std::string ConversionSettings() const = 0;
 
@@ -44,7 +74,7 @@ class TextConversion {
     ~Converter() = default;
   };
 
-  explicit TextConversion(const Converter& converter) : m_converter(converter) {}
+  explicit TextConversion(Converter& converter) : m_converter(converter) {}
   TextConversion(const TextConversion&) = delete;
   TextConversion& operator=(const TextConversion&) = delete;
 
@@ -65,7 +95,7 @@ class TextConversion {
   // the change where the output is the conversion of the shared text as it was, with
   // the settings as they are; else a whole conversion. Throws ResultTooLong for a
   // result too long to make (the shared text is stored all the same).
-  OutputEdit TakeInput(std::string_view input, const std::optional<TextChange>& told,
+  OutputEdit TakeInput(const Input& input, const std::optional<TextChange>& told,
                        std::size_t outputSize);
   // After TakeInput answered `whole`: the conversion of the shared text into
   // `output`, which is then the page's output. Throws ResultTooLong as Convert does.
@@ -113,10 +143,10 @@ class TextConversion {
   // then a change of the input is reconverted around the change.
   bool FollowsSharedText(const std::string& settings) const;
   // What changed from the shared text to `input`, where the output follows it.
-  static TextChange InputChange(std::string_view input, const std::optional<TextChange>& told);
-  static void StoreSharedText(std::string_view input, const TextChange& change);
+  static TextChange InputChange(const Input& input, const std::optional<TextChange>& told);
+  static void StoreSharedText(const Input& input, const TextChange& change);
 
-  const Converter& m_converter;
+  Converter& m_converter;
   // While m_current, the output is the conversion, with the settings m_settings, of the
   // shared text at its count m_version (g_sharedTextVersion), unless the user typed
   // into the output box since (m_outputEdited).

@@ -24,6 +24,22 @@ std::optional<TextChange> ChangeToldBy(CEdit box) {
                     static_cast<std::size_t>(told->inserted)};
 }
 
+// The input box as the conversion reads it: a keystroke reads only the part that
+// changed, and the text is joined into one piece only when all of it is read.
+class BoxInput final : public TextConversion::Input {
+ public:
+  explicit BoxInput(CEdit box) : m_box(box) {}
+  std::size_t Size() const override { return m_box.TextSize(); }
+  std::string_view Part(std::size_t from, std::size_t to, std::string& copy) const override {
+    return m_box.TextPart(from, to, copy);
+  }
+  std::string_view Whole() const override { return m_box.TextView(m_copy); }
+
+ private:
+  CEdit m_box;
+  mutable std::string m_copy;  // of an edit that is not the program's box
+};
+
 // The box's part [from, from + removed) replaced by `text`. Results stay below 1 GiB,
 // so their offsets fit the edit's.
 void ReplaceInBox(CEdit box, std::size_t from, std::size_t removed, const std::string& text) {
@@ -64,28 +80,26 @@ bool CTextPage::OnInitDialog() {
 
 std::string_view CTextPage::InputText() { return CEdit(GetDlgItem(IDC_INPUT)).TextView(m_input); }
 
-std::size_t CTextPage::OutputSize() const {
-  std::string copy;
-  return CEdit(GetDlgItem(IDC_OUTPUT)).TextView(copy).size();
-}
+std::size_t CTextPage::OutputSize() const { return CEdit(GetDlgItem(IDC_OUTPUT)).TextSize(); }
 
 void CTextPage::OnInputChange() {
   UpdateData(true);
-  ConvertAndShow(InputText());
+  ConvertAndShow();
 }
 
 void CTextPage::SetInputText(std::string text) {
   // A new whole text is converted whole rather than compared with the old.
   m_conversion.DropOutput();
   CEdit(GetDlgItem(IDC_INPUT)).AdoptText(std::move(text));
-  ConvertAndShow(InputText());
+  ConvertAndShow();
 }
 
-void CTextPage::ConvertAndShow(std::string_view input) {
+void CTextPage::ConvertAndShow() {
   try {
     // The box's changes from here on are those the shared text has not taken.
-    const std::optional<TextChange> told = ChangeToldBy(CEdit(GetDlgItem(IDC_INPUT)));
-    ShowOutput(m_conversion.TakeInput(input, told, OutputSize()));
+    CEdit box(GetDlgItem(IDC_INPUT));
+    const std::optional<TextChange> told = ChangeToldBy(box);
+    ShowOutput(m_conversion.TakeInput(BoxInput(box), told, OutputSize()));
   } catch (const ResultTooLong&) {
     DropOutput();
     AfxMessageBox(LoadResourceString(IDS_RESULT_TOO_LONG), MB_ICONWARNING);
@@ -132,7 +146,7 @@ void CTextPage::ReloadFromSharedText() {
   // The box is written only when its text differs, as the data exchange writes.
   if (InputText() != g_sharedText) CWnd(GetDlgItem(IDC_INPUT)).SetWindowText(g_sharedText);
   m_conversion.DropOutput();
-  ConvertAndShow(InputText());
+  ConvertAndShow();
 }
 
 bool CTextPage::ShowReloadedChange(const TextConversion::Reload& reload) {
@@ -160,8 +174,7 @@ void CTextPage::OnClear() {
   // Each box is written only when it holds a text, as the data exchange writes.
   for (int id : {IDC_INPUT, IDC_OUTPUT}) {
     CEdit box(GetDlgItem(id));
-    std::string copy;
-    if (!box.TextView(copy).empty()) box.AdoptText(std::string());
+    if (box.TextSize() != 0) box.AdoptText(std::string());
   }
 }
 
@@ -178,7 +191,7 @@ void CTextPage::CopyOutput(CWnd* owner) {
   if (m_conversion.IsOutputEdited()) {
     // Whatever the user typed into the output box gives way to the converted output.
     if (m_conversion.HasOutput()) {
-      ConvertAndShow(InputText());
+      ConvertAndShow();
     } else {
       DropOutput();
     }

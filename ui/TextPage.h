@@ -71,10 +71,10 @@ class CTextPage : public CDialog, protected TextConversion::Converter {
   std::string_view InputText();
   // The length of the output box's text.
   std::size_t OutputSize() const;
-  // Stores `input` (the input box's text) as the shared text and shows its conversion
-  // in the output box: around the change where the output follows the shared text,
-  // else whole.
-  void ConvertAndShow(std::string_view input);
+  // Stores the input box's text as the shared text and shows its conversion in the
+  // output box: around the change where the output follows the shared text, else
+  // whole.
+  void ConvertAndShow();
   // The output box takes a part of the conversion, or all of it made again.
   void ShowOutput(const TextConversion::OutputEdit& edit);
   // Reload when the output box shows the conversion of the input box's text, which

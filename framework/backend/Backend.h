@@ -39,6 +39,7 @@
 // plain struct's fields have plain names.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -191,6 +192,20 @@ class Edit {
   // The text without a copy where the edit keeps the program's bytes, else a copy in
   // `copy`.
   virtual std::string_view TextView(std::string& copy) const = 0;
+  // The length of the text in bytes, and bytes [from, to) of it (clamped): in place
+  // where the edit keeps them in one piece, else a copy in `copy`. A box whose text is
+  // not in one piece answers both without joining it; any other edit reads its text.
+  virtual std::size_t TextSize() const {
+    std::string copy;
+    return TextView(copy).size();
+  }
+  virtual std::string_view TextPart(std::size_t from, std::size_t to, std::string& copy) const {
+    std::string whole;
+    const std::string_view text = TextView(whole);
+    to = std::min(to, text.size());
+    copy = std::string(text.substr(std::min(from, to), to - std::min(from, to)));
+    return copy;
+  }
   // What changed since the last call, where the edit keeps that (CEdit::TakeChange).
   struct Change {
     int at = 0;

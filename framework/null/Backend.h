@@ -6,6 +6,8 @@
 // the framework needs of a backend; its size is the measure of that seam.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,6 +133,11 @@ class Edit final : public Window, public backend::Edit {
     if (IsMultiLine()) return m_model.Text();
     copy = std::string(m_model.Text());
     return copy;
+  }
+  std::size_t TextSize() const override { return static_cast<std::size_t>(m_model.Size()); }
+  std::string_view TextPart(std::size_t from, std::size_t to, std::string& copy) const override {
+    return m_model.TextPart(static_cast<int>(std::min<std::size_t>(from, INT_MAX)),
+                            static_cast<int>(std::min<std::size_t>(to, INT_MAX)), copy);
   }
   std::optional<Change> TakeChange() override;
 

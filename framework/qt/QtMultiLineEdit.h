@@ -23,6 +23,8 @@
 #include <QFont>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +49,11 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   void AdoptText(std::string&& gbk) override;
   // The program's bytes, without a copy; CEdit::TakeChange.
   std::string_view TextView(std::string&) const override { return m_model.Text(); }
+  std::size_t TextSize() const override { return static_cast<std::size_t>(m_model.Size()); }
+  std::string_view TextPart(std::size_t from, std::size_t to, std::string& copy) const override {
+    return m_model.TextPart(static_cast<int>(std::min<std::size_t>(from, INT_MAX)),
+                            static_cast<int>(std::min<std::size_t>(to, INT_MAX)), copy);
+  }
   std::optional<Change> TakeChange() override {
     const textbox::Model::Change change = m_model.TakeChange();
     return Change{change.at, change.removed, change.inserted};

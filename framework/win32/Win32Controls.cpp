@@ -72,6 +72,16 @@ std::string_view Window::TextView(std::string& copy) const {
   return copy;
 }
 
+std::size_t Window::TextSize() const {
+  if (const std::optional<std::size_t> size = TextBoxSize(m_hwnd)) return *size;
+  return backend::Edit::TextSize();
+}
+
+std::string_view Window::TextPart(std::size_t from, std::size_t to, std::string& copy) const {
+  if (const std::optional<std::string_view> part = TextBoxPart(m_hwnd, from, to, copy)) return *part;
+  return backend::Edit::TextPart(from, to, copy);
+}
+
 // ---- buttons -------------------------------------------------------------------
 
 bool Window::IsButton() const {

@@ -192,6 +192,7 @@ class TextBox {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   std::string_view Text() const { return m_model.Text(); }
+  const textbox::Model& Model() const { return m_model; }
   // The program's writes: no change reported, and the text counts as not modified;
   // what the input method was composing ends.
   void SetText(std::string_view gbk) {
@@ -1252,6 +1253,19 @@ std::optional<std::string_view> TextBoxText(HWND hwnd) {
   const TextBox* box = BoxOf(hwnd);
   if (box == nullptr) return std::nullopt;
   return box->Text();
+}
+
+std::optional<std::size_t> TextBoxSize(HWND hwnd) {
+  const TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return std::nullopt;
+  return static_cast<std::size_t>(box->Model().Size());
+}
+
+std::optional<std::string_view> TextBoxPart(HWND hwnd, std::size_t from, std::size_t to, std::string& copy) {
+  const TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return std::nullopt;
+  return box->Model().TextPart(static_cast<int>(std::min<std::size_t>(from, INT_MAX)),
+                               static_cast<int>(std::min<std::size_t>(to, INT_MAX)), copy);
 }
 
 bool SetTextBoxText(HWND hwnd, std::string_view gbk) {

@@ -34,6 +34,10 @@ bool IsTextBox(HWND hwnd);
 // Each of these does nothing and returns false (or nothing) when `hwnd` is no box.
 // The box's text, as the program reads it back, in one piece (valid until it changes).
 std::optional<std::string_view> TextBoxText(HWND hwnd);
+// Its length, and bytes [from, to) of it (clamped), without joining its two pieces
+// (CEdit::TextPart).
+std::optional<std::size_t> TextBoxSize(HWND hwnd);
+std::optional<std::string_view> TextBoxPart(HWND hwnd, std::size_t from, std::size_t to, std::string& copy);
 // The program's write: no EN_CHANGE, the caret at the start, nothing to undo. A text
 // that cannot be held throws std::bad_alloc, as any allocation of the program's does.
 bool SetTextBoxText(HWND hwnd, std::string_view gbk);

@@ -75,6 +75,8 @@ class Window final : public backend::Window,
   void ReplaceText(int from, int to, const std::string& text) override;
   void AdoptText(std::string&& text) override;
   std::string_view TextView(std::string& copy) const override;
+  std::size_t TextSize() const override;
+  std::string_view TextPart(std::size_t from, std::size_t to, std::string& copy) const override;
   std::optional<backend::Edit::Change> TakeChange() override;
 
   // backend::Tabs.

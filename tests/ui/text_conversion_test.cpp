@@ -20,9 +20,9 @@ namespace {
 class Codes final : public TextConversion::Converter {
  public:
   void Convert(std::string_view input, std::string& output) const override { CharsToCodes(input, output); }
-  CodesChange ConvertChange(std::string_view oldInput, std::string_view newInput, const TextChange& change,
-                            std::size_t oldOutputSize, std::string& piece) const override {
-    return ReconvertCodes(oldInput, newInput, change, oldOutputSize, piece);
+  CodesChange ConvertChange(std::string_view oldInput, const TextConversion::Input& newInput, const TextChange& change,
+                            std::size_t oldOutputSize, std::string& piece) override {
+    return ReconvertCodes(oldInput, newInput.Whole(), change, oldOutputSize, piece);
   }
   std::string ConversionSettings() const override { return static_cast<char>(g_codeRadix) + g_separator; }
 };
@@ -49,7 +49,7 @@ struct Page {
     input.replace(at, removed, text);
     std::optional<TextChange> change;
     if (told) change = TextChange{at, removed, text.size()};
-    Show(conversion.TakeInput(input, change, output.size()));
+    Show(conversion.TakeInput(TextConversion::StringInput(input), change, output.size()));
   }
   void Reload() {
     const TextConversion::Reload reload = conversion.ReloadSharedText(input, output.size());
@@ -62,7 +62,7 @@ struct Page {
       case TextConversion::Reload::Kind::Whole:
         input = g_sharedText;
         conversion.DropOutput();
-        Show(conversion.TakeInput(input, std::nullopt, output.size()));
+        Show(conversion.TakeInput(TextConversion::StringInput(input), std::nullopt, output.size()));
         return;
     }
   }
@@ -114,7 +114,7 @@ TEST_F(TextConversionTest, AnAccountThatDoesNotFitIsNotTrusted) {
   Page page;
   page.Edit(0, 0, "hello");
   page.input = "help";
-  page.Show(page.conversion.TakeInput(page.input, TextChange{0, 0, 9}, page.output.size()));
+  page.Show(page.conversion.TakeInput(TextConversion::StringInput(page.input), TextChange{0, 0, 9}, page.output.size()));
   EXPECT_EQ(page.output, CharsToCodes("help"));
   EXPECT_EQ(page.wholeConversions, 1);
 }
