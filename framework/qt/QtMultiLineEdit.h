@@ -73,6 +73,11 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   int Caret() const { return m_model.Caret(); }
   bool IsReadOnly() const { return m_model.ReadOnly(); }
   const textbox::Model& Model() const { return m_model; }
+  // The changes of the text as a screen reader is told them (textbox::Model::KeepEdits),
+  // kept while one listens.
+  void KeepEdits(bool keep) { m_model.KeepEdits(keep); }
+  bool KeepsEdits() const { return m_model.KeepsEdits(); }
+  textbox::Model::Edits TakeEdits() { return m_model.TakeEdits(); }
   // The visual lines the text wraps into (at least one).
   int LineCount() const { return m_model.LineCount(); }
   // The first visual line showing.

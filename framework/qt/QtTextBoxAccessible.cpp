@@ -5,46 +5,44 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "base/common_ends.h"
 #include "framework/qt/Backend.h"
 #include "framework/qt/QtControls.h"
+#include "framework/qt/QtMultiLineEdit.h"
 #include "framework/text/Gbk.h"
+#include "framework/text/Utf8.h"
 
 namespace qtbackend {
 namespace {
 
 namespace st = rc::style;
 
-std::u16string_view UnitsOf(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
+// How far around an offset a word or a sentence is looked for: a screen reader reads
+// by range, and a text of megabytes is not read whole for a word in it.
+constexpr int kAround = 2048;
 
-// Where a byte offset of the box's text `gbk` is in its UTF-16 form `text`, which
-// screen readers count in, and back: the n-th character is the n-th on both sides (a
-// broken character is one byte and one U+FFFD).
-int UnitIndexOfByte(const std::string& gbk, const QString& text, int byteOffset) {
-  const std::size_t chars = gbk::CharIndexOfByte(gbk, static_cast<std::size_t>(std::max(byteOffset, 0)));
-  return static_cast<int>(gbk::UnitIndexOfChar(UnitsOf(text), chars));
-}
-
-int ByteOfUnitIndex(const std::string& gbk, const QString& text, int unitIndex) {
-  const std::size_t chars = gbk::CharIndexOfUnit(UnitsOf(text), static_cast<std::size_t>(std::max(unitIndex, 0)));
-  return static_cast<int>(gbk::ByteOffsetOfChar(gbk, chars));
-}
-
+// The box's text as screen readers have it, in UTF-16 units, which the box's model
+// counts in both directions without a pass over the text (textbox::Model::UnitIndexOf,
+// PosOfUnit). Nothing of the text is kept here: it is read from the box when asked, by
+// range, and each change is told as the box kept it (textbox::Model::TakeEdits), as
+// text removed and inserted at its place.
 class TextBoxAccessible final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
                                 public QAccessibleEditableTextInterface,
                                 public QAccessibleValueInterface {
  public:
-  TextBoxAccessible(QWidget* box, EditControl* edit)
-      : QAccessibleWidget(box, QAccessible::EditableText), m_edit(edit) {
-    Sync();
+  // Qt makes the interface of a widget that takes the focus whether or not anyone
+  // listens: the box keeps its changes, and counts its characters, only once someone
+  // does (TextBoxChanged).
+  explicit TextBoxAccessible(MultiLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText), m_box(box) {
+    if (!QAccessible::isActive()) return;
+    m_box->KeepEdits(true);
+    RememberCaret();
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -69,55 +67,85 @@ class TextBoxAccessible final : public QAccessibleWidget,
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name: return widget()->accessibleName();
-      case QAccessible::Value: return Sync().text;
+      case QAccessible::Value: return Units(0, Model().Size());
       default: return QAccessibleWidget::text(t);
     }
   }
 
   // ---- text
   void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
-    const Snapshot& s = Sync();
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || s.selStart == s.selEnd) return;
-    *startOffset = s.selStart;
-    *endOffset = s.selEnd;
+    const auto [from, to] = Model().Selection();
+    if (selectionIndex != 0 || from == to) return;
+    *startOffset = Model().UnitIndexOf(from);
+    *endOffset = Model().UnitIndexOf(to);
   }
-  int selectionCount() const override { return Sync().selStart != Sync().selEnd ? 1 : 0; }
+  int selectionCount() const override {
+    const auto [from, to] = Model().Selection();
+    return from != to ? 1 : 0;
+  }
   void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
   void removeSelection(int selectionIndex) override {
     if (selectionIndex == 0) setCursorPosition(cursorPosition());
   }
   void setSelection(int selectionIndex, int startOffset, int endOffset) override {
     if (selectionIndex != 0) return;
-    m_edit->SetSel(ByteOf(startOffset), ByteOf(endOffset), false);
-    TextBoxChanged(widget());
+    m_box->SetSel(Model().PosOfUnit(startOffset), Model().PosOfUnit(endOffset), false);
   }
-  int cursorPosition() const override { return Sync().caret; }
+  int cursorPosition() const override { return Model().UnitIndexOf(Model().Caret()); }
   void setCursorPosition(int position) override {
-    const int byte = ByteOf(position);
-    m_edit->SetSel(byte, byte, false);
-    TextBoxChanged(widget());
+    const int byte = Model().PosOfUnit(position);
+    m_box->SetSel(byte, byte, false);
   }
   QString text(int startOffset, int endOffset) const override {
-    const QString& all = Sync().text;
-    const int from = std::clamp(startOffset, 0, static_cast<int>(all.size()));
-    const int to = endOffset < 0 ? static_cast<int>(all.size()) : std::clamp(endOffset, from, static_cast<int>(all.size()));
-    return all.mid(from, to - from);
+    const int from = Model().PosOfUnit(std::max(startOffset, 0));
+    const int to = endOffset < 0 ? Model().Size() : Model().PosOfUnit(std::max(endOffset, startOffset));
+    return Units(from, to);
   }
-  int characterCount() const override { return static_cast<int>(Sync().text.size()); }
+  int characterCount() const override { return Model().UnitCount(); }
   // Where characters stand on the screen is the box's layout, which it does not
   // share: no rectangle and no offset at a point.
   QRect characterRect(int) const override { return QRect(); }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int startIndex, int endIndex) override {
     setSelection(0, startIndex, endIndex);
-    m_edit->ScrollCaret();
+    m_box->ScrollCaret();
   }
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
     *startOffset = 0;
     *endOffset = characterCount();
     (void)offset;
     return QString();
+  }
+
+  // The character, word, sentence, line or paragraph at an offset, and those before
+  // and after it, each read from the text around the offset alone.
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                       int* endOffset) const override {
+    const Piece piece = PieceAt(std::clamp(offset, 0, characterCount()), type);
+    *startOffset = piece.start;
+    *endOffset = piece.end;
+    return text(piece.start, piece.end);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                           int* endOffset) const override {
+    const Piece at = PieceAt(std::clamp(offset, 0, characterCount()), type);
+    *startOffset = *endOffset = at.start;
+    if (at.start <= 0) return QString();
+    const Piece before = PieceAt(at.start - 1, type);
+    *startOffset = before.start;
+    *endOffset = before.end;
+    return text(before.start, before.end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                          int* endOffset) const override {
+    const Piece at = PieceAt(std::clamp(offset, 0, characterCount()), type);
+    *startOffset = *endOffset = at.end;
+    if (at.end >= characterCount()) return QString();
+    const Piece after = PieceAt(at.end, type);
+    *startOffset = after.start;
+    *endOffset = after.end;
+    return text(after.start, after.end);
   }
 
   // ---- editable text: the user's input at the place given
@@ -139,104 +167,213 @@ class TextBoxAccessible final : public QAccessibleWidget,
   }
 
   // ---- value: the whole text
-  QVariant currentValue() const override { return Sync().text; }
-  void setCurrentValue(const QVariant& value) override {
-    replaceText(0, characterCount(), value.toString());
-  }
+  QVariant currentValue() const override { return text(QAccessible::Value); }
+  void setCurrentValue(const QVariant& value) override { replaceText(0, characterCount(), value.toString()); }
   QVariant maximumValue() const override { return QVariant(); }
   QVariant minimumValue() const override { return QVariant(); }
   QVariant minimumStepSize() const override { return QVariant(); }
 
-  // What changed since the box was last read, told as events to the screen readers.
-  // A box is read when its interface is made, so the first change has a before.
+  // Someone listens from now on: the caret and the selection as they are now are
+  // what was last told.
+  void Listened() {
+    m_box->TakeEdits();
+    RememberCaret();
+  }
+
+  // What changed since the box last told: the text as the box kept its changes, the
+  // caret and the selection as they are now.
   void Changed() {
-    const Snapshot before = m_snapshot;
-    m_fresh = false;
-    const Snapshot& now = Sync();
-    if (now.bytes != before.bytes) TellTextChange(before.text, now.text);
-    if (now.caret != before.caret) {
-      QAccessibleTextCursorEvent moved(widget(), now.caret);
+    const textbox::Model::Edits edits = m_box->TakeEdits();
+    if (edits.whole) {
+      // As Qt's own text edits tell a new text: what went, as many spaces (the box no
+      // longer has it), and the text that came.
+      Tell(0, QString(edits.removedUnits, QLatin1Char(' ')), Units(0, Model().Size()));
+    }
+    for (const textbox::Model::CharEdit& edit : edits.ranged) Tell(edit.at, Shown(edit.removed), Shown(edit.inserted));
+    const int caret = cursorPosition();
+    int selStart = 0;
+    int selEnd = 0;
+    selection(0, &selStart, &selEnd);
+    if (caret != m_caret) {
+      QAccessibleTextCursorEvent moved(widget(), caret);
       QAccessible::updateAccessibility(&moved);
     }
-    if (now.selStart != before.selStart || now.selEnd != before.selEnd) {
-      QAccessibleTextSelectionEvent selected(widget(), now.selStart, now.selEnd);
+    if (selStart != m_selStart || selEnd != m_selEnd) {
+      QAccessibleTextSelectionEvent selected(widget(), selStart, selEnd);
       QAccessible::updateAccessibility(&selected);
     }
+    m_caret = caret;
+    m_selStart = selStart;
+    m_selEnd = selEnd;
   }
 
  private:
-  struct Snapshot {
-    std::string bytes;  // the box's GBK text
-    QString text;
-    int caret = 0;  // in UTF-16 units of `text`
-    int selStart = 0;
-    int selEnd = 0;
+  // A stretch of characters [start, end).
+  struct Piece {
+    int start = 0;
+    int end = 0;
   };
 
-  bool ReadOnly() const {
-    const Window* window = Window::From(widget());
-    return window != nullptr && (window->m_style & st::EsReadOnly) != 0;
+  const textbox::Model& Model() const { return m_box->Model(); }
+
+  bool ReadOnly() const { return (m_box->m_style & st::EsReadOnly) != 0; }
+
+  // Bytes of the box's text in UTF-16 units, as the box shows them: each character of
+  // its encoding one unit (or a pair), a broken one U+FFFD.
+  QString Shown(std::string_view bytes) const {
+    if (Model().Encoding() != textbox::TextEncoding::kUtf8) return FromGbk(bytes);
+    const std::u16string units = utf8::ToUtf16(bytes);
+    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+  }
+  // Bytes [from, to) of the box's text so.
+  QString Units(int from, int to) const {
+    std::string copy;
+    return Shown(Model().TextPart(from, to, copy));
   }
 
-  // The box as it is now; converted again only when its bytes changed.
-  const Snapshot& Sync() const {
-    if (m_fresh) return m_snapshot;
-    std::string bytes = m_edit->Text();
-    if (bytes != m_snapshot.bytes || m_snapshot.text.isEmpty()) {
-      m_snapshot.text = FromGbk(bytes);
-      m_snapshot.bytes = std::move(bytes);
-    }
-    const auto [from, to] = m_edit->Selection();
-    m_snapshot.selStart = UnitIndexOfByte(m_snapshot.bytes, m_snapshot.text, from);
-    m_snapshot.selEnd = from == to ? m_snapshot.selStart : UnitIndexOfByte(m_snapshot.bytes, m_snapshot.text, to);
-    m_snapshot.caret = m_snapshot.selEnd;
-    m_fresh = QAccessible::isActive();
-    return m_snapshot;
+  void RememberCaret() {
+    m_caret = cursorPosition();
+    selection(0, &m_selStart, &m_selEnd);
   }
 
-  int ByteOf(int charIndex) const {
-    const Snapshot& s = Sync();
-    return ByteOfUnitIndex(s.bytes, s.text, charIndex);
-  }
-
-  // The part that differs between the two texts, as removed and inserted text.
-  void TellTextChange(const QString& before, const QString& after) {
-    const auto units = [](const QString& text) {
-      return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    };
-    const auto [start, end] = base::CommonEndsOf(units(before), units(after));
-    const auto prefix = static_cast<qsizetype>(start);
-    const auto suffix = static_cast<qsizetype>(end);
-    const QString removed = before.mid(prefix, before.size() - prefix - suffix);
-    const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+  void Tell(int at, const QString& removed, const QString& inserted) {
     if (!removed.isEmpty()) {
-      QAccessibleTextRemoveEvent event(widget(), static_cast<int>(prefix), removed);
+      QAccessibleTextRemoveEvent event(widget(), at, removed);
       QAccessible::updateAccessibility(&event);
     }
     if (!inserted.isEmpty()) {
-      QAccessibleTextInsertEvent event(widget(), static_cast<int>(prefix), inserted);
+      QAccessibleTextInsertEvent event(widget(), at, inserted);
       QAccessible::updateAccessibility(&event);
     }
   }
 
-  EditControl* m_edit;
-  mutable Snapshot m_snapshot;
-  mutable bool m_fresh = false;
+  // The stretch of `type` that holds the character at `offset` (or ends at the end).
+  Piece PieceAt(int offset, QAccessible::TextBoundaryType type) const {
+    const int count = characterCount();
+    switch (type) {
+      case QAccessible::CharBoundary: return {std::min(offset, count), std::min(offset + 1, count)};
+      case QAccessible::LineBoundary: {
+        // The line as the box shows it, with the line break that ends it.
+        const textbox::Model& model = Model();
+        const int line = model.LineOf(model.PosOfUnit(offset));
+        const int end = model.HasLine(line + 1) ? model.LineStart(line + 1) : model.Size();
+        return {model.UnitIndexOf(model.LineStart(line)), model.UnitIndexOf(end)};
+      }
+      case QAccessible::ParagraphBoundary: return Paragraph(offset);
+      case QAccessible::NoBoundary: return {0, count};
+      case QAccessible::WordBoundary:
+      case QAccessible::SentenceBoundary: break;
+    }
+    // A word or a sentence, found in the text around the offset (its paragraph, at most
+    // kAround characters each way).
+    const Piece paragraph = Paragraph(offset);
+    const int from = std::max(paragraph.start, offset - kAround);
+    const int to = std::min(paragraph.end, offset + kAround);
+    const QString around = text(from, to);
+    const auto kind = type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence;
+    QTextBoundaryFinder finder(kind, around);
+    const int at = std::clamp(offset - from, 0, static_cast<int>(around.size()));
+    finder.setPosition(at);
+    const int start = finder.isAtBoundary() ? at : static_cast<int>(std::max<qsizetype>(finder.toPreviousBoundary(), 0));
+    finder.setPosition(at);
+    const qsizetype next = finder.toNextBoundary();
+    const int end = next < 0 ? static_cast<int>(around.size()) : static_cast<int>(next);
+    return {from + start, from + std::max(end, start)};
+  }
+
+  // The characters between the line breaks around `offset`, the break that ends them
+  // included ("\r\n" whole), found by looking outward from the offset a run at a time.
+  Piece Paragraph(int offset) const {
+    constexpr int kRun = 4096;
+    const textbox::Model& model = Model();
+    const int size = model.Size();
+    std::string copy;
+    int pos = model.PosOfUnit(offset);
+    // The "\n" of a "\r\n" ends the paragraph its "\r" ends.
+    if (pos > 0 && pos < size && model.TextPart(pos - 1, pos + 1, copy) == "\r\n") --pos;
+    int start = pos;
+    while (start > 0) {
+      const int from = std::max(0, start - kRun);
+      const std::string_view run = model.TextPart(from, start, copy);
+      const std::size_t brk = run.find_last_of("\r\n");
+      if (brk != std::string_view::npos) {
+        start = from + static_cast<int>(brk) + 1;
+        break;
+      }
+      start = from;
+    }
+    int end = pos;
+    while (end < size) {
+      const int to = std::min(size, end + kRun);
+      const std::string_view run = model.TextPart(end, to, copy);
+      const std::size_t brk = run.find_first_of("\r\n");
+      if (brk == std::string_view::npos) {
+        end = to;
+        continue;
+      }
+      const bool crlf = run[brk] == '\r' && end + static_cast<int>(brk) + 1 < size &&
+                        model.TextPart(end + static_cast<int>(brk) + 1, end + static_cast<int>(brk) + 2, copy) == "\n";
+      end += static_cast<int>(brk) + (crlf ? 2 : 1);
+      break;
+    }
+    return {model.UnitIndexOf(start), model.UnitIndexOf(end)};
+  }
+
+  MultiLineEdit* m_box;
+  // The caret and the selection as last told, in characters.
+  int m_caret = 0;
+  int m_selStart = 0;
+  int m_selEnd = 0;
 };
+
+// Every box keeps its changes while the accessibility bridge is active, from the moment
+// it becomes so: the first change after a screen reader connects is told too.
+class ListenersWatch final : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override {
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+      if (auto* box = dynamic_cast<MultiLineEdit*>(Window::From(widget))) box->KeepEdits(active);
+    }
+  }
+};
+
+void WatchListeners() {
+  // Never removed: it lives as long as the program.
+  static const bool watching = [] {
+    QAccessible::installActivationObserver(new ListenersWatch);
+    return true;
+  }();
+  (void)watching;
+}
 
 }  // namespace
 
 QAccessibleInterface* CreateTextBoxAccessible(QWidget* box) {
-  auto* edit = dynamic_cast<EditControl*>(Window::From(box));
-  if (edit == nullptr || !edit->IsMultiLine()) return nullptr;
-  return new TextBoxAccessible(box, edit);
+  auto* edit = dynamic_cast<MultiLineEdit*>(Window::From(box));
+  if (edit == nullptr) return nullptr;
+  return new TextBoxAccessible(edit);
 }
 
 void TextBoxChanged(QWidget* box) {
-  if (!QAccessible::isActive()) return;
-  if (auto* accessible = dynamic_cast<TextBoxAccessible*>(QAccessible::queryAccessibleInterface(box))) {
-    accessible->Changed();
+  auto* edit = dynamic_cast<MultiLineEdit*>(Window::From(box));
+  if (edit == nullptr) return;
+  WatchListeners();
+  if (!QAccessible::isActive()) {
+    // Nobody listens: the box keeps no changes for anyone.
+    edit->KeepEdits(false);
+    return;
   }
+  auto* accessible = dynamic_cast<TextBoxAccessible*>(QAccessible::queryAccessibleInterface(box));
+  if (accessible == nullptr) return;
+  if (!edit->KeepsEdits()) {
+    // A box made while a screen reader listens: from now on it keeps its changes; what
+    // it holds now, a screen reader reads when it asks.
+    edit->KeepEdits(true);
+    accessible->Listened();
+    return;
+  }
+  accessible->Changed();
 }
 
 }  // namespace qtbackend

@@ -3,9 +3,11 @@
 // the text, editable-text and value interfaces, and the events of each change.
 //
 // The box needs only to say when its text, caret or selection may have changed
-// (TextBoxChanged); the interface reads the box through what the program reads of an
-// edit (its GBK text and selection, in bytes) and edits it through the user's own
-// input, so that each edit is checked and reported as a user's edit is.
+// (TextBoxChanged). The interface keeps nothing of the text: it reads the box's model
+// by range when asked, counts characters with the model's index of them, tells each
+// change as the model kept it (the text removed and inserted at its place), and edits
+// the box through the user's own input, so that each edit is checked and reported as a
+// user's edit is. A keystroke costs no pass over the text, listened to or not.
 #pragma once
 
 class QAccessibleInterface;
@@ -20,7 +22,7 @@ QAccessibleInterface* CreateTextBoxAccessible(QWidget* box);
 
 // Called by the box after anything that may have changed its text, caret or selection.
 // Tells screen readers what did (text removed and inserted, the caret moved, the
-// selection changed); costs nothing while no screen reader listens.
+// selection changed); while no screen reader listens, the box keeps no changes.
 void TextBoxChanged(QWidget* box);
 
 }  // namespace qtbackend

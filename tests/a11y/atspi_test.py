@@ -77,7 +77,7 @@ def by_role(nodes, name):
 
 
 # X keysyms of the keys the test types.
-KEYSYMS = {"Tab": 0xFF09, "Page_Up": 0xFF55, "Page_Down": 0xFF56}
+KEYSYMS = {"Tab": 0xFF09, "Page_Up": 0xFF55, "Page_Down": 0xFF56, "BackSpace": 0xFF08}
 CONTROL_MASK = 1 << 2
 
 
@@ -122,6 +122,10 @@ def main():
 
     def hear(event):
         heard.append((event.type, event.source.name, str(event.any_data)))
+        if event.type.startswith("object:text-changed"):
+            placed.append((event.type, event.source.name, event.detail1, str(event.any_data)))
+
+    placed = []
 
     for kind in ("object:text-changed:insert", "object:text-changed:delete", "object:text-caret-moved"):
         pyatspi.Registry.registerEventListener(hear, kind)
@@ -152,6 +156,22 @@ def main():
             check(expected in heard, f"no event {expected}; heard {heard}")
         check(any(kind == "object:text-caret-moved" and name == "输入转换的字符" for kind, name, _ in heard),
               "no caret-moved event from the input box")
+
+        # Each change is told at its place, in characters, and what a Backspace takes
+        # out is told as the text it was.
+        box_in.queryText().setCaretOffset(3)
+        wait_for(lambda: box_in.queryText().caretOffset == 3)
+        press("BackSpace")
+        deleted = [("object:text-changed:delete", "输入转换的字符", 2, "中"),
+                   ("object:text-changed:delete", "转换后", 6, "d6d0,")]
+        # Events come in as the main loop takes them, one at a time.
+        wait_for(lambda: (context.iteration(False), all(d in placed for d in deleted))[1], timeout=5)
+        for expected in [("object:text-changed:insert", "输入转换的字符", 2, "中"),
+                         ("object:text-changed:insert", "转换后", 6, "d6d0,")] + deleted:
+            check(expected in placed, f"no event {expected} at its place; heard {placed}")
+        check(wait_for(lambda: text_of(box_out) == "61,62,"), f"after Backspace, the output reads {text_of(box_out)!r}")
+        line = box_out.queryText().getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_LINE_START)
+        check(line[0] == "61,62," and (line[1], line[2]) == (0, 6), f"the output's line at offset 1: {line}")
     pyatspi.Registry.deregisterEventListener(hear, *("object:text-changed:insert", "object:text-changed:delete",
                                                      "object:text-caret-moved"))
 

@@ -130,6 +130,52 @@ TEST(QtTextBox, ABrokenCharacterGoesOutAsUFFFDAndBackAsItsByte) {
   });
 }
 
+// What a screen reader reads of a box: the text by range, in characters (a double-byte
+// character one, a broken byte one), and the line, word or character at an offset,
+// each read from the text around it. (What it hears of each change is the model's
+// account, textbox::Model::TakeEdits, which scripts/test-a11y hears over AT-SPI.)
+TEST(QtTextBox, AScreenReaderReadsByRange) {
+  CodesPage page;
+  OnPage(page, [&](MainHost&, Driver&) {
+    qtbackend::InstallAccessibleInterfaces();
+    auto* box = reinterpret_cast<QWidget*>(page.GetDlgItem(IDC_INPUT));
+    QAccessibleTextInterface* readable = QAccessible::queryAccessibleInterface(box)->textInterface();
+    ASSERT_NE(readable, nullptr);
+    CWnd(page.GetDlgItem(IDC_INPUT)).SetWindowText(GbkFromUtf8("ab中\r\nx") + "\xB0" + " word two\r\n");
+    EXPECT_EQ(readable->characterCount(), 18);
+    EXPECT_EQ(readable->text(1, 3), QStringLiteral(u"b中"));
+    EXPECT_EQ(readable->text(6, 8), QStringLiteral(u"\uFFFD "));
+    CEdit(page.GetDlgItem(IDC_INPUT)).SetSel(2, 4);
+    int start = 0;
+    int end = 0;
+    readable->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(2, 3)) << "the selected 中, in characters";
+    EXPECT_EQ(readable->cursorPosition(), 3);
+
+    struct Case {
+      const char* name;
+      int offset;
+      QAccessible::TextBoundaryType type;
+      QString at;
+      int start, end;
+    };
+    const Case cases[] = {
+        {"the line as the box shows it, with its line break", 1, QAccessible::LineBoundary, u"ab中\r\n"_qs, 0, 5},
+        {"the second line", 9, QAccessible::LineBoundary, u"x\uFFFD word two\r\n"_qs, 5, 18},
+        {"a character", 2, QAccessible::CharBoundary, u"中"_qs, 2, 3},
+        {"a word", 10, QAccessible::WordBoundary, u"word"_qs, 8, 12},
+        {"the paragraph, to its line break", 12, QAccessible::ParagraphBoundary, u"x\uFFFD word two\r\n"_qs, 5, 18},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(readable->textAtOffset(c.offset, c.type, &start, &end), c.at) << c.name;
+      EXPECT_EQ(std::make_pair(start, end), std::make_pair(c.start, c.end)) << c.name;
+    }
+    EXPECT_EQ(readable->textAfterOffset(1, QAccessible::LineBoundary, &start, &end).size(), 13);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(5, 18));
+    EXPECT_EQ(readable->textBeforeOffset(9, QAccessible::LineBoundary, &start, &end), QStringLiteral(u"ab中\r\n"));
+  });
+}
+
 // What an input method sends: the text composed so far with its caret at `caret`,
 // after committing `commit`.
 void Compose(QWidget* box, const QString& preedit, int caret, const QString& commit = {}) {
