@@ -3,7 +3,7 @@
 // messages, each figure measured until the window has dispatched everything that the
 // action posted and the output box has painted (layout included).
 //
-//   win32_ui_bench [--runs N] [--system-edit-runs N] [--quick] [--system-edit]
+//   win32_ui_bench [--runs N] [--system-edit-runs N] [--quick] [--system-edit] [--big-only]
 //
 // Runs the same scenarios twice in one process: first with the program's own text
 // box, then with the system's EDIT control (Wine's) as the multi-line edits, which is
@@ -11,11 +11,12 @@
 // 1 KB, 10 KB, 100 KB and 1 MB, the median of N runs of one keystroke at the end of the
 // character-code page's input and of the case page's input, to the output converted
 // and painted; then Open (File menu) of a 10 MB file and Paste (Edit menu) of 10 MB on
-// the character-code page (medians of 3), a keystroke at the end and in the middle of
-// those 10 MB on each page, and the process's memory with the 10 MB loaded. The system EDIT lays a long line out in a time that grows with the square of
-// its length: a size on which it would take longer than `kSystemEditCap` by that
-// growth is not measured, nor are 10 MB. --quick leaves out 10 MB, --system-edit
-// measures the system EDIT alone.
+// the character-code page (medians of 3), a keystroke at the end, in the middle and at
+// the start of those 10 MB on each page (medians of N), and the process's memory with
+// the 10 MB loaded. The system EDIT lays a long line out in a time that grows with the
+// square of its length: a size on which it would take longer than `kSystemEditCap` by
+// that growth is not measured, nor are 10 MB. --quick leaves out 10 MB, --system-edit
+// measures the system EDIT alone, --big-only the program's box on 10 MB alone.
 #include "framework/win32/Win32.h"
 
 #include <psapi.h>
@@ -119,6 +120,7 @@ struct Options {
   int systemEditRuns = 3;
   bool quick = false;
   bool systemEditOnly = false;
+  bool bigOnly = false;
 };
 
 // One pass over every figure, with the multi-line edits the dialogs get now.
@@ -144,6 +146,7 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
     double lastTime = 0;
     std::size_t lastSize = 0;
     for (std::size_t size : sizes) {
+      if (options.bigOnly) break;
       // The system EDIT's time grows with the square of the text's length: a size
       // it would take longer than the cap on is not measured.
       const double scale = lastSize > 0 ? static_cast<double>(size) / static_cast<double>(lastSize) : 1;
@@ -179,7 +182,7 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
       main.ClickTab(IDC_TAB, kCharCodeTab);
       std::fprintf(stderr, "win32_ui_bench: %s: %zu bytes done\n", title, size);
     }
-    PrintTable(title, {"1 KB", "10 KB", "100 KB", "1 MB"}, rows);
+    if (!options.bigOnly) PrintTable(title, {"1 KB", "10 KB", "100 KB", "1 MB"}, rows);
 
     if (options.quick || capped) return;
     const int bigRuns = std::max(1, std::min(runs, 3));
@@ -200,8 +203,8 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
       loaded = Memory();
       std::fprintf(stderr, "win32_ui_bench: %s: 10 MB run %d done\n", title, r + 1);
     }
-    // Keystrokes on the 10 MB just pasted, at the end and in the middle of each page's
-    // input.
+    // Keystrokes on the 10 MB just pasted, at the end, in the middle and at the start of
+    // each page's input.
     std::vector<Row> keys;
     struct Page {
       const char* name;
@@ -217,17 +220,17 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
     for (const Page& p : pages) {
       main.ClickTab(IDC_TAB, p.tab);
       Painted();
-      for (const bool middle : {false, true}) {
-        if (middle) {
-          const auto at = static_cast<int>(bench::MiddleBoundary(g_sharedText));
-          CEdit(p.page->GetDlgItem(IDC_INPUT)).SetSel(at, at);
-        } else {
+      const std::string place[] = {"at the end", "in the middle", "at the start"};
+      for (const std::string& where : place) {
+        if (where == place[0]) {
           p.driver->MoveCaretToEnd(IDC_INPUT);
+        } else {
+          const auto at = where == place[1] ? static_cast<int>(bench::MiddleBoundary(g_sharedText)) : 0;
+          CEdit(p.page->GetDlgItem(IDC_INPUT)).SetSel(at, at);
         }
         std::vector<double> times;
-        for (int r = 0; r < bigRuns; ++r) times.push_back(TimeIt([&] { p.driver->Type(IDC_INPUT, "x"); }));
-        keys.push_back({std::string("keystroke ") + (middle ? "in the middle" : "at the end") + " of 10 MB, " + p.name,
-                        {Ms(Median(times))}});
+        for (int r = 0; r < runs; ++r) times.push_back(TimeIt([&] { p.driver->Type(IDC_INPUT, "x"); }));
+        keys.push_back({"keystroke " + where + " of 10 MB, " + p.name, {Ms(Median(times))}});
       }
       ok &= Check(p.driver->Text(IDC_OUTPUT) == p.convert(g_sharedText), "typing on 10 MB did not convert");
     }
@@ -255,6 +258,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--quick") == 0) options.quick = true;
     if (std::strcmp(argv[i], "--system-edit") == 0) options.systemEditOnly = true;
+    if (std::strcmp(argv[i], "--big-only") == 0) options.bigOnly = true;
   }
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
@@ -279,8 +283,10 @@ int main(int argc, char** argv) {
   std::printf("memory (working set) at the start: %s\n", Mb(Memory().WorkingSetSize).c_str());
   bool ok = options.systemEditOnly || MeasureAll("the program's text box", false, options, big);
   // Without the program's class, the dialogs' multi-line edits are the system's.
-  ::UnregisterClassW(L"Edit", win32::ResourceInstance());
-  ok &= MeasureAll("the system's EDIT control", true, options, big);
+  if (!options.bigOnly) {
+    ::UnregisterClassW(L"Edit", win32::ResourceInstance());
+    ok &= MeasureAll("the system's EDIT control", true, options, big);
+  }
   std::filesystem::remove(bigFile);
   return ok ? 0 : 1;
 }
