@@ -339,9 +339,12 @@ class ListenersWatch final : public QAccessible::ActivationObserver {
 };
 
 void WatchListeners() {
-  // Never removed: it lives as long as the program.
+  // Installed once and never removed: the observer is an object of the program's own
+  // lifetime (not a heap object Qt would never free), destroyed after the application
+  // object, when nothing tells observers any more.
+  static ListenersWatch watch;
   static const bool watching = [] {
-    QAccessible::installActivationObserver(new ListenersWatch);
+    QAccessible::installActivationObserver(&watch);
     return true;
   }();
   (void)watching;
