@@ -220,6 +220,10 @@ bool MeasureAll(const char* title, bool systemEdit, const Options& options,
     for (const Page& p : pages) {
       main.ClickTab(IDC_TAB, p.tab);
       Painted();
+      // The boxes wrap the rest of a long text while the window waits for input: that
+      // is done first (the line count is an exact answer), as it would be between two
+      // keystrokes of a user.
+      for (int id : {IDC_INPUT, IDC_OUTPUT}) ::SendMessageW(win32::Hwnd(p.page->GetDlgItem(id)), EM_GETLINECOUNT, 0, 0);
       const std::string place[] = {"at the end", "in the middle", "at the start"};
       for (const std::string& where : place) {
         if (where == place[0]) {

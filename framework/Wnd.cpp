@@ -38,11 +38,8 @@ CWnd::~CWnd() {
 
 WindowHandle CWnd::GetDlgItem(int id) const {
   backend::Window* window = Native(this);
-  if (window == nullptr) return nullptr;
-  for (backend::Window* control : window->Controls()) {
-    if (control->Id() == id) return control->Handle();
-  }
-  return nullptr;
+  backend::Window* control = window != nullptr ? window->Control(id) : nullptr;
+  return control != nullptr ? control->Handle() : nullptr;
 }
 
 int CWnd::GetDlgCtrlID() const {

@@ -95,6 +95,14 @@ class Window {
   // A dialog's controls in template order (the tab order, the order radio groups run
   // in); none for a control.
   virtual std::vector<Window*> Controls() const = 0;
+  // The first of them with the control id `id`; null for none. A backend whose window
+  // manager finds it in one question answers so.
+  virtual Window* Control(int id) const {
+    for (Window* control : Controls()) {
+      if (control->Id() == id) return control;
+    }
+    return nullptr;
+  }
 
   // The text as Windows keeps it (with its "&" mnemonics), in code-page bytes; a
   // character that the code page cannot hold reads as "?". SetText raises nothing:

@@ -1033,11 +1033,14 @@ int Model::UnitCount() const {
 }
 
 int Model::UnitIndexOf(int pos) const {
+  // The start needs no index (a dialog selects a box's text whole as it takes the focus).
+  if (pos <= 0) return 0;
   EnsureUnitIndex();
   return static_cast<int>(m_units.UnitsBefore(m_text, static_cast<std::size_t>(std::clamp(pos, 0, Size()))));
 }
 
 int Model::PosOfUnit(int index) const {
+  if (index <= 0) return 0;
   EnsureUnitIndex();
   return static_cast<int>(m_units.PosOfUnit(m_text, static_cast<std::size_t>(std::max(index, 0))));
 }

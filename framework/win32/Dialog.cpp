@@ -108,13 +108,14 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   }
 
   WindowState* state = StateOf(hwnd);
-  if (state == nullptr || state->wnd == nullptr) return FALSE;
-  if (message == WM_NCDESTROY) {
+  if (state != nullptr && message == WM_NCDESTROY) {
+    // Its state goes with it, whether or not its object let it go first.
     Detach(hwnd);
     // Its controls are gone before it, and with them the framework's objects of them.
     ForgetGoneWindows();
     return FALSE;
   }
+  if (state == nullptr || state->wnd == nullptr) return FALSE;
   if (state->defaulting != 0 && state->defaulting == message) {
     state->defaulting = 0;
     return FALSE;

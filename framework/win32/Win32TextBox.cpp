@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cwchar>
 #include <new>
 #include <optional>
@@ -55,6 +56,11 @@ SystemEdit g_systemEdit;
 
 constexpr int kMargin = 2;  // pixels left and right of the text
 constexpr UINT_PTR kDragScrollTimer = 1;  // the controller's drag timer
+// The rest of a long text is wrapped a piece at a time while the box's thread has
+// nothing else to do (a timer's messages come only then): a piece is a fraction of a
+// millisecond's work, so that a key or a click hardly waits for it.
+constexpr UINT_PTR kWrapTimer = 2;
+constexpr int kWrapPiece = 64 * 1024;
 
 bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 
@@ -270,6 +276,8 @@ class TextBox {
   void OnImeStart();
   void OnImeComposition(LPARAM parts);
   void PlaceCompositionWindow(int x, int y);
+  // Where the caret stands in the client area (above it when its line does not show).
+  POINT CaretPlace() const;
   // The input method's text being composed shows at the caret, over the text after
   // it, underlined, going on at the rows below where it passes the box's right edge:
   // where each of its characters goes, in client coordinates, and one past its end.
@@ -295,6 +303,7 @@ class TextBox {
   int m_wheel = 0;  // wheel movement not yet a whole notch
   bool m_modified = false;
   bool m_hasCaret = false;
+  bool m_composing = false;  // between WM_IME_STARTCOMPOSITION and WM_IME_ENDCOMPOSITION
   TypedUnits m_typed;
   ScrollBarState m_vertBar;
   ScrollBarState m_horzBar;
@@ -544,8 +553,18 @@ void TextBox::SetScrollBar(int which, ScrollBarState& shown, const ScrollBarStat
 void TextBox::UpdateScrollBars() {
   const LONG style = ::GetWindowLongW(m_hwnd, GWL_STYLE);
   if ((style & WS_VSCROLL) != 0) {
-    SetScrollBar(SB_VERT, m_vertBar,
-                 {std::max(0, m_model.LineCount() - 1), m_model.VisibleLines(), m_model.TopLine()});
+    // While the lines of a long text are still being wrapped the range is estimated;
+    // Wine draws a bar again each time it is set, so the estimate goes to the bar only
+    // when it moves by more than a sixteenth, or once the wrap is done.
+    const bool pending = m_model.WrapPending();
+    const int lines = pending ? m_model.EstimatedMaxTopLine() + m_model.VisibleLines() : m_model.LineCount();
+    ScrollBarState wanted{std::max(0, lines - 1), m_model.VisibleLines(), m_model.TopLine()};
+    if (pending && m_vertBar.max >= 0 && wanted.page == m_vertBar.page && wanted.pos == m_vertBar.pos &&
+        std::abs(wanted.max - m_vertBar.max) <= m_vertBar.max / 16) {
+      wanted.max = m_vertBar.max;
+    }
+    SetScrollBar(SB_VERT, m_vertBar, wanted);
+    if (pending) ::SetTimer(m_hwnd, kWrapTimer, USER_TIMER_MINIMUM, nullptr);
   }
   if ((style & WS_HSCROLL) != 0) {
     RECT client{};
@@ -555,22 +574,28 @@ void TextBox::UpdateScrollBars() {
   }
 }
 
-void TextBox::PlaceCaret() {
-  if (!m_hasCaret) return;
+POINT TextBox::CaretPlace() const {
   const int line = m_model.CaretLine();
   const int top = m_model.TopLine();
   // Out of view, the caret waits above the box.
   const bool shows = line >= top && line <= top + m_model.VisibleLines();
-  const int y = shows ? (line - top) * LineHeight() : -2 * LineHeight();
-  const int x = kMargin + m_model.CaretX() - m_model.ScrollX();
-  if (!m_composition.empty() && shows) {
-    const POINT at = CompositionPlaces()[static_cast<std::size_t>(m_compositionCaret)];
-    ::SetCaretPos(at.x, at.y);
+  return POINT{kMargin + m_model.CaretX() - m_model.ScrollX(), shows ? (line - top) * LineHeight() : -2 * LineHeight()};
+}
+
+void TextBox::PlaceCaret() {
+  if (!m_hasCaret) return;
+  const POINT at = CaretPlace();
+  if (!m_composition.empty() && at.y >= 0) {
+    const POINT composing = CompositionPlaces()[static_cast<std::size_t>(m_compositionCaret)];
+    ::SetCaretPos(composing.x, composing.y);
   } else {
-    ::SetCaretPos(x, y);
+    ::SetCaretPos(at.x, at.y);
   }
-  // The input method opens its candidates from where the composition starts.
-  PlaceCompositionWindow(x, y);
+  // The input method opens its candidates from where the composition starts. It is
+  // told while a composition goes on, and when the box takes the focus or one begins,
+  // not at every move of the caret: under Wine each telling reads the keyboard layouts'
+  // input methods from the registry again, dozens of round trips to its server.
+  if (m_composing) PlaceCompositionWindow(at.x, at.y);
 }
 
 // ---- what the controller asks --------------------------------------------------------
@@ -980,14 +1005,17 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       OnChar(static_cast<wchar_t>(wParam));
       return 0;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
       m_hasCaret = ::CreateCaret(m_hwnd, nullptr, 1, LineHeight()) != FALSE;
       PlaceCaret();
+      const POINT at = CaretPlace();
+      PlaceCompositionWindow(at.x, at.y);
       if (m_hasCaret) ::ShowCaret(m_hwnd);
       ::InvalidateRect(m_hwnd, nullptr, FALSE);
       NotifyTextBoxEvents(m_hwnd, WM_SETFOCUS, 0);
       Notify(EN_SETFOCUS);
       return 0;
+    }
     case WM_KILLFOCUS:
       if (m_hasCaret) ::DestroyCaret();
       m_hasCaret = false;
@@ -1001,6 +1029,7 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IME_SETCONTEXT:
       return ::DefWindowProcW(m_hwnd, message, wParam, lParam & ~static_cast<LPARAM>(ISC_SHOWUICOMPOSITIONWINDOW));
     case WM_IME_STARTCOMPOSITION:
+      m_composing = true;
       OnImeStart();
       return 0;
     case WM_IME_COMPOSITION:
@@ -1011,6 +1040,7 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       m_compositionCaret = 0;
       ::InvalidateRect(m_hwnd, nullptr, FALSE);
       PlaceCaret();
+      m_composing = false;
       break;
 
     // The mouse and the scroll bars.
@@ -1034,6 +1064,11 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kDragScrollTimer) Do(m_controller.AddDragTimer());
+      if (wParam == kWrapTimer) {
+        m_model.WrapMore(kWrapPiece);
+        if (!m_model.WrapPending()) ::KillTimer(m_hwnd, kWrapTimer);
+        UpdateScrollBars();
+      }
       return 0;
     case WM_VSCROLL:
       OnScroll(SB_VERT, LOWORD(wParam));

@@ -32,6 +32,7 @@ class Window final : public backend::Window,
   void SetTabStop(bool tabStop) override;
   backend::Window* Parent() const override;
   std::vector<backend::Window*> Controls() const override;
+  backend::Window* Control(int id) const override;
   std::string Text() const override;
   void SetText(const std::string& text) override;
   bool IsVisible() const override { return ::IsWindowVisible(m_hwnd) != 0; }

@@ -19,7 +19,6 @@ namespace win32 {
 
 namespace {
 
-constexpr wchar_t kStateProperty[] = L"Tarvik.WindowState";
 // Marks a control whose drawing HoldRedrawUntilIdle has stopped.
 constexpr wchar_t kHeld[] = L"Tarvik.RedrawHeld";
 
@@ -68,27 +67,33 @@ void ResumeRedraw(HWND control) {
   ::RedrawWindow(control, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
+// The state of each window the framework has attached to, by handle. Kept in the
+// process rather than as a window property: every message to a subclassed window asks
+// for it, and under Wine a window property is a round trip to its server each time.
+std::unordered_map<HWND, WindowState*>& States() {
+  static std::unordered_map<HWND, WindowState*> states;
+  return states;
+}
+
 WindowState* StateOf(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
-  return static_cast<WindowState*>(::GetPropW(hwnd, kStateProperty));
+  const auto found = States().find(hwnd);
+  return found != States().end() ? found->second : nullptr;
 }
 
 WindowState* Attach(HWND hwnd, CWnd* wnd) {
   if (hwnd == nullptr || StateOf(hwnd) != nullptr) return nullptr;
-  auto* state = new WindowState;
+  auto state = std::make_unique<WindowState>();
   state->wnd = wnd;
-  if (!::SetPropW(hwnd, kStateProperty, state)) {
-    delete state;
-    return nullptr;
-  }
+  States().emplace(hwnd, state.get());  // may throw: nothing is attached then
   wnd->m_hWnd = Handle(hwnd);
-  return state;
+  return state.release();
 }
 
 void Detach(HWND hwnd) {
   WindowState* state = StateOf(hwnd);
   if (state == nullptr) return;
-  ::RemovePropW(hwnd, kStateProperty);
+  States().erase(hwnd);
   if (state->wnd != nullptr && state->wnd->m_hWnd == Handle(hwnd)) state->wnd->m_hWnd = nullptr;
   delete state;
 }
@@ -203,6 +208,13 @@ Window* WindowOf(HWND hwnd) {
 
 void ForgetGoneWindows() {
   std::erase_if(Windows(), [](const auto& entry) { return !::IsWindow(entry.first); });
+  // A window destroyed without its last message reaching the framework leaves no state
+  // behind for another window that comes to have its handle.
+  std::erase_if(States(), [](const auto& entry) {
+    if (::IsWindow(entry.first)) return false;
+    delete entry.second;
+    return true;
+  });
 }
 
 void Window::SetTabStop(bool tabStop) {
@@ -213,6 +225,12 @@ void Window::SetTabStop(bool tabStop) {
 backend::Window* Window::Parent() const {
   // A top-level window's parent is its owner, not a window it is part of.
   return (Style() & WS_CHILD) != 0 ? WindowOf(::GetParent(m_hwnd)) : nullptr;
+}
+
+backend::Window* Window::Control(int id) const {
+  // One question to the window manager, rather than one for each control.
+  HWND child = ::GetDlgItem(m_hwnd, id);
+  return child != nullptr && ::GetParent(child) == m_hwnd ? WindowOf(child) : nullptr;
 }
 
 std::vector<backend::Window*> Window::Controls() const {
