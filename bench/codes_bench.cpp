@@ -49,9 +49,30 @@ std::string CodesOf(const std::string& utf8, const CodeFormat& format) {
   return codes;
 }
 
-void TextToCodesBench(benchmark::State& state, Encoding from, CodeFormat format) {
-  const std::string text = Converted(ProseUtf8(), from);
+// Chinese prose with a character of four bytes in GB18030 (Hangul, emoji, CJK extension
+// A) after every few characters, in UTF-8.
+const std::string& FourByteMixUtf8() {
+  static const std::string text = [] {
+    std::mt19937 random(26);
+    std::string t;
+    unsigned char bytes[kMaxCharBytes];
+    const char32_t fourByte[] = {0xAC00, 0x1F600, 0x3400};
+    while (t.size() < kSize) {
+      const char32_t ch = random() % 4 == 0 ? fourByte[random() % 3] + random() % 64 : 0x4E00 + random() % 0x4000;
+      t.append(reinterpret_cast<const char*>(bytes), WriteChar(Encoding::kUtf8, ch, bytes));
+    }
+    return t;
+  }();
+  return text;
+}
+
+// `fast` false: the scalar loops alone (codes_paths::g_fastPathsAllowed), as before the
+// faster paths.
+void TextToCodesBench(benchmark::State& state, Encoding from, CodeFormat format, bool fast,
+                      const std::string& (*utf8)()) {
+  const std::string text = Converted(utf8(), from);
   std::string codes;
+  codes_paths::g_fastPathsAllowed = fast;
   for (auto _ : state) {
     codes.clear();
     TextToCodes convert(from, format);
@@ -63,6 +84,7 @@ void TextToCodesBench(benchmark::State& state, Encoding from, CodeFormat format)
       codes.clear();
     }
   }
+  codes_paths::g_fastPathsAllowed = true;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
@@ -98,15 +120,33 @@ CodeFormat XxdForm() {
   return f;
 }
 
-BENCHMARK_CAPTURE(TextToCodesBench, gbk_to_gbk_page_form, Encoding::kGbk, Plain(Encoding::kGbk))
+BENCHMARK_CAPTURE(TextToCodesBench, gbk_to_gbk_page_form, Encoding::kGbk, Plain(Encoding::kGbk), true, ProseUtf8)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gbk_page_form, Encoding::kUtf8, Plain(Encoding::kGbk))
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gbk_page_form, Encoding::kUtf8, Plain(Encoding::kGbk), true, ProseUtf8)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_utf8, Encoding::kUtf8, Plain(Encoding::kUtf8))
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_utf8, Encoding::kUtf8, Plain(Encoding::kUtf8), true, ProseUtf8)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gb18030, Encoding::kUtf8, Plain(Encoding::kGb18030))
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_utf8_scalar, Encoding::kUtf8, Plain(Encoding::kUtf8), false, ProseUtf8)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TextToCodesBench, utf8_style_c, Encoding::kUtf8, StyleFormat(CodeStyle::kC, Encoding::kUtf8))
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gb18030, Encoding::kUtf8, Plain(Encoding::kGb18030), true, ProseUtf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gb18030_scalar, Encoding::kUtf8, Plain(Encoding::kGb18030), false,
+                  ProseUtf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, gb18030_to_gb18030, Encoding::kGb18030, Plain(Encoding::kGb18030), true,
+                  ProseUtf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, gb18030_to_gb18030_scalar, Encoding::kGb18030, Plain(Encoding::kGb18030), false,
+                  ProseUtf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gb18030_four_byte_mix, Encoding::kUtf8, Plain(Encoding::kGb18030), true,
+                  FourByteMixUtf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gb18030_four_byte_mix_scalar, Encoding::kUtf8, Plain(Encoding::kGb18030),
+                  false, FourByteMixUtf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextToCodesBench, utf8_style_c, Encoding::kUtf8, StyleFormat(CodeStyle::kC, Encoding::kUtf8), true,
+                  ProseUtf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CodesToTextBench, gbk_xxd_form_fast, XxdForm(), true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CodesToTextBench, gbk_xxd_form_scalar, XxdForm(), false)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,9 @@
 #include "engine/codes.h"
 #include "engine/encoding_chars.h"
 #include "engine/engine.h"
+#include "engine/code_writer.h"
 #include "engine/fast_codes.h"
+#include "engine/string_resize.h"
 
 namespace {
 
@@ -167,6 +169,33 @@ CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t off
 
 }  // namespace
 
+namespace {
+
+// The input is written this much at a time by the page's writer, which bounds what the
+// codes' storage grows by before it is cut to their size.
+constexpr std::size_t kPagePiece = std::size_t{1} << 20;
+
+// Appends to `codes` the page's codes of the characters of `gbk` that start in
+// [from, to), `from` being a character boundary, with the page's writer: a lead byte at
+// to - 1 pairs with the byte at `to`, or with 0 at the end of `gbk`.
+template <class Writer>
+void AppendPageCodes(const Writer& writer, std::string_view gbk, std::size_t from, std::size_t to,
+                     std::string& codes) {
+  for (std::size_t i = from; i < to;) {
+    const std::size_t pieceEnd = std::min(to, i + kPagePiece);
+    // The bound costs nothing to know; where a long separator makes it large, the exact
+    // size (which refuses codes beyond kMaxResultSize, as CharsToCodes does).
+    std::size_t room = writer.Bound(pieceEnd - i);
+    if (room > 16 * kPagePiece) room = writer.SizeOf(gbk, i, pieceEnd);
+    const std::size_t start = codes.size();
+    ResizeForOverwrite(codes, start + room + char_codes::kSlack);
+    char* const out = codes.data() + start;
+    codes.resize(start + static_cast<std::size_t>(writer.Write(gbk, i, pieceEnd, out) - out));
+  }
+}
+
+}  // namespace
+
 // The codes of the characters of a gbk text made from another encoding, with the page's
 // writer. The page pairs every byte of 0x80 or above with the next, but here 0x80 at
 // the start of a character is "€", a character of one byte: the text is cut there, and
@@ -175,25 +204,26 @@ CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t off
 // one, are even in number. After any 0x80 a character starts (a trail ends one, and "€"
 // is one), so each byte is looked at twice at most.
 void TextToCodes::AppendGbkCharacters(std::string_view gbk, std::string& codes) {
-  const CodeText writer(format_);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
-  std::size_t from = 0;   // where the codes not yet written start
-  std::size_t known = 0;  // a character boundary
-  for (std::size_t at = 0;; ++at) {
-    const void* found = std::memchr(bytes + at, 0x80, gbk.size() - at);
-    if (found == nullptr) break;
-    at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
-    std::size_t run = 0;
-    while (at - run > known && bytes[at - run - 1] >= 0x80) ++run;
-    known = at + 1;
-    if (run % 2 != 0) continue;
-    CharsToCodes(gbk.substr(from, at - from), format_.radix, format_.separator, scratch_);
-    codes += scratch_;
-    writer.Put(0x80, 1, codes);
-    from = at + 1;
-  }
-  CharsToCodes(gbk.substr(from), format_.radix, format_.separator, scratch_);
-  codes += scratch_;
+  const CodeText euro(format_);
+  char_codes::WithCodeWriter(format_.radix, format_.separator, [&](const auto& writer) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
+    std::size_t from = 0;   // where the codes not yet written start
+    std::size_t known = 0;  // a character boundary
+    for (std::size_t at = 0;; ++at) {
+      const void* found = std::memchr(bytes + at, 0x80, gbk.size() - at);
+      if (found == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+      std::size_t run = 0;
+      while (at - run > known && bytes[at - run - 1] >= 0x80) ++run;
+      known = at + 1;
+      if (run % 2 != 0) continue;
+      // The bytes before the euro end a character there.
+      AppendPageCodes(writer, gbk, from, at, codes);
+      euro.Put(0x80, 1, codes);
+      from = at + 1;
+    }
+    AppendPageCodes(writer, gbk, from, gbk.size(), codes);
+  });
 }
 
 TextToCodes::TextToCodes(Encoding from, CodeFormat format) : from_(from), format_(std::move(format)) {}
@@ -216,7 +246,6 @@ CodesProgress TextToCodes::AppendBlock(std::string_view block, bool last, std::s
                          format_.prefix.empty() && !format_.pad && !format_.upper && starts == nullptr;
   if (pagesForm) {
     // The character-code page's own form: its writer, on the text's gbk bytes.
-    std::string_view gbk;
     CodesProgress done;
     if (from_ == Encoding::kGbk) {
       // A lead byte at the block's end waits for its trail; from the last byte below
@@ -227,18 +256,19 @@ CodesProgress TextToCodes::AppendBlock(std::string_view block, bool last, std::s
         while (run < block.size() && static_cast<unsigned char>(block[block.size() - 1 - run]) >= 0x80) ++run;
         if (run % 2 != 0) --done.read;
       }
-      gbk = block.substr(0, done.read);
+      char_codes::WithCodeWriter(format_.radix, format_.separator, [&](const auto& writer) {
+        AppendPageCodes(writer, block, 0, done.read, codes);
+      });
     } else {
-      if (!toGbk_) toGbk_.emplace(from_, Encoding::kGbk);
+      // The text made gbk: UTF-8 a block at a time as far as it can (fast_codes.h), the
+      // rest by the converter, whose places are counted from where it starts.
       gbkText_.clear();
-      done = toGbk_->Append(block, last, gbkText_);
-      gbk = gbkText_;
-    }
-    if (from_ == Encoding::kGbk) {
-      CharsToCodes(gbk, format_.radix, format_.separator, scratch_);
-      codes += scratch_;
-    } else {
-      AppendGbkCharacters(gbk, codes);
+      std::size_t fast = 0;
+      if (codes_paths::g_fastPathsAllowed && from_ == Encoding::kUtf8) fast = fast_codes::AppendGbkText(block, gbkText_);
+      done = TextConverter(from_, Encoding::kGbk).Append(block.substr(fast), last, gbkText_);
+      done.read += fast;
+      if (done.bad) done.bad->offset += offset_ + fast;
+      AppendGbkCharacters(gbkText_, codes);
     }
     offset_ += done.read;
     return done;
@@ -246,13 +276,19 @@ CodesProgress TextToCodes::AppendBlock(std::string_view block, bool last, std::s
   if (from_ == Encoding::kGbk && format_.encoding == Encoding::kGbk) {
     progress = AppendGbkPairs(block, last, writer, noted, codes);
   } else {
-    // UTF-8 to its own codes in hexadecimal or binary: first the blocks the SIMD writer
-    // takes (fast_codes.h), then the scalar loop the rest.
+    // First the blocks a faster path takes (fast_codes.h), then the scalar loop the
+    // rest: UTF-8 to its own codes in hexadecimal or binary, and UTF-8 or GB18030 text
+    // to GB18030 codes.
     std::size_t fast = 0;
-    if (codes_paths::g_fastPathsAllowed && starts == nullptr && from_ == Encoding::kUtf8 &&
-        format_.encoding == Encoding::kUtf8 && format_.unit == CodeUnit::kChar && format_.prefix.empty() &&
-        !format_.pad && !format_.upper)
+    const bool plain = codes_paths::g_fastPathsAllowed && starts == nullptr && format_.unit == CodeUnit::kChar &&
+                       format_.prefix.empty() && !format_.pad && !format_.upper;
+    if (plain && from_ == Encoding::kUtf8 && format_.encoding == Encoding::kUtf8) {
       fast = fast_codes::AppendUtf8Codes(block, format_.radix, format_.separator, codes);
+    } else if (plain && from_ == Encoding::kUtf8 && format_.encoding == Encoding::kGb18030) {
+      fast = fast_codes::AppendGb18030CodesOfUtf8(block, format_.radix, format_.separator, codes, gbkText_);
+    } else if (plain && from_ == Encoding::kGb18030 && format_.encoding == Encoding::kGb18030) {
+      fast = fast_codes::AppendGb18030Codes(block, format_.radix, format_.separator, codes);
+    }
     progress = encoding_chars::WithEncoding(from_, [&](auto from) {
       return encoding_chars::WithEncoding(format_.encoding, [&](auto to) {
         return AppendCodesOf<from.value, to.value>(block.substr(fast), last, offset_ + fast, writer, noted, codes);

@@ -108,9 +108,7 @@ class TextToCodes {
   CodeFormat format_;
   std::uint64_t offset_ = 0;  // of the next block in the whole text
   std::uint64_t codesWritten_ = 0;
-  std::string scratch_;       // the character-code page's writer writes here
-  std::optional<TextConverter> toGbk_;  // the text as gbk for that writer
-  std::string gbkText_;
+  std::string gbkText_;  // the text made gbk or gb18030 for the page's writer
 };
 
 // The conversions' fast loops give exactly what their scalar loops give; the tests turn

@@ -19,4 +19,24 @@ namespace fast_codes {
 // else 0 and nothing appended.
 std::size_t AppendUtf8Codes(std::string_view text, int radix, std::string_view separator, std::string& codes);
 
+// Appends to `codes` the codes of the characters at the start of the GB18030 `text`,
+// one code a character, in `radix` (2, 8, 10 or 16) with `separator` (at most 64 bytes)
+// after each, and returns how many bytes of `text` they took: a character boundary,
+// before the first bytes that are no character and before a character that `text` ends
+// inside at the latest. Else 0 and nothing appended.
+std::size_t AppendGb18030Codes(std::string_view text, int radix, std::string_view separator, std::string& codes);
+
+// The same for UTF-8 `text`, the codes being those of its characters in GB18030, made in
+// `scratch` a piece at a time (its storage is kept for the next call): stops before the
+// first character that is not valid UTF-8 at the latest, and takes only blocks it has
+// checked whole, so that the last bytes of `text` are left. With SSSE3 only.
+std::size_t AppendGb18030CodesOfUtf8(std::string_view text, int radix, std::string_view separator,
+                                     std::string& codes, std::string& scratch);
+
+// Appends to `gbk` the characters at the start of the UTF-8 `text` in gbk, and returns
+// how many bytes of `text` they took: a character boundary, before the first character
+// that is not valid UTF-8 or that gbk does not have at the latest, and with the last
+// bytes of `text` left, as above. With SSSE3 only.
+std::size_t AppendGbkText(std::string_view text, std::string& gbk);
+
 }  // namespace fast_codes

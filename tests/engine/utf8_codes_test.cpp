@@ -3,28 +3,18 @@
 // every path the processor has.
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/codes.h"
 #include "engine/fast_codes.h"
+#include "tests/engine/codes_paths_support.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
 
-class Random {
- public:
-  std::uint32_t Next(std::uint32_t bound) {
-    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state_ >> 33) % bound;
-  }
-
- private:
-  std::uint64_t state_ = 31;
-};
+using namespace codes_paths_support;
 
 // Characters of one to four bytes mixed: control bytes (one hexadecimal digit), other
 // ASCII, Latin letters, CJK, and characters beyond U+FFFF.
@@ -36,53 +26,15 @@ std::string Utf8Text(Random& random, std::size_t size) {
   return text;
 }
 
-struct Result {
-  std::string codes;
-  std::size_t read;
-  std::optional<BadText> bad;
-  bool operator==(const Result& other) const {
-    return codes == other.codes && read == other.read && bad.has_value() == other.bad.has_value() &&
-           (!bad || (bad->kind == other.bad->kind && bad->offset == other.bad->offset &&
-                     bad->length == other.bad->length));
-  }
-};
-
-// The codes of `text` given in pieces of `piece` bytes (each but the last with `last`
-// false), as the command line gives a file.
-Result CodesOf(const std::string& text, const CodeFormat& format, std::size_t piece) {
-  Result result{"", 0, std::nullopt};
-  TextToCodes convert(Encoding::kUtf8, format);
-  std::string pending;
-  for (std::size_t at = 0; at < text.size() || at == 0;) {
-    const std::size_t n = std::min(piece, text.size() - at);
-    pending.append(text, at, n);
-    at += n;
-    const CodesProgress progress = convert.Append(pending, at == text.size(), result.codes);
-    result.read += progress.read;
-    if (progress.bad) {
-      result.bad = progress.bad;
-      break;
-    }
-    pending.erase(0, progress.read);
-    if (at == text.size()) break;
-  }
-  return result;
+CodesResult CodesOf(const std::string& text, const CodeFormat& format, std::size_t piece) {
+  return codes_paths_support::CodesOf(text, Encoding::kUtf8, format, piece);
 }
 
-Result ScalarCodesOf(const std::string& text, const CodeFormat& format, std::size_t piece) {
-  codes_paths::g_fastPathsAllowed = false;
-  Result result = CodesOf(text, format, piece);
-  codes_paths::g_fastPathsAllowed = true;
-  return result;
+CodesResult ScalarCodesOf(const std::string& text, const CodeFormat& format, std::size_t piece) {
+  return codes_paths_support::ScalarCodesOf(text, Encoding::kUtf8, format, piece);
 }
 
-CodeFormat Utf8Format(int radix, const char* separator) {
-  CodeFormat format;
-  format.encoding = Encoding::kUtf8;
-  format.radix = radix;
-  format.separator = separator;
-  return format;
-}
+CodeFormat Utf8Format(int radix, const char* separator) { return PlainFormat(Encoding::kUtf8, radix, separator); }
 
 // Valid text of every mix, whole and in pieces that end inside characters, in the radices
 // the SIMD path takes and the others, with separators of every size it takes and longer.
