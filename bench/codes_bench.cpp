@@ -88,13 +88,14 @@ void TextToCodesBench(benchmark::State& state, Encoding from, CodeFormat format,
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void CodesToTextBench(benchmark::State& state, const CodeFormat& format, bool fast) {
+// The codes of the prose as `format` writes them, read back into a text in `to`.
+void CodesToTextBench(benchmark::State& state, const CodeFormat& format, Encoding to, bool fast) {
   const std::string codes = CodesOf(ProseUtf8(), format);
   std::string text;
   std::vector<BadCode> bad;
   codes_paths::g_fastPathsAllowed = fast;
   for (auto _ : state) {
-    CodesToText reader({format.encoding, format.radix, "", format.unit}, format.encoding, OnBadCode::kStop);
+    CodesToText reader({format.encoding, format.radix, "", format.unit}, to, OnBadCode::kStop);
     for (std::size_t at = 0; at < codes.size();) {
       const std::string_view block = std::string_view(codes).substr(at, 256 << 10);
       at += reader.Append(block, at + block.size() == codes.size(), text, bad);
@@ -148,9 +149,21 @@ BENCHMARK_CAPTURE(TextToCodesBench, utf8_to_gb18030_four_byte_mix_scalar, Encodi
 BENCHMARK_CAPTURE(TextToCodesBench, utf8_style_c, Encoding::kUtf8, StyleFormat(CodeStyle::kC, Encoding::kUtf8), true,
                   ProseUtf8)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CodesToTextBench, gbk_xxd_form_fast, XxdForm(), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CodesToTextBench, gbk_xxd_form_scalar, XxdForm(), false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CodesToTextBench, gbk_page_form, Plain(Encoding::kGbk), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CodesToTextBench, utf8_page_form, Plain(Encoding::kUtf8), true)->Unit(benchmark::kMillisecond);
+// Codes to text in the forms users paste, each with the fast paths and with the scalar
+// loop alone: one code a character as the character-code page writes them ("d6d0,"),
+// into gbk and into UTF-8 (the command line's default under a UTF-8 locale); one a byte
+// as xxd -p writes them, and as a serial log does ("d6 d0 "), and in the style c.
+#define TARVIK_CODES_TO_TEXT(name, format, to)                                                        \
+  BENCHMARK_CAPTURE(CodesToTextBench, name, format, to, true)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(CodesToTextBench, name##_scalar, format, to, false)->Unit(benchmark::kMillisecond)
+TARVIK_CODES_TO_TEXT(gbk_page_form, Plain(Encoding::kGbk), Encoding::kGbk);
+TARVIK_CODES_TO_TEXT(gbk_page_form_to_utf8, Plain(Encoding::kGbk), Encoding::kUtf8);
+TARVIK_CODES_TO_TEXT(utf8_page_form, Plain(Encoding::kUtf8), Encoding::kUtf8);
+TARVIK_CODES_TO_TEXT(gb18030_page_form_to_utf8, Plain(Encoding::kGb18030), Encoding::kUtf8);
+TARVIK_CODES_TO_TEXT(gbk_xxd_form, XxdForm(), Encoding::kGbk);
+TARVIK_CODES_TO_TEXT(gbk_xxd_form_to_utf8, XxdForm(), Encoding::kUtf8);
+TARVIK_CODES_TO_TEXT(gbk_serial_log_to_utf8, Plain(Encoding::kGbk, CodeUnit::kByte, " "), Encoding::kUtf8);
+TARVIK_CODES_TO_TEXT(gbk_style_c_to_utf8, StyleFormat(CodeStyle::kC, Encoding::kGbk), Encoding::kUtf8);
+#undef TARVIK_CODES_TO_TEXT
 
 }  // namespace
