@@ -22,6 +22,8 @@
 
 #include <vector>
 
+#include "framework/text/Modifiers.h"
+
 namespace backend {
 class Window;
 }
@@ -31,11 +33,10 @@ namespace dialogmanager {
 enum class Key { Tab, Enter, Escape, Space, Left, Right, Up, Down, PageUp, PageDown, F10 };
 
 // Modifier bits held with a key.
-enum Modifier : unsigned {
-  kShift = 1,
-  kCtrl = 2,
-  kAlt = 4,
-};
+using input::Modifier;
+using input::kAlt;
+using input::kCtrl;
+using input::kShift;
 
 // A key pressed while `focus` has the keyboard focus. Returns whether the dialog
 // manager took it; a key it did not take is the control's, or nobody's.

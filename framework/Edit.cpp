@@ -5,9 +5,13 @@
 #include "framework/Edit.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
+#include "framework/Clipboard.h"
+#include "framework/WinApp.h"
 #include "framework/backend/Backend.h"
+#include "framework/text/TextBoxController.h"
 #include "framework/text/TextBoxModel.h"
 
 namespace {
@@ -95,4 +99,38 @@ std::optional<CEdit::Change> CEdit::TakeChange() {
   const std::optional<backend::Edit::Change> change = edit != nullptr ? edit->TakeChange() : std::nullopt;
   if (!change) return std::nullopt;
   return Change{change->at, change->removed, change->inserted};
+}
+
+// ---- what every edit's view does with the user's input ---------------------------------
+
+void TellRefusal(const backend::Window& edit, const textbox::Notice& notice) {
+  if (notice.beep) backend::Beep();
+  if (notice.message != 0) {
+    CWnd(edit.Handle()).MessageBox(LoadResourceString(notice.message), nullptr, MB_OK | MB_ICONWARNING);
+  }
+}
+
+void RespondToEdit(const backend::Window& edit, textbox::Controller& controller, const textbox::Response& response,
+                   const std::function<void(const textbox::Update&)>& show) {
+  // The clipboard as the framework has it (framework/Clipboard.h): the box's bytes go
+  // out exactly, beside the text other programs read, and come back so.
+  if (response.copy) CClipboard::ReplaceWithText(nullptr, *response.copy);
+  if (!textbox::ChangesNothing(response.update)) show(response.update);
+  TellRefusal(edit, response.notice);
+  if (!response.paste) return;
+  // The clipboard's text lands as it is, its line breaks and bytes as they come;
+  // nothing, when it holds no text.
+  textbox::Response pasted;
+  try {
+    std::optional<std::string> text;
+    {
+      CClipboard clipboard(nullptr);
+      if (clipboard.IsOpen()) text = clipboard.GetText();
+    }
+    if (!text) return;
+    pasted = controller.Paste(*text);
+  } catch (const std::bad_alloc&) {
+    pasted = controller.PasteTooLarge();
+  }
+  RespondToEdit(edit, controller, pasted, show);
 }

@@ -54,6 +54,13 @@ class CDialog;
 class CPaintDC;
 class CWnd;
 
+namespace textbox {
+class Controller;
+struct Notice;
+struct Response;
+struct Update;
+}  // namespace textbox
+
 namespace backend {
 
 // ---- windows --------------------------------------------------------------------------
@@ -321,6 +328,10 @@ int RunMessageBox(WindowHandle owner, const MessageBoxContent& box);
 
 // ---- the desktop -------------------------------------------------------------------
 
+// The platform's short sound for an input refused (MessageBeep(MB_OK)): a key typed
+// past an edit's limit.
+void Beep();
+
 // Hands a web address to the desktop's browser, as one argument and never through a
 // command shell; `showCommand` (SW_SHOWMAXIMIZED) is how its window opens, where the
 // desktop lets the program say. The address has been checked (IsWebAddress) and a
@@ -369,6 +380,17 @@ void RunDefaultProcessing(const backend::Window& window);
 // and 0 for none.
 backend::Window* CurrentMessageWindow();
 unsigned CurrentMessageCode();
+
+// How an edit's refused change is told (textbox::NoticeOf): a beep, or the message in
+// a message box over the edit.
+void TellRefusal(const backend::Window& edit, const textbox::Notice& notice);
+// What a view of the program's text box does with its controller's response, but for
+// what is the view's own: the text that Copy and Cut give goes to the clipboard, the
+// update is shown by `show` (unless it changes nothing), a refusal is told, and for a
+// paste the clipboard's text is read and handed to the controller, whose response is
+// done the same way. The drag timer (Response::timer) stays the view's.
+void RespondToEdit(const backend::Window& edit, textbox::Controller& controller, const textbox::Response& response,
+                   const std::function<void(const textbox::Update&)>& show);
 
 // The owner of a modal window (a dialog, a message box, a file dialog) opened on
 // behalf of `window`: its top-level window; for none, the main window's, or else the

@@ -18,6 +18,7 @@
 #include "framework/MessageMap.h"
 #include "framework/rc/DialogUnits.h"
 #include "framework/rc/ResourceScript.h"
+#include "framework/text/TextBoxController.h"
 #include "framework/text/TextBoxModel.h"
 
 class CDialog;
@@ -141,16 +142,19 @@ class Edit final : public Window, public backend::Edit {
   }
   std::optional<Change> TakeChange() override;
 
-  // The user's edits, as the driver makes them: each that changes the text raises one
-  // EN_CHANGE; one past the limit is refused whole, a typed key with a beep, anything
-  // larger with a message.
+  // The user's input, as the driver hands it in: what it does is the controller's
+  // (framework/text/TextBoxController.h), and Do does what that asks, as a view does:
+  // each change of the text raises one EN_CHANGE.
   textbox::Model& Model() { return m_model; }
-  void UserEdit(const textbox::Update& update, bool typedKey);
+  textbox::Controller& Controller() { return m_controller; }
+  void Do(const textbox::Response& response);
   bool IsMultiLine() const { return (Style() & ES_MULTILINE) != 0; }
-  int m_beeps = 0;
 
  private:
+  void Show(const textbox::Update& update);
+
   textbox::Model m_model;
+  textbox::Controller m_controller{m_model};
 };
 
 class Tabs final : public Window, public backend::Tabs {
@@ -258,6 +262,8 @@ struct Clipboard {
   bool picture = false;
 };
 Clipboard& TheClipboard();
+// The beeps given (backend::Beep), for a test to count.
+int& Beeps();
 
 // Modal dialogs running now, innermost last.
 std::vector<DialogWindow*>& ModalStack();

@@ -42,6 +42,11 @@ Clipboard& TheClipboard() {
   return clipboard;
 }
 
+int& Beeps() {
+  static int beeps = 0;
+  return beeps;
+}
+
 }  // namespace nullbackend
 
 // ---- the text boundary ------------------------------------------------------------------
@@ -149,6 +154,8 @@ ColorRef GetSysColor(SysColor color) {
 int CFileDialog::DoModal() { return AnswerFromHook().value_or(IDCANCEL); }
 
 bool backend::OpenInBrowser(WindowHandle, const std::string&, int) { return false; }
+
+void backend::Beep() { ++nullbackend::Beeps(); }
 
 void SetAccessibleLink(CWnd&, const std::string&, const std::string&) {}
 

@@ -7,12 +7,9 @@
 #include <utility>
 
 #include "framework/Dialog.h"
-#include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/null/Backend.h"
-#include "framework/text/Gbk.h"
 #include "framework/Text.h"
-#include "res/resource.h"
 
 namespace nullbackend {
 namespace {
@@ -163,10 +160,11 @@ Edit::Edit(Window* parent, const rc::ControlTemplate& control)
   // as many as eight pixels of its width, and a line sixteen of its height.
   m_model.SetViewSize(std::max(1, m_rect.Width() / 8), std::max(1, m_rect.Height() / 16));
   m_model.SetText(m_text);
+  m_controller.SetWantReturn((control.style & ES_WANTRETURN) != 0);
 }
 
 bool Edit::Undo() {
-  UserEdit(m_model.Undo(), false);
+  Show(m_model.Undo());
   return true;
 }
 
@@ -176,13 +174,11 @@ std::optional<backend::Edit::Change> Edit::TakeChange() {
   return Change{change.at, change.removed, change.inserted};
 }
 
-void Edit::UserEdit(const textbox::Update& update, bool typedKey) {
-  if (update.refused == textbox::Refusal::Limit && typedKey) {
-    ++m_beeps;
-  } else if (update.refused != textbox::Refusal::None) {
-    const unsigned id = update.refused == textbox::Refusal::Limit ? IDS_TEXT_BOX_LIMIT : IDS_TEXT_BOX_TOO_LARGE;
-    CWnd(Handle()).MessageBox(LoadResourceString(id), nullptr, MB_OK | MB_ICONWARNING);
-  }
+void Edit::Do(const textbox::Response& response) {
+  RespondToEdit(*this, m_controller, response, [this](const textbox::Update& update) { Show(update); });
+}
+
+void Edit::Show(const textbox::Update& update) {
   if (update.byUser) NotifyDialog(*this, Notification::EditChange);
 }
 

@@ -205,6 +205,8 @@ void RegisterMenu(QWidget* menu);
 // or a row of tabs, F10).
 bool TakeDialogKey(Window& window, const QKeyEvent& event);
 void TakeDialogKeysFirst(QApplication& application);
+// The modifier keys held, in the framework's terms (framework/text/Modifiers.h).
+unsigned ModifiersOf(Qt::KeyboardModifiers held);
 
 // Connects a menu item made after the menu bar (CMenu::AppendMenu) to the dialog that
 // owns `menu`.

@@ -37,13 +37,9 @@ std::optional<Key> KeyOf(int key) {
 }
 
 unsigned ModifiersOf(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers held = event.modifiers();
-  unsigned modifiers = 0;
   // Qt reports Shift+Tab as Backtab, with or without the Shift it took.
-  if ((held & Qt::ShiftModifier) != 0 || event.key() == Qt::Key_Backtab) modifiers |= dialogmanager::kShift;
-  if ((held & Qt::ControlModifier) != 0) modifiers |= dialogmanager::kCtrl;
-  if ((held & Qt::AltModifier) != 0) modifiers |= dialogmanager::kAlt;
-  return modifiers;
+  const unsigned modifiers = qtbackend::ModifiersOf(event.modifiers());
+  return event.key() == Qt::Key_Backtab ? modifiers | dialogmanager::kShift : modifiers;
 }
 
 // The window of ours that `widget` is or is part of, within its own top-level window
@@ -100,6 +96,14 @@ class DialogKeysFirst final : public QObject {
 };
 
 }  // namespace
+
+unsigned ModifiersOf(Qt::KeyboardModifiers held) {
+  unsigned modifiers = 0;
+  if ((held & Qt::ShiftModifier) != 0) modifiers |= input::kShift;
+  if ((held & Qt::ControlModifier) != 0) modifiers |= input::kCtrl;
+  if ((held & Qt::AltModifier) != 0) modifiers |= input::kAlt;
+  return modifiers;
+}
 
 bool TakeDialogKey(Window& window, const QKeyEvent& event) {
   const std::optional<Key> key = KeyOf(event.key());

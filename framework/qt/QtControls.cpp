@@ -110,13 +110,6 @@ bool ClipboardHasText() {
   return data != nullptr && data->hasText();
 }
 
-void TellRefusal(const Window& edit, const textbox::Notice& notice) {
-  if (notice.beep) QApplication::beep();
-  if (notice.message != 0) {
-    CWnd(edit.handle()).MessageBox(LoadResourceString(notice.message), nullptr, MB_OK | MB_ICONWARNING);
-  }
-}
-
 void EditControl::ReplaceText(int from, int to, const std::string& gbk) {
   SetText(textbox::WithRangeReplaced(Text(), from, to, gbk));
 }

@@ -47,9 +47,6 @@ class EditControl : public Window, public backend::Edit {
 textbox::Command RunEditMenu(QWidget* owner, const QPoint& globalPos, const std::vector<textbox::MenuItem>& items);
 // Whether the clipboard holds text that a paste would take.
 bool ClipboardHasText();
-// Tells the user of an edit's refused change as the controller decides: a beep, or a
-// message over the edit.
-void TellRefusal(const Window& edit, const textbox::Notice& notice);
 
 // A single-line edit: Qt's line edit, with the framework's context menu and limit.
 // Each change the user makes raises EN_CHANGE; the program's write raises none here

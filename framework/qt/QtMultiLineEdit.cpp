@@ -16,7 +16,6 @@
 #include <optional>
 
 #include "engine/program_text.h"
-#include "framework/Clipboard.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/qt/QtTextBoxAccessible.h"
@@ -65,14 +64,6 @@ std::optional<textbox::Key> BoxKeyOf(const QKeyEvent& event) {
     case Qt::Key_Z: return Key::Z;
     default: return std::nullopt;
   }
-}
-
-unsigned ModifiersOf(Qt::KeyboardModifiers held) {
-  unsigned modifiers = 0;
-  if ((held & Qt::ShiftModifier) != 0) modifiers |= textbox::kShift;
-  if ((held & Qt::ControlModifier) != 0) modifiers |= textbox::kCtrl;
-  if ((held & Qt::AltModifier) != 0) modifiers |= textbox::kAlt;
-  return modifiers;
 }
 
 int Fixed(qreal advance) { return static_cast<int>(std::lround(advance * kFixed)); }
@@ -218,27 +209,9 @@ void MultiLineEdit::UpdateScrollBars() {
 }
 
 void MultiLineEdit::Do(const textbox::Response& response) {
-  // The clipboard as the framework has it (framework/Clipboard.h): the box's bytes go
-  // out exactly, beside the text other programs read, and come back so.
-  if (response.copy) CClipboard::ReplaceWithText(nullptr, *response.copy);
-  if (!textbox::ChangesNothing(response.update)) Show(response.update);
-  TellRefusal(*this, response.notice);
+  RespondToEdit(*this, m_controller, response, [this](const Update& update) { Show(update); });
   if (response.timer == textbox::Timer::Start) m_dragScroll.start(textbox::kDragInterval, this);
   if (response.timer == textbox::Timer::Stop) m_dragScroll.stop();
-  if (response.paste) PasteFromClipboard();
-}
-
-void MultiLineEdit::PasteFromClipboard() {
-  textbox::Response pasted;
-  try {
-    const std::optional<std::string> text = CClipboard(nullptr).GetText();
-    if (!text) return;
-    // The text lands as it is, its line breaks and bytes as they come.
-    pasted = m_controller.Paste(*text);
-  } catch (const std::bad_alloc&) {
-    pasted = m_controller.PasteTooLarge();
-  }
-  Do(pasted);
 }
 
 // ---- the program's text -----------------------------------------------------------

@@ -146,10 +146,8 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   // listener.
   void Show(const textbox::Update& update);
   void UpdateScrollBars();
-  // Does what the controller's response asks: the clipboard, the update shown, the
-  // refusal told, the drag timer, the clipboard's text handed back for a paste.
+  // Does what the controller's response asks (RespondToEdit), and runs the drag timer.
   void Do(const textbox::Response& response);
-  void PasteFromClipboard();
 
   // ---- laying out the lines that show
   LineLayout& Layout(int line) const;

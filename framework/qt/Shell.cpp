@@ -1,5 +1,7 @@
 // Opening a web address with the desktop's handler (xdg-open behind
-// QDesktopServices), which gets the address as one argument, never through a shell.
+// QDesktopServices), which gets the address as one argument, never through a shell;
+// the desktop's beep.
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -11,3 +13,5 @@ bool backend::OpenInBrowser(WindowHandle, const std::string& url, int) {
   const QUrl address(qtbackend::FromGbk(url), QUrl::StrictMode);
   return address.isValid() && QDesktopServices::openUrl(address);
 }
+
+void backend::Beep() { QApplication::beep(); }

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/text/Modifiers.h"
 #include "framework/text/TextBoxModel.h"
 
 namespace textbox {
@@ -40,11 +41,10 @@ enum class Key {
 };
 
 // Modifier bits held with a key or a click.
-enum Modifier : unsigned {
-  kShift = 1,
-  kCtrl = 2,
-  kAlt = 4,
-};
+using input::Modifier;
+using input::kAlt;
+using input::kCtrl;
+using input::kShift;
 
 // What an edit's own command does, from its context menu, a shortcut key or a message
 // (WM_CUT, ...). None stands for a separator in a menu.

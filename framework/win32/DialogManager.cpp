@@ -7,16 +7,6 @@
 namespace win32 {
 namespace {
 
-bool Held(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
-
-unsigned HeldModifiers() {
-  unsigned modifiers = 0;
-  if (Held(VK_SHIFT)) modifiers |= dialogmanager::kShift;
-  if (Held(VK_CONTROL)) modifiers |= dialogmanager::kCtrl;
-  if (Held(VK_MENU)) modifiers |= dialogmanager::kAlt;
-  return modifiers;
-}
-
 // Whether the window the key is for belongs to a dialog of the program's (not a
 // message box or one of the system's dialogs, whose keys are Windows' alone).
 bool InProgramDialog(backend::Window& window) {
@@ -24,7 +14,17 @@ bool InProgramDialog(backend::Window& window) {
   return root != nullptr && dynamic_cast<CDialog*>(root->Attached()) != nullptr;
 }
 
+bool Held(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
+
 }  // namespace
+
+unsigned HeldModifiers() {
+  unsigned modifiers = 0;
+  if (Held(VK_SHIFT)) modifiers |= input::kShift;
+  if (Held(VK_CONTROL)) modifiers |= input::kCtrl;
+  if (Held(VK_MENU)) modifiers |= input::kAlt;
+  return modifiers;
+}
 
 bool TakeDialogKey(const MSG& message) {
   if (message.message != WM_KEYDOWN) return false;

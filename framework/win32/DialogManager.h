@@ -15,4 +15,7 @@ namespace win32 {
 // was such a key, and was taken.
 bool TakeDialogKey(const MSG& message);
 
+// The modifier keys held now, in the framework's terms (framework/text/Modifiers.h).
+unsigned HeldModifiers();
+
 }  // namespace win32

@@ -1,4 +1,5 @@
-// Opening a web address: the shell's "open" verb hands it to the user's browser.
+// Opening a web address: the shell's "open" verb hands it to the user's browser;
+// the system's beep.
 #include "framework/win32/Win32.h"
 
 #include "framework/backend/Backend.h"
@@ -10,3 +11,5 @@ bool backend::OpenInBrowser(WindowHandle owner, const std::string& url, int show
       Hwnd(owner), L"open", WideFromGbk(url).c_str(), nullptr, nullptr, showCommand));
   return result > 32;
 }
+
+void backend::Beep() { ::MessageBeep(MB_OK); }

@@ -29,13 +29,14 @@
 #include <vector>
 
 #include "engine/program_text.h"
-#include "framework/Clipboard.h"
 #include "framework/WinApp.h"
 #include "framework/text/Gbk.h"
 #include "framework/text/TextBoxController.h"
 #include "framework/text/TextBoxModel.h"
+#include "framework/win32/DialogManager.h"
 #include "framework/win32/Win32Accessible.h"
 #include "framework/win32/Win32GlyphAdvances.h"
+#include "framework/win32/Window.h"
 #include "res/resource.h"
 
 namespace win32 {
@@ -63,15 +64,6 @@ constexpr UINT_PTR kWrapTimer = 2;
 constexpr int kWrapPiece = 64 * 1024;
 
 bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
-
-// The modifiers held, in the controller's terms.
-unsigned HeldModifiers() {
-  unsigned modifiers = 0;
-  if (KeyDown(VK_SHIFT)) modifiers |= textbox::kShift;
-  if (KeyDown(VK_CONTROL)) modifiers |= textbox::kCtrl;
-  if (KeyDown(VK_MENU)) modifiers |= textbox::kAlt;
-  return modifiers;
-}
 
 // A key in the controller's terms; a key it has no use for is none.
 std::optional<textbox::Key> BoxKeyOf(WPARAM vk) {
@@ -142,10 +134,7 @@ std::wstring CompositionPart(HIMC context, DWORD part) {
 
 // Tells the user of an edit's refused change as the controller decides.
 void TellRefusal(HWND edit, const textbox::Notice& notice) {
-  if (notice.beep) ::MessageBeep(MB_OK);
-  if (notice.message != 0) {
-    CWnd(Handle(edit)).MessageBox(LoadResourceString(notice.message), nullptr, MB_OK | MB_ICONWARNING);
-  }
+  if (const Window* window = WindowOf(edit)) ::TellRefusal(*window, notice);
 }
 
 // A character from the keyboard, one UTF-16 unit at a time: the high half of a pair
@@ -248,10 +237,8 @@ class TextBox {
   void Paint(HDC target, const RECT& area);
   // Shows what an operation changed and reports it.
   void Show(const textbox::Update& update);
-  // Does what the controller's response asks: the clipboard, the update shown, the
-  // refusal told, the drag timer, the clipboard's text handed back for a paste.
+  // Does what the controller's response asks (RespondToEdit), and runs the drag timer.
   void Do(const textbox::Response& response);
-  void PasteFromClipboard();
   // Marks the rows of lines [first, end) for painting, as far as they show.
   void InvalidateLines(int first, int end);
   void UpdateScrollBars();
@@ -601,33 +588,11 @@ void TextBox::PlaceCaret() {
 // ---- what the controller asks --------------------------------------------------------
 
 void TextBox::Do(const textbox::Response& response) {
-  // The clipboard as the framework has it (framework/Clipboard.h): the box's bytes go
-  // out exactly, as CF_TEXT of the Chinese locale beside the Unicode text.
-  if (response.copy) CClipboard::ReplaceWithText(nullptr, *response.copy);
-  if (!textbox::ChangesNothing(response.update)) Show(response.update);
-  TellRefusal(m_hwnd, response.notice);
+  if (const Window* window = WindowOf(m_hwnd)) {
+    RespondToEdit(*window, m_controller, response, [this](const textbox::Update& update) { Show(update); });
+  }
   if (response.timer == textbox::Timer::Start) ::SetTimer(m_hwnd, kDragScrollTimer, textbox::kDragInterval, nullptr);
   if (response.timer == textbox::Timer::Stop) ::KillTimer(m_hwnd, kDragScrollTimer);
-  if (response.paste) PasteFromClipboard();
-}
-
-void TextBox::PasteFromClipboard() {
-  // The clipboard's text as the framework reads it: the bytes a box put there exactly,
-  // another program's Unicode text through code page 936, a character GBK cannot hold
-  // as "?". Nothing when it holds no text.
-  textbox::Response pasted;
-  try {
-    std::optional<std::string> text;
-    {
-      CClipboard clipboard(nullptr);
-      if (clipboard.IsOpen()) text = clipboard.GetText();
-    }
-    if (!text) return;
-    pasted = m_controller.Paste(*text);
-  } catch (const std::bad_alloc&) {
-    pasted = m_controller.PasteTooLarge();
-  }
-  Do(pasted);
 }
 
 // ---- the user's input ---------------------------------------------------------------

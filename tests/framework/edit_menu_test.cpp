@@ -2,7 +2,8 @@
 // and the single-line fields alike, on every backend: not Qt's line-edit menu (with 重做
 // and shortcut texts), not the system edit's. Its items are enabled by the same rules
 // and do what they say; a paste from it past a field's limit is refused whole with the
-// message.
+// message. A text box past its limit is told alike, however the paste came: a typed
+// key only beeps (no message), anything larger gets the message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +93,33 @@ TEST(EditMenu, SingleLineFieldsShowTheSameMenu) {
   });
   hooks::SetMessageBoxHook({});
   EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST(EditMenu, ATextBoxPastItsLimitTellsAPasteAndNotAKey) {
+  std::vector<std::string> asked;
+  hooks::SetMessageBoxHook([&](const hooks::MessageBoxRequest& request) {
+    asked.push_back(request.text);
+    return IDOK;
+  });
+  CodesPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    CEdit(page.GetDlgItem(IDC_INPUT)).LimitText(3);
+    driver.Type(IDC_INPUT, "1234");
+    EXPECT_EQ(driver.Text(IDC_INPUT), "123");
+    EXPECT_TRUE(asked.empty()) << "a typed key past the limit only beeps";
+    driver.Press(IDC_INPUT, Key::Backspace);
+    Driver::SetClipboardText("45");
+    driver.Press(IDC_INPUT, Key::Paste);
+    EXPECT_EQ(driver.Text(IDC_INPUT), "12") << "refused whole, not cut to fit";
+    driver.ContextMenu(IDC_INPUT, IDS_EDIT_MENU_PASTE);
+    EXPECT_EQ(driver.Text(IDC_INPUT), "12");
+    const std::string limit = LoadResourceString(IDS_TEXT_BOX_LIMIT);
+    EXPECT_EQ(asked, (std::vector<std::string>{limit, limit})) << "by key and by the menu";
+    Driver::SetClipboardText("4");
+    driver.Press(IDC_INPUT, Key::Paste);
+    EXPECT_EQ(driver.Text(IDC_INPUT), "124");
+  });
+  hooks::SetMessageBoxHook({});
 }
 
 }  // namespace

@@ -50,42 +50,48 @@ std::optional<std::pair<dm::Key, unsigned>> DialogKeyOf(Key key) {
   }
 }
 
-// An edit's key, as an edit takes it; false for a key it leaves to its dialog.
-bool EditKey(nullbackend::Edit& edit, Key key) {
-  textbox::Model& model = edit.Model();
-  using textbox::Motion;
+// The driver's keys as an edit's controller takes them (Space types its text).
+std::optional<std::pair<textbox::Key, unsigned>> EditKeyOf(Key key) {
+  using textbox::kCtrl;
+  using textbox::kShift;
+  using K = textbox::Key;
   switch (key) {
-    case Key::Backspace: edit.UserEdit(model.Backspace(), true); return true;
-    case Key::Delete: edit.UserEdit(model.Delete(), true); return true;
-    case Key::Home: model.Move(Motion::LineStart, false); return true;
-    case Key::End: model.Move(Motion::LineEnd, false); return true;
-    case Key::Left: model.Move(Motion::CharLeft, false); return true;
-    case Key::Right: model.Move(Motion::CharRight, false); return true;
-    case Key::Up: model.Move(Motion::LineUp, false); return true;
-    case Key::Down: model.Move(Motion::LineDown, false); return true;
-    case Key::SelectAll: model.SelectAll(); return true;
-    case Key::Copy:
-      if (!model.SelectedText().empty()) nullbackend::TheClipboard() = {model.SelectedText(), false};
-      return true;
-    case Key::Cut: {
-      std::string cut;
-      edit.UserEdit(model.Cut(cut), false);
-      if (!cut.empty()) nullbackend::TheClipboard() = {cut, false};
-      return true;
-    }
-    case Key::Paste:
-      if (const std::optional<std::string>& text = nullbackend::TheClipboard().text) {
-        edit.UserEdit(model.Paste(*text), false);
-      }
-      return true;
-    case Key::Undo: edit.Undo(); return true;
-    case Key::Space: edit.UserEdit(model.Type(" "), true); return true;
-    case Key::Enter:
-      if (!edit.IsMultiLine() || (edit.Style() & ES_WANTRETURN) == 0) return false;
-      edit.UserEdit(model.Enter(), true);
-      return true;
-    default: return false;
+    case Key::Enter: return {{K::Enter, 0}};
+    case Key::Backspace: return {{K::Backspace, 0}};
+    case Key::Delete: return {{K::Delete, 0}};
+    case Key::Home: return {{K::Home, 0}};
+    case Key::End: return {{K::End, 0}};
+    case Key::Left: return {{K::Left, 0}};
+    case Key::Right: return {{K::Right, 0}};
+    case Key::Up: return {{K::Up, 0}};
+    case Key::Down: return {{K::Down, 0}};
+    case Key::Tab: return {{K::Tab, 0}};
+    case Key::ShiftTab: return {{K::Tab, kShift}};
+    case Key::CtrlTab: return {{K::Tab, kCtrl}};
+    case Key::CtrlShiftTab: return {{K::Tab, kCtrl | kShift}};
+    case Key::CtrlPageDown: return {{K::PageDown, kCtrl}};
+    case Key::CtrlPageUp: return {{K::PageUp, kCtrl}};
+    case Key::SelectAll: return {{K::A, kCtrl}};
+    case Key::Copy: return {{K::C, kCtrl}};
+    case Key::Cut: return {{K::X, kCtrl}};
+    case Key::Paste: return {{K::V, kCtrl}};
+    case Key::Undo: return {{K::Z, kCtrl}};
+    default: return std::nullopt;
   }
+}
+
+// An edit's key, as its controller takes it; false for a key it leaves to its dialog.
+bool EditKey(nullbackend::Edit& edit, Key key) {
+  textbox::Response response;
+  if (key == Key::Space) {
+    response = edit.Controller().AddText(" ", textbox::Source::Key);
+  } else if (const auto editKey = EditKeyOf(key)) {
+    response = edit.Controller().AddKey(editKey->first, editKey->second);
+  } else {
+    return false;
+  }
+  if (response.taken) edit.Do(response);
+  return response.taken;
 }
 
 // A notifying static with an object of the program's attached takes the keys that
@@ -183,7 +189,7 @@ void Driver::Type(int id, std::string_view text) {
     } else if (character == " ") {
       PressOn(*focus, Key::Space);
     } else if (auto* edit = dynamic_cast<nullbackend::Edit*>(focus)) {
-      edit->UserEdit(edit->Model().Type(character), true);
+      edit->Do(edit->Controller().AddText(character, textbox::Source::Key));
     }
   }
   ProcessEvents();
@@ -215,16 +221,13 @@ std::vector<Driver::MenuItem> Driver::ContextMenu(int id, unsigned choose) {
     return shown;
   }
   edit->Focus();
-  textbox::Controller controller(edit->Model());
+  textbox::Controller& controller = edit->Controller();
   textbox::Command chosen = textbox::Command::None;
   for (const textbox::MenuItem& item : controller.ContextMenu(nullbackend::TheClipboard().text.has_value())) {
     shown.push_back({item.textId != 0 ? LoadResourceString(item.textId) : std::string(), item.enabled});
     if (choose != 0 && item.textId == choose && item.enabled) chosen = item.command;
   }
-  textbox::Response response = controller.Choose(chosen);
-  if (response.copy) nullbackend::TheClipboard() = {*response.copy, false};
-  if (response.paste && nullbackend::TheClipboard().text) response = controller.Paste(*nullbackend::TheClipboard().text);
-  edit->UserEdit(response.update, false);
+  edit->Do(controller.Choose(chosen));
   ProcessEvents();
   return shown;
 }
