@@ -15,7 +15,7 @@
 #include "framework/AccessibleName.h"
 #include "framework/Wnd.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 #include "framework/qt/QtTextBoxAccessible.h"
 
 namespace qtbackend {

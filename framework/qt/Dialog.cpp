@@ -11,7 +11,7 @@
 #include "framework/DialogManager.h"
 #include "framework/testing/Hooks.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 
 using qtbackend::DialogWindow;
 using qtbackend::Window;

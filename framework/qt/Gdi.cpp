@@ -13,7 +13,7 @@
 #include "framework/ImageList.h"
 #include "framework/Wnd.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 #include "framework/text/TextBoxController.h"
 #include "framework/text/TextBoxModel.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 #include "framework/qt/QtMultiLineEdit.h"
 #include "framework/text/Gbk.h"
 #include "framework/text/Utf8.h"

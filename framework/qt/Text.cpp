@@ -24,7 +24,7 @@
 #include "engine/program_text.h"
 #include "framework/Text.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 #include "framework/text/Gbk.h"
 
 namespace qtbackend {

@@ -19,7 +19,7 @@
 #include "framework/WinApp.h"
 #include "framework/qt/Accessibility.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 
 namespace qtbackend {
 namespace {

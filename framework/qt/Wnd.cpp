@@ -16,7 +16,7 @@
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 
 namespace qtbackend {
 

@@ -3,7 +3,7 @@
 // its lines, the caret, the selection, the scrolling and the editing rules are the
 // model's (framework/text/TextBoxModel.h), what the keys, the mouse and the menu do
 // its controller's (TextBoxController.h); a box measures the characters in its font
-// (Win32GlyphAdvances), paints the lines that show, turns the user's input into the
+// (GlyphAdvances.h), paints the lines that show, turns the user's input into the
 // controller's calls, does what they ask and reports what changed as an edit does.
 // The system's single-line edits of the same class get the controller's limit rules
 // and menu (the end of this file).
@@ -35,7 +35,7 @@
 #include "framework/text/TextBoxModel.h"
 #include "framework/win32/DialogManager.h"
 #include "framework/win32/Win32Accessible.h"
-#include "framework/win32/Win32GlyphAdvances.h"
+#include "framework/win32/GlyphAdvances.h"
 #include "framework/win32/Window.h"
 #include "res/resource.h"
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "framework/Text.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 #include "framework/text/Gbk.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -20,7 +20,7 @@
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 #include "framework/qt/QtMultiLineEdit.h"
 #include "framework/testing/Controls.h"
 #include "framework/testing/Driver.h"

@@ -21,7 +21,7 @@
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
-#include "framework/win32/Win32GlyphAdvances.h"
+#include "framework/win32/GlyphAdvances.h"
 #include "framework/win32/Win32TextBox.h"
 #include "res/resource.h"
 

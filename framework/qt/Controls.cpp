@@ -1,5 +1,5 @@
 // The controls of a dialog template as Qt widgets.
-#include "framework/qt/QtControls.h"
+#include "framework/qt/Controls.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "framework/win32/Win32GlyphAdvances.h"
+#include "framework/win32/GlyphAdvances.h"
 
 #include <algorithm>
 #include <cwchar>
