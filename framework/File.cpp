@@ -2,7 +2,7 @@
 // (one table, from the kind of error to its string), the write loop with its fault
 // hook, the names of the program's new files, reading a text file in blocks and saving
 // a file's content safely. The system calls themselves belong to each system's CFile
-// (posix/File.cpp, win32/File.cpp).
+// (posix/File.cpp, windows/File.cpp).
 #include "framework/File.h"
 
 #include <algorithm>

@@ -131,7 +131,7 @@ class CFile {
 
  private:
   // The two calls of the system that Write and OpenNewIn are written over, in each
-  // system's file (posix/File.cpp, win32/File.cpp).
+  // system's file (posix/File.cpp, windows/File.cpp).
   //
   // One write of the system's, of up to `count` bytes: returns how many it took (0
   // when it took none and gave no reason) or throws CFileException.

@@ -1,18 +1,17 @@
-// CFile on the Win32 file API: CreateFileW, ReadFile, WriteFile, and ReplaceFileW for a
+// CFile on Windows' file API: CreateFileW, ReadFile, WriteFile, and ReplaceFileW for a
 // safe save (of the file a link leads to, named by GetFinalPathNameByHandleW). A
 // failure becomes a CFileException of the kind the system's error code names (the
 // texts are the framework's, framework/File.cpp), or with the system's own text for
 // the rest. The write loop and the names of new files are the framework's too; here
-// are the system calls under them.
-#include "framework/win32/Win32.h"
+// are the system calls under them. The system's, not the window toolkit's: nothing
+// here is of the Win32 backend's windows.
+#include <windows.h>
 
 #include <optional>
 #include <string>
 
 #include "framework/File.h"
 #include "framework/Text.h"
-
-using namespace win32;
 
 namespace {
 
@@ -50,9 +49,14 @@ std::string SystemReason(DWORD error) {
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::string reason = length > 0 ? GbkFromWide(std::wstring_view(text, length)) : std::string();
+  std::string utf8;
+  if (length > 0) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr, nullptr);
+  }
   if (text != nullptr) ::LocalFree(text);
-  return reason;
+  return GbkFromUtf8(utf8);
 }
 
 CFileException ExceptionFor(DWORD error, const std::filesystem::path& path) {
