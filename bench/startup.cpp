@@ -1,6 +1,6 @@
 // Start-up time and resident memory of the real program on a virtual X display.
 //
-//   startup_bench [--runs N] [--program PATH] [--no-paste] [--against PATH]
+//   startup_bench [--runs N] [--program PATH] [--no-paste] [--megabytes N] [--against PATH]
 //
 // Starts its own Xvfb (black root window), then for each run starts the program and
 // measures the time from just before the start to the main window mapped and to its
@@ -9,7 +9,8 @@
 // on the clipboard, clicks into the character-code page's input box, presses Ctrl+V
 // and reads the memory again once the program has finished working (and its peak,
 // VmHWM). Prints medians as a table. PATH defaults to the build's ui/tarvik;
-// --no-paste measures the start only (for another program, say a bare Qt dialog).
+// --no-paste measures the start only (for another program, say a bare Qt dialog);
+// --megabytes N pastes N MB instead of 10 (the program's text, in GBK bytes).
 // --against PATH starts that program in turn with the first, run for run, and prints
 // its medians beside and the ratios (bench/bare_dialog is the bare dialog with the
 // main window's fonts).
@@ -228,7 +229,7 @@ void SendClick(Display* display, Window window, int x, int y) {
 }
 
 // About `gbkBytes` bytes in GBK of lines of ASCII words and Chinese characters, as UTF-8.
-std::string TenMegabytesUtf8(std::size_t gbkBytes) {
+std::string SampleTextUtf8(std::size_t gbkBytes) {
   const char* words[] = {"Tarvik", "converts", "text", "字符", "and", "numbers", "转换", "0x7f,", "ASCII", "大小写"};
   std::string text;
   std::size_t gbk = 0;
@@ -267,12 +268,14 @@ std::string DefaultProgram(const char* self) {
 int main(int argc, char** argv) {
   int runs = 7;
   bool paste = true;
+  std::size_t megabytes = 10;
   std::string program = DefaultProgram(argv[0]);
   std::string against;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) program = argv[++i];
     if (std::strcmp(argv[i], "--no-paste") == 0) paste = false;
+    if (std::strcmp(argv[i], "--megabytes") == 0 && i + 1 < argc) megabytes = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) against = argv[++i];
   }
   if (!std::filesystem::exists(program)) {
@@ -357,7 +360,7 @@ int main(int argc, char** argv) {
     if (run == 0 && paste) {
       usleep(1500 * 1000);
       restKb = StatusKb(tarvik, "VmRSS");
-      ClipboardOwner clipboard(x, TenMegabytesUtf8(10 * 1024 * 1024));
+      ClipboardOwner clipboard(x, SampleTextUtf8(megabytes * 1024 * 1024));
       XWindowAttributes attributes;
       XGetWindowAttributes(x, window, &attributes);
       XSetInputFocus(x, window, RevertToParent, CurrentTime);
@@ -407,9 +410,9 @@ int main(int argc, char** argv) {
   }
   if (!paste) return ok ? 0 : 1;
   std::printf("| resident memory at rest | %.1f MB |\n", restKb / 1024.0);
-  std::printf("| resident memory with 10 MB pasted (Ctrl+V) | %.1f MB |\n", loadedKb / 1024.0);
+  std::printf("| resident memory with %zu MB pasted (Ctrl+V) | %.1f MB |\n", megabytes, loadedKb / 1024.0);
   std::printf("| peak resident memory | %.1f MB |\n", peakKb / 1024.0);
-  std::printf("| Ctrl+V of 10 MB, until the program is idle (less 0.5 s of stillness, includes the X transfer) | %.0f ms |\n",
-              pasteMs);
+  std::printf("| Ctrl+V of %zu MB, until the program is idle (less 0.5 s of stillness, includes the X transfer) | %.0f ms |\n",
+              megabytes, pasteMs);
   return ok ? 0 : 1;
 }
