@@ -107,6 +107,18 @@ bool NextEvent(Display* display, XEvent* event, int timeoutMs) {
   return true;
 }
 
+// Whether `event` maps a program's main window: a top-level window that the window
+// manager may manage, or an unmanaged one the size of a window (Wine, set up without
+// a window manager, makes its top-level windows override-redirect; the small ones it
+// maps at start are its own).
+bool MapsMainWindow(Display* display, Window root, const XEvent& event) {
+  if (event.type != MapNotify || event.xmap.event != root) return false;
+  if (!event.xmap.override_redirect) return true;
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, event.xmap.window, &attributes) != 0 && attributes.width >= 200 &&
+         attributes.height >= 200;
+}
+
 bool Painted(Display* display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
@@ -319,7 +331,7 @@ int main(int argc, char** argv) {
     window = 0;
     XEvent event;
     while (window == 0 && NextEvent(x, &event, 10000)) {
-      if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) window = event.xmap.window;
+      if (MapsMainWindow(x, root, event)) window = event.xmap.window;
     }
     if (window == 0) {
       std::fprintf(stderr, "startup_bench: no window of %s within 10 s\n", path.c_str());
@@ -345,7 +357,7 @@ int main(int argc, char** argv) {
     Window window = 0;
     XEvent event;
     while (window == 0 && NextEvent(x, &event, 10000)) {
-      if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) window = event.xmap.window;
+      if (MapsMainWindow(x, root, event)) window = event.xmap.window;
     }
     if (window == 0) {
       std::fprintf(stderr, "startup_bench: no window within 10 s\n");
