@@ -1,8 +1,8 @@
 // The engine's codes in every encoding on 16 MiB of Chinese prose (Google Benchmark):
 // text to codes from UTF-8 into the character-code page's form (the transcoding and
 // the page's writer) and into other encodings and styles (the scalar loop), and codes
-// back to text, one code a byte in hexadecimal (the fast loop and the scalar one) and
-// one code a character. The figures a faster path is measured against.
+// back to text, one code a byte and one a character in hexadecimal (the fast loops and
+// the scalar one) and in the other forms. The figures a faster path is measured against.
 
 #include <benchmark/benchmark.h>
 

@@ -14,6 +14,7 @@
 
 #include "engine/codes.h"
 #include "engine/encoding_chars.h"
+#include "engine/fast_codes.h"
 
 namespace {
 
@@ -71,6 +72,42 @@ std::size_t CodesToText::AppendBlock(std::string_view block, bool last, std::str
     offset_ += taken;
     if (taken == block.size() || (taken != 0 && !last)) return taken;
     return taken + AppendScalar(block.substr(taken), last, text, bad);
+  }
+  // One code a character in radix 16 (the character-code page's form), with separators
+  // that hold no digit: the fast loop takes codes up to one it leaves (a bad code, a 0x
+  // prefix, ...), which the scalar loop reads up to the next separator, and so on, the
+  // scalar loop reading the block's last bytes and the end of a run the last block
+  // ended in.
+  if (codes_paths::g_fastPathsAllowed && reading_.radix == 16 && reading_.unit == CodeUnit::kChar &&
+      !separatorHasDigits_) {
+    std::size_t at = 0;
+    while (at < block.size() && !stopped_) {
+      std::size_t left = at;  // where the code the scalar loop reads begins
+      if (!inRun_ && !highSurrogate_ && pending_.empty()) {
+        const fast_codes::HexCharsRead read =
+            fast_codes::ReadHexChars(block.substr(at), reading_.encoding, to_, offset_, text, starts_,
+                                     textWritten_ + (text.size() - textBase_));
+        if (read.problem == fast_codes::kNoProblem && read.taken == 0) break;
+        left = at + read.problem;
+        at += read.taken;
+        offset_ += read.taken;
+        codes_ += read.codes;
+        if (read.problem == fast_codes::kNoProblem) break;
+      }
+      // Up to the first byte after it that is neither a digit nor an x, where the reader
+      // is between codes again.
+      std::size_t resume = left;
+      while (resume < block.size() && (kDigitValues[static_cast<unsigned char>(block[resume])] < 16 ||
+                                       block[resume] == 'x' || block[resume] == 'X')) {
+        ++resume;
+      }
+      if (resume == block.size()) break;
+      const std::size_t scalar = AppendScalar(block.substr(at, resume + 1 - at), false, text, bad);
+      at += scalar;
+      if (scalar == 0) break;
+    }
+    if (stopped_) return at;
+    return at + AppendScalar(block.substr(at), last, text, bad);
   }
   return AppendScalar(block, last, text, bad);
 }

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/codes.h"
 
 namespace fast_codes {
 
@@ -38,5 +41,27 @@ std::size_t AppendGb18030CodesOfUtf8(std::string_view text, int radix, std::stri
 // that is not valid UTF-8 or that gbk does not have at the latest, and with the last
 // bytes of `text` left, as above. With SSSE3 only.
 std::size_t AppendGbkText(std::string_view text, std::string& gbk);
+
+// What ReadHexChars read: how much of the block (up to just after the separator of the
+// last code taken), how many codes, and where the first code it left to the scalar
+// reader begins, or kNoProblem when it stopped only because the block's last bytes are
+// fewer than it takes at once.
+inline constexpr std::size_t kNoProblem = static_cast<std::size_t>(-1);
+struct HexCharsRead {
+  std::size_t taken;
+  std::size_t codes;
+  std::size_t problem;
+};
+
+// Appends to `text`, in `to`, the characters of the hexadecimal codes at the start of
+// `block`, one code a character of `from`, read between codes, with nothing but digits
+// and separators that hold none: as CodesToText reads them (codes.h), for as long as
+// every code is one character that `to` has, has at most eight digits and has no 0x
+// prefix. With `starts`, where each character and its code start is appended to it,
+// counted from `textStart` (the text's size before this call, in the whole text) and
+// from `blockOffset` (the block's offset in the whole codes text). Only gbk, gb18030,
+// big5 and utf-8, with SSE2; else nothing is read.
+HexCharsRead ReadHexChars(std::string_view block, Encoding from, Encoding to, std::uint64_t blockOffset,
+                          std::string& text, std::vector<CodeStart>* starts, std::uint64_t textStart);
 
 }  // namespace fast_codes
