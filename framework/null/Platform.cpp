@@ -2,7 +2,6 @@
 // boundary on the engine's code page 936, the clipboard in memory, painting that
 // draws nothing, and the start of the program. Nothing waits for a person: a file
 // dialog or a browser that no test answers is cancelled.
-#include <cstdio>
 #include <utility>
 #include <memory>
 #include <optional>
@@ -107,13 +106,6 @@ IconHandle CWinApp::LoadIcon(unsigned id) const {
 CursorHandle CWinApp::LoadStandardCursor(StandardCursor cursor) const {
   static int arrow, hand;
   return reinterpret_cast<CursorHandle>(cursor == StandardCursor::Hand ? &hand : &arrow);
-}
-
-void AfxWriteConsoleText(const std::string& text, bool toStandardError) {
-  const std::string utf8 = Utf8FromGbk(text);
-  std::FILE* stream = toStandardError ? stderr : stdout;
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
-  std::fflush(stream);
 }
 
 // The application's InitInstance runs its main window; with no person, its run ends at

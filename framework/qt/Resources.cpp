@@ -6,14 +6,13 @@
 #include <QResource>
 #include <QtGlobal>
 
-#include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/qt/Backend.h"
+#include "framework/rc/IconFile.h"
 
 // Outside any namespace: the macro declares the resources' initialiser where it stands.
 static void InitEmbeddedResources() { Q_INIT_RESOURCE(tarvik_resources); }
@@ -40,41 +39,18 @@ rc::ResourceScript ReadScript() {
   }
 }
 
-// A little-endian number of `bytes` bytes at `at` of `data`, which holds them.
-std::uint32_t LittleEndian(const std::string& data, std::size_t at, int bytes) {
-  std::uint32_t value = 0;
-  for (int i = bytes; i-- > 0;) value = value << 8 | static_cast<unsigned char>(data[at + i]);
-  return value;
-}
-
-// The images of an icon file that are 32-bit bitmaps, the kind the program's icons hold
-// (res/icons/make-icons): read here, because Qt's own reader of icon files is a plugin
-// whose loading, with the look through all image plugins it starts, takes longer than
-// everything else the window does before it first paints. Other images (the PNG one of
-// 128 pixels) are left out; an icon with none of these images is left to Qt.
+// The program's icons as Qt's icon of their 32-bit bitmaps (rc::BitmapsOfIcon): read
+// so, because Qt's own reader of icon files is a plugin whose loading, with the look
+// through all image plugins it starts, takes longer than everything else the window does
+// before it first paints. An icon with none of these images is left to Qt.
 QIcon IconOfBitmaps(const std::string& ico) {
   QIcon icon;
-  if (ico.size() < 6 || LittleEndian(ico, 0, 2) != 0 || LittleEndian(ico, 2, 2) != 1) return icon;
-  const std::uint32_t count = LittleEndian(ico, 4, 2);
-  for (std::uint32_t i = 0; i < count && 6 + 16 * (i + 1) <= ico.size(); ++i) {
-    const std::size_t entry = 6 + 16 * i;
-    const std::uint32_t size = LittleEndian(ico, entry + 8, 4);
-    const std::uint32_t offset = LittleEndian(ico, entry + 12, 4);
-    if (offset > ico.size() || size > ico.size() - offset || size < 40) continue;
-    // BITMAPINFOHEADER: its size 40, width, twice the height (image and mask), 32 bits
-    // a pixel, no compression; then the rows of BGRA pixels, the bottom one first.
-    const int width = static_cast<int>(LittleEndian(ico, offset + 4, 4));
-    const int height = static_cast<int>(LittleEndian(ico, offset + 8, 4)) / 2;
-    if (LittleEndian(ico, offset, 4) != 40 || LittleEndian(ico, offset + 14, 2) != 32 ||
-        LittleEndian(ico, offset + 16, 4) != 0 || width <= 0 || width > 256 || height <= 0 ||
-        height > 256)
-      continue;
-    const std::size_t row = 4 * static_cast<std::size_t>(width);
-    if (40 + row * static_cast<std::size_t>(height) > size) continue;
-    QImage image(width, height, QImage::Format_ARGB32);
-    for (int y = 0; y < height; ++y)
-      std::memcpy(image.scanLine(height - 1 - y), ico.data() + offset + 40 + row * static_cast<std::size_t>(y), row);
-    icon.addPixmap(QPixmap::fromImage(image));
+  for (const rc::IconBitmap& bitmap : rc::BitmapsOfIcon(ico)) {
+    // ARGB32 holds a pixel as a 32-bit number, which on this little-endian machine is
+    // blue, green, red and alpha in memory, as the file holds them.
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                       4 * bitmap.width, QImage::Format_ARGB32);
+    icon.addPixmap(QPixmap::fromImage(image.copy()));
   }
   return icon;
 }

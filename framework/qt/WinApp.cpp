@@ -14,13 +14,11 @@
 #include <QTranslator>
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/CommandLine.h"
-#include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/qt/Backend.h"
 
@@ -181,13 +179,6 @@ void SetUpApplication(QApplication& application) {
 }
 
 }  // namespace qtbackend
-
-void AfxWriteConsoleText(const std::string& text, bool toStandardError) {
-  const std::string utf8 = Utf8FromGbk(text);
-  std::FILE* stream = toStandardError ? stderr : stdout;
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
-  std::fflush(stream);
-}
 
 void qtbackend::Window::PostCommand(int commandId) {
   QPointer<QWidget> widget = m_self;
