@@ -45,7 +45,9 @@ NamingControl::Kind NamingKindOf(const backend::Window& window) {
   switch (window.Kind()) {
     case backend::WindowKind::Static: return NamingControl::Kind::Label;
     case backend::WindowKind::GroupBox: return NamingControl::Kind::GroupBox;
-    case backend::WindowKind::Edit: return NamingControl::Kind::Edit;
+    // A choice of a list is named as an edit is, by its label.
+    case backend::WindowKind::Edit:
+    case backend::WindowKind::ComboBox: return NamingControl::Kind::Edit;
     default: return NamingControl::Kind::Other;
   }
 }

@@ -1,4 +1,5 @@
-// The name a screen reader gives a control that has no text of its own (an edit), found
+// The name a screen reader gives a control that has no text of its own (an edit, a
+// combo box's list), found
 // as Windows finds it: the static text just before the control in the template order
 // (its label), passing over other edits, which a label beside a row of fields also
 // names; and where no label comes first, the title of the group box that frames it.

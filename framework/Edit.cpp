@@ -101,6 +101,23 @@ std::optional<CEdit::Change> CEdit::TakeChange() {
   return Change{change->at, change->removed, change->inserted};
 }
 
+void CEdit::SetMarks(textbox::MarkKind kind, std::vector<std::pair<int, int>> ranges) {
+  if (backend::Edit* box = BoxOf(this)) box->SetMarks(kind, std::move(ranges));
+}
+
+void CEdit::ReplaceMarks(textbox::MarkKind kind, int from, int to, std::vector<std::pair<int, int>> ranges) {
+  if (backend::Edit* box = BoxOf(this)) box->ReplaceMarks(kind, from, to, std::move(ranges));
+}
+
+std::vector<std::pair<int, int>> CEdit::GetMarks(textbox::MarkKind kind) const {
+  backend::Edit* box = BoxOf(this);
+  return box != nullptr ? box->Marks(kind) : std::vector<std::pair<int, int>>();
+}
+
+void CEdit::ScrollToShow(int pos) {
+  if (backend::Edit* box = BoxOf(this)) box->ScrollToShow(pos);
+}
+
 // ---- what every edit's view does with the user's input ---------------------------------
 
 void TellRefusal(const backend::Window& edit, const textbox::Notice& notice) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/Wnd.h"
+#include "framework/text/TextBoxModel.h"
 
 class CEdit : public CWnd {
  public:
@@ -54,4 +55,14 @@ class CEdit : public CWnd {
     int inserted = 0;
   };
   std::optional<Change> TakeChange();
+
+  // The program's multi-line box only (any other edit ignores these):
+  // Marks over its text (framework/text/TextBoxModel.h), drawn by their kind without
+  // touching the caret, the selection or the text: those of `kind` become `ranges`
+  // (byte offsets), or those that lie in or overlap [from, to) become `ranges`.
+  void SetMarks(textbox::MarkKind kind, std::vector<std::pair<int, int>> ranges);
+  void ReplaceMarks(textbox::MarkKind kind, int from, int to, std::vector<std::pair<int, int>> ranges);
+  std::vector<std::pair<int, int>> GetMarks(textbox::MarkKind kind) const;
+  // Scrolls the line of `pos` into view (where a mark is), the caret left where it is.
+  void ScrollToShow(int pos);
 };

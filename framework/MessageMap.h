@@ -34,6 +34,8 @@ enum class RouteKind : std::uint8_t {
 namespace Notification {
 inline constexpr unsigned ButtonClicked = BN_CLICKED;
 inline constexpr unsigned EditChange = EN_CHANGE;
+inline constexpr unsigned EditSelChange = EN_SELCHANGE;
+inline constexpr unsigned ComboSelChange = CBN_SELCHANGE;
 inline constexpr unsigned TabSelChange = TCN_SELCHANGE;
 // Sent before the tab turns; a handler's nonzero result refuses the turn.
 inline constexpr unsigned TabSelChanging = TCN_SELCHANGING;
@@ -186,6 +188,14 @@ MessageEntry<T> BnClicked(int controlId, PlainHandler<T> f) {
 template <class T>
 MessageEntry<T> EnChange(int controlId, PlainHandler<T> f) {
   return {RouteKind::Notify, Notification::EditChange, controlId, f};
+}
+template <class T>
+MessageEntry<T> EnSelChange(int controlId, PlainHandler<T> f) {
+  return {RouteKind::Notify, Notification::EditSelChange, controlId, f};
+}
+template <class T>
+MessageEntry<T> CbnSelChange(int controlId, PlainHandler<T> f) {
+  return {RouteKind::Notify, Notification::ComboSelChange, controlId, f};
 }
 template <class T>
 MessageEntry<T> TcnSelChange(int controlId, NotifyHandler<T> f) {

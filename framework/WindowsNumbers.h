@@ -278,6 +278,17 @@
 #define ILC_COLOR16 0x00000010
 #endif
 
+// ---- combo boxes: styles (CBS_*) ---------------------------------------------------
+#ifndef CBS_DROPDOWN
+#define CBS_DROPDOWN 0x0002L
+#endif
+#ifndef CBS_DROPDOWNLIST
+#define CBS_DROPDOWNLIST 0x0003L
+#endif
+#ifndef CBS_HASSTRINGS
+#define CBS_HASSTRINGS 0x0200L
+#endif
+
 // ---- menus (MF_*) -------------------------------------------------------------------
 #ifndef MF_STRING
 #define MF_STRING 0x00000000
@@ -413,6 +424,14 @@
 #endif
 #ifndef EN_CHANGE
 #define EN_CHANGE 0x0300
+#endif
+// The caret or the selection of the program's multi-line box moved by the user's hand
+// (a rich edit's notification, which the program's box raises as its own).
+#ifndef EN_SELCHANGE
+#define EN_SELCHANGE 0x0702
+#endif
+#ifndef CBN_SELCHANGE
+#define CBN_SELCHANGE 1
 #endif
 #ifndef TCN_SELCHANGE
 #define TCN_SELCHANGE (0U - 551U)

@@ -249,6 +249,11 @@ backend::WindowKind KindOfControl(std::string_view className, std::uint32_t styl
   if (SameName(className, "SysListView32")) {
     return (style & LVS_TYPEMASK) == LVS_REPORT ? WindowKind::List : WindowKind::Other;
   }
+  // A combo box with a drop-down list; the other kinds (an edit of its own) are not
+  // the program's.
+  if (SameName(className, "ComboBox")) {
+    return (style & 0x3) == CBS_DROPDOWNLIST ? WindowKind::ComboBox : WindowKind::Other;
+  }
   if (SameName(className, "Button")) {
     switch (style & BS_TYPEMASK) {
       case BS_PUSHBUTTON:

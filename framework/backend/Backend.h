@@ -49,6 +49,7 @@
 
 #include "framework/MessageMap.h"
 #include "framework/Types.h"
+#include "framework/text/TextBoxModel.h"
 
 class CDialog;
 class CPaintDC;
@@ -74,9 +75,10 @@ struct Placement {
 };
 
 // The kinds of window the framework's rules tell apart.
-enum class WindowKind { Dialog, Edit, PushButton, RadioButton, CheckBox, GroupBox, Static, Icon, Tab, List, Other };
+enum class WindowKind { Dialog, Edit, PushButton, RadioButton, CheckBox, GroupBox, Static, Icon, Tab, List, ComboBox, Other };
 
 class Button;
+class ComboBox;
 class Edit;
 class Tabs;
 class List;
@@ -171,6 +173,7 @@ class Window {
   virtual Edit* AsEdit() { return nullptr; }
   virtual Tabs* AsTabs() { return nullptr; }
   virtual List* AsList() { return nullptr; }
+  virtual ComboBox* AsComboBox() { return nullptr; }
 
  protected:
   ~Window() = default;
@@ -229,8 +232,36 @@ class Edit {
   };
   virtual std::optional<Change> TakeChange() = 0;
 
+  // What only the program's multi-line box (framework/text/TextBoxModel.h) does; an
+  // edit of the toolkit's own has no marks.
+  // The marks of `kind` become `ranges` (textbox::Model::SetMarks); those that lie in
+  // or overlap [from, to) become `ranges` (ReplaceMarks).
+  virtual void SetMarks(textbox::MarkKind /*kind*/, std::vector<std::pair<int, int>> /*ranges*/) {}
+  virtual void ReplaceMarks(textbox::MarkKind /*kind*/, int /*from*/, int /*to*/,
+                            std::vector<std::pair<int, int>> /*ranges*/) {}
+  virtual std::vector<std::pair<int, int>> Marks(textbox::MarkKind /*kind*/) const { return {}; }
+  // The line of `pos` scrolled into view, the caret left where it is.
+  virtual void ScrollToShow(int /*pos*/) {}
+
  protected:
   ~Edit() = default;
+};
+
+// A combo box with a drop-down list (CBS_DROPDOWNLIST): its items, and the one chosen.
+// Only the user's choice is reported (CBN_SELCHANGE); the program's raises nothing.
+class ComboBox {
+ public:
+  // Appends an item; returns its index, or -1.
+  virtual int AddString(const std::string& text) = 0;
+  virtual int Count() const = 0;
+  // The chosen item, or -1 for none.
+  virtual int CurSel() const = 0;
+  // Chooses item `item` (-1: none); false for an index outside the items.
+  virtual bool SetCurSel(int item) = 0;
+  virtual std::string ItemText(int item) const = 0;
+
+ protected:
+  ~ComboBox() = default;
 };
 
 // A tab control. Only the user's change of tab is reported (TCN_SELCHANGING, then

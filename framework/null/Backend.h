@@ -141,6 +141,14 @@ class Edit final : public Window, public backend::Edit {
                             static_cast<int>(std::min<std::size_t>(to, INT_MAX)), copy);
   }
   std::optional<Change> TakeChange() override;
+  void SetMarks(textbox::MarkKind kind, std::vector<std::pair<int, int>> ranges) override {
+    if (IsMultiLine()) m_model.SetMarks(kind, std::move(ranges));
+  }
+  void ReplaceMarks(textbox::MarkKind kind, int from, int to, std::vector<std::pair<int, int>> ranges) override {
+    if (IsMultiLine()) m_model.ReplaceMarks(kind, from, to, std::move(ranges));
+  }
+  void ScrollToShow(int pos) override { m_model.ScrollToShow(pos); }
+  std::vector<std::pair<int, int>> Marks(textbox::MarkKind kind) const override { return m_model.Marks(kind); }
 
   // The user's input, as the driver hands it in: what it does is the controller's
   // (framework/text/TextBoxController.h), and Do does what that asks, as a view does:
@@ -166,6 +174,24 @@ class Tabs final : public Window, public backend::Tabs {
   int Count() const override { return static_cast<int>(m_items.size()); }
   int Selected() const override { return m_selected; }
   int Select(int item) override;
+  std::string ItemText(int item) const override { return m_items[static_cast<std::size_t>(item)]; }
+
+ private:
+  std::vector<std::string> m_items;
+  int m_selected = -1;
+};
+
+// A drop-down combo box: its items and the one chosen.
+class ComboBox final : public Window, public backend::ComboBox {
+ public:
+  using Window::Window;
+  backend::ComboBox* AsComboBox() override { return this; }
+  std::string Text() const override { return m_selected >= 0 ? ItemText(m_selected) : std::string(); }
+  void SetText(const std::string&) override {}
+  int AddString(const std::string& text) override;
+  int Count() const override { return static_cast<int>(m_items.size()); }
+  int CurSel() const override { return m_selected; }
+  bool SetCurSel(int item) override;
   std::string ItemText(int item) const override { return m_items[static_cast<std::size_t>(item)]; }
 
  private:

@@ -40,6 +40,7 @@ std::unique_ptr<Window> MakeControl(const rc::ControlTemplate& t, Window* dialog
     case WindowKind::Edit: return std::make_unique<Edit>(dialog, t);
     case WindowKind::Tab: return std::make_unique<Tabs>(kind, dialog, &t);
     case WindowKind::List: return std::make_unique<List>(kind, dialog, &t);
+    case WindowKind::ComboBox: return std::make_unique<ComboBox>(kind, dialog, &t);
     case WindowKind::PushButton:
     case WindowKind::RadioButton:
     case WindowKind::CheckBox: return std::make_unique<Button>(kind, dialog, &t);

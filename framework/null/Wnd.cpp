@@ -180,6 +180,7 @@ void Edit::Do(const textbox::Response& response) {
 
 void Edit::Show(const textbox::Update& update) {
   if (update.byUser) NotifyDialog(*this, Notification::EditChange);
+  if (update.movedByUser && IsMultiLine()) NotifyDialog(*this, Notification::EditSelChange);
 }
 
 // ---- tab controls and list views --------------------------------------------------------
@@ -197,6 +198,17 @@ int Tabs::InsertItem(int item, const std::string& text, int) {
 }
 
 int Tabs::Select(int item) { return std::exchange(m_selected, item); }
+
+int ComboBox::AddString(const std::string& text) {
+  m_items.push_back(text);
+  return static_cast<int>(m_items.size()) - 1;
+}
+
+bool ComboBox::SetCurSel(int item) {
+  if (item < -1 || item >= Count()) return false;
+  m_selected = item;
+  return true;
+}
 
 int List::InsertColumn(int column, const std::string& heading, int format, int width) {
   const int at = std::clamp(column, 0, ColumnCount());

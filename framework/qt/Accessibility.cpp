@@ -154,10 +154,24 @@ void InstallAccessibleInterfaces() {
 }
 
 void NameControls(DialogWindow& dialog) {
+  // The label just before a control in template order, passing over edits (as
+  // AccessibleNameOf finds it).
+  QLabel* label = nullptr;
   for (const QPointer<QWidget>& widget : dialog.controls()) {
     Window* window = widget != nullptr ? Window::From(widget.data()) : nullptr;
-    if (window != nullptr && window->kind() == WindowKind::Edit) {
+    if (window == nullptr) continue;
+    if (window->kind() == WindowKind::Edit) {
       widget->setAccessibleName(FromGbk(AccessibleNameOf(*window)));
+    } else if (window->kind() == WindowKind::ComboBox) {
+      // On Linux a screen reader reads a combo box's chosen item as its name, and its
+      // label by the label's relation to it.
+      widget->setAccessibleName(FromGbk(AccessibleNameOf(*window)));
+      if (label != nullptr) label->setBuddy(widget);
+    }
+    if (window->kind() == WindowKind::Static) {
+      label = qobject_cast<QLabel*>(widget.data());
+    } else if (window->kind() != WindowKind::Edit) {
+      label = nullptr;
     }
   }
 }

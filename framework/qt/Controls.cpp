@@ -539,6 +539,35 @@ class ControlCodesShownAlike final : public QStyledItemDelegate {
 
 }  // namespace
 
+// ---- combo box -----------------------------------------------------------------
+
+ComboBox::ComboBox(const rc::ControlTemplate& t, QWidget* parent) : QComboBox(parent), Window(this, WindowKind::ComboBox) {
+  TakeTemplate(*this, t);
+  setEditable(false);
+  setFocusPolicy(FocusFor(t));
+  // Every choice the user makes, by the list or by the keys; the program's none.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (!m_programmatic) NotifyParent(Notification::ComboSelChange);
+  });
+}
+
+int ComboBox::AddString(const std::string& gbk) {
+  m_programmatic = true;
+  addItem(FromGbk(gbk));
+  // Windows' list starts with nothing chosen; Qt's chooses its first item.
+  if (count() == 1) setCurrentIndex(-1);
+  m_programmatic = false;
+  return count() - 1;
+}
+
+bool ComboBox::SetCurSel(int item) {
+  if (item < -1 || item >= count()) return false;
+  m_programmatic = true;
+  setCurrentIndex(item);
+  m_programmatic = false;
+  return true;
+}
+
 ListView::ListView(const rc::ControlTemplate& t, QWidget* parent)
     : QTreeWidget(parent), Window(this, WindowKind::List), m_text(ToGbk(Utf8(t.text))) {
   TakeTemplate(*this, t);
@@ -650,6 +679,7 @@ QWidget* CreateControl(const rc::ControlTemplate& t, QWidget* parent) {
     case WindowKind::Static: return new StaticText(t, parent);
     case WindowKind::Tab: return new TabControl(t, parent);
     case WindowKind::List: return new ListView(t, parent);
+    case WindowKind::ComboBox: return new ComboBox(t, parent);
     default: break;
   }
   qFatal("tarvik.rc:%d: the Qt backend has no control of class \"%s\" with style 0x%08X", t.line, t.className.c_str(),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -225,6 +226,27 @@ class ListView final : public QTreeWidget, public Window, public backend::List {
   Qt::Alignment AlignmentOf(int column) const;
   std::string m_text;
   std::vector<int> m_formats;
+};
+
+// A combo box with a drop-down list (CBS_DROPDOWNLIST). The user's choice raises
+// CBN_SELCHANGE; the program's raises none. Its height is the font's, as Windows makes
+// it: the template's height is that of the list that drops down.
+class ComboBox final : public QComboBox, public Window, public backend::ComboBox {
+ public:
+  ComboBox(const rc::ControlTemplate& t, QWidget* parent);
+
+  std::string Text() const override { return ToGbk(currentText()); }
+  void SetText(const std::string&) override {}
+  backend::ComboBox* AsComboBox() override { return this; }
+
+  int AddString(const std::string& gbk) override;
+  int Count() const override { return count(); }
+  int CurSel() const override { return currentIndex(); }
+  bool SetCurSel(int item) override;
+  std::string ItemText(int item) const override { return ToGbk(itemText(item)); }
+
+ private:
+  bool m_programmatic = false;
 };
 
 // The icons of a CImageList's handle.

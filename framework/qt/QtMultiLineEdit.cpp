@@ -183,6 +183,7 @@ void MultiLineEdit::Show(const Update& update) {
   TextBoxChanged(this);
   if (m_listener) m_listener(update);
   if (update.byUser) NotifyParent(Notification::EditChange);
+  if (update.movedByUser) NotifyParent(Notification::EditSelChange);
 }
 
 void MultiLineEdit::UpdateScrollBars() {
@@ -263,6 +264,19 @@ bool MultiLineEdit::Undo() {
 void MultiLineEdit::MoveCaretToEnd() {
   SyncViewSize();
   Show(m_model.Move(Motion::TextEnd, false));
+}
+
+void MultiLineEdit::SetMarks(textbox::MarkKind kind, std::vector<std::pair<int, int>> ranges) {
+  Show(m_model.SetMarks(kind, std::move(ranges)));
+}
+
+void MultiLineEdit::ReplaceMarks(textbox::MarkKind kind, int from, int to, std::vector<std::pair<int, int>> ranges) {
+  Show(m_model.ReplaceMarks(kind, from, to, std::move(ranges)));
+}
+
+void MultiLineEdit::ScrollToShow(int pos) {
+  SyncViewSize();
+  Show(m_model.ScrollToShow(pos));
 }
 
 // ---- laying out the lines that show -----------------------------------------------
@@ -492,6 +506,30 @@ void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
   Do(m_controller.Choose(chosen));
 }
 
+void MultiLineEdit::MarkFormat(textbox::MarkKind kind, const QPalette& pal, QTextCharFormat& format) {
+  switch (kind) {
+    case textbox::MarkKind::Error:
+      // A code that is no character: red, with the wavy line of a spelling mistake.
+      format.setForeground(QColor(0xC0, 0x00, 0x00));
+      format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+      format.setUnderlineColor(QColor(0xE0, 0x00, 0x00));
+      break;
+    case textbox::MarkKind::Linked: {
+      // What belongs to the selection in the other box: the selection's colour, lighter.
+      QColor linked = pal.color(QPalette::Active, QPalette::Highlight);
+      linked.setAlpha(110);
+      format.setBackground(linked);
+      break;
+    }
+    case textbox::MarkKind::AtCaret: {
+      QColor tint = pal.color(QPalette::Active, QPalette::Highlight);
+      tint.setAlpha(45);
+      format.setBackground(tint);
+      break;
+    }
+  }
+}
+
 void MultiLineEdit::paintEvent(QPaintEvent* event) {
   EnsureMetrics();
   QPainter painter(viewport());
@@ -515,6 +553,14 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
     const int start = l.byteOfChar.front();
     const int end = l.byteOfChar.back();
     QList<QTextLayout::FormatRange> selections;
+    // The marks first: the selection is drawn over them.
+    m_model.ForEachMark(start, end, [&](const textbox::Mark& mark) {
+      QTextLayout::FormatRange range;
+      range.start = LayoutIndex(l, std::max(mark.from, start), false);
+      range.length = LayoutIndex(l, std::min(mark.to, end), true) - range.start;
+      MarkFormat(mark.kind, pal, range.format);
+      selections.append(range);
+    });
     if (showSelection && selFrom < end && selTo > start) {
       QTextLayout::FormatRange range;
       range.start = LayoutIndex(l, std::max(selFrom, start), false);

@@ -67,6 +67,10 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   bool CanUndo() const override { return m_model.CanUndo(); }
   bool Undo() override;
   void MoveCaretToEnd() override;
+  void SetMarks(textbox::MarkKind kind, std::vector<std::pair<int, int>> ranges) override;
+  void ReplaceMarks(textbox::MarkKind kind, int from, int to, std::vector<std::pair<int, int>> ranges) override;
+  void ScrollToShow(int pos) override;
+  std::vector<std::pair<int, int>> Marks(textbox::MarkKind kind) const override { return m_model.Marks(kind); }
 
   // What the box shows, for accessibility and tests: the caret's byte offset (the
   // selection's moving end), whether the user may edit, the model itself.
@@ -148,6 +152,9 @@ class MultiLineEdit final : public QAbstractScrollArea, public EditControl {
   void UpdateScrollBars();
   // Does what the controller's response asks (RespondToEdit), and runs the drag timer.
   void Do(const textbox::Response& response);
+
+  // How a mark of `kind` shows.
+  static void MarkFormat(textbox::MarkKind kind, const QPalette& pal, QTextCharFormat& format);
 
   // ---- laying out the lines that show
   LineLayout& Layout(int line) const;

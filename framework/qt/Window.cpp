@@ -149,6 +149,9 @@ void DialogWindow::CreateControls() {
     const rc::PixelRect r = rc::ToPixels(m_units, c.x, c.y, c.cx, c.cy);
     QRect rect(r.x + m_clientOrigin.x(), r.y + m_clientOrigin.y(), r.width, r.height);
     if (Window::From(control)->kind() == WindowKind::Icon) rect.setSize(QSize(kIconSize, kIconSize));
+    // A drop-down combo box is as high as its font makes it; the template's height is
+    // its list's.
+    if (Window::From(control)->kind() == WindowKind::ComboBox) rect.setHeight(control->sizeHint().height());
     QWidget* edge = nullptr;
     if ((c.exStyle & rc::style::ExClientEdge) != 0) {
       edge = new ClientEdge(control, rect);

@@ -78,6 +78,7 @@ constexpr ControlStatement kControlStatements[] = {
     {"RADIOBUTTON", "Button", style::BsRadioButton | kTabStop, true, false},
     {"AUTORADIOBUTTON", "Button", style::BsAutoRadioButton | kTabStop, true, false},
     {"EDITTEXT", "Edit", 0x0 /* ES_LEFT */ | style::Border | kTabStop, false, false},
+    {"COMBOBOX", "ComboBox", 0x1 /* CBS_SIMPLE */ | kTabStop, false, false},
 };
 
 // The window classes a CONTROL statement may name, in the spelling Windows uses.

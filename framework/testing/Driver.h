@@ -38,6 +38,7 @@ enum class Key {
   Enter, Escape, Backspace, Delete, Home, End, Left, Right, Up, Down, Tab,
   SelectAll, Copy, Cut, Paste, Undo,  // the platform's shortcut keys
   Space, ShiftTab, CtrlTab, CtrlShiftTab, CtrlPageDown, CtrlPageUp,
+  ShiftLeft, ShiftRight, ShiftHome, ShiftEnd,  // extending the selection
 };
 
 class Driver {
@@ -73,6 +74,9 @@ class Driver {
   bool HandCursorOver(int id) const;
   // Clicks tab `index` of the tab control `tabId`.
   void ClickTab(int tabId, int index);
+  // Chooses item `index` of the combo box with this id by the keys (Home, then Down as
+  // often as it takes), as a person does without opening its list.
+  void ChooseItem(int id, int index);
   // Runs a menu command of the dialog's menu as if the user chose it.
   void ChooseMenu(unsigned commandId);
   // The close box of the dialog's window.

@@ -89,6 +89,7 @@ Update& Update::operator|=(const Update& other) {
   textChanged = textChanged || other.textChanged;
   byUser = byUser || other.byUser;
   caretMoved = caretMoved || other.caretMoved;
+  movedByUser = movedByUser || other.movedByUser;
   scrolled = scrolled || other.scrolled;
   linesChanged = linesChanged || other.linesChanged;
   if (other.refused != Refusal::None) refused = other.refused;
@@ -731,6 +732,7 @@ Update Model::MoveCaretTo(int pos, bool extend, bool afterWrap) {
   m_caretAfterWrap = afterWrap;
   m_wantedX = -1;
   update.caretMoved = true;
+  update.movedByUser = true;
   update |= KeepCaretVisible();
   return update;
 }
@@ -835,6 +837,7 @@ Update Model::SelectAll() {
   m_caretAfterWrap = false;
   m_wantedX = -1;
   update.caretMoved = true;
+  update.movedByUser = true;
   return update;
 }
 

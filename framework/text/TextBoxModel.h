@@ -85,6 +85,8 @@ struct Update {
   bool textChanged = false;  // the text was edited (a paste of the selection itself too)
   bool byUser = false;       // ... by a user's operation: raise one EN_CHANGE
   bool caretMoved = false;   // the caret or the selection moved
+  bool movedByUser = false;  // ... by a user's operation (a key, the mouse, an edit):
+                             // raise EN_SELCHANGE
   bool scrolled = false;     // the first line shown or the horizontal offset changed
   bool linesChanged = false; // the number of lines or the widest line changed
   bool marksChanged = false; // marks came or went: the lines that show are drawn again

@@ -66,6 +66,22 @@ std::optional<backend::Edit::Change> Window::TakeChange() {
   return change;
 }
 
+void Window::SetMarks(textbox::MarkKind kind, std::vector<std::pair<int, int>> ranges) {
+  SetTextBoxMarks(m_hwnd, kind, std::move(ranges));
+}
+
+void Window::ReplaceMarks(textbox::MarkKind kind, int from, int to, std::vector<std::pair<int, int>> ranges) {
+  ReplaceTextBoxMarks(m_hwnd, kind, from, to, std::move(ranges));
+}
+
+void Window::ScrollToShow(int pos) { ScrollTextBoxToShow(m_hwnd, pos); }
+
+std::vector<std::pair<int, int>> Window::Marks(textbox::MarkKind kind) const {
+  textbox::MarkRanges marks;
+  TextBoxMarks(m_hwnd, kind, marks);
+  return marks;
+}
+
 std::string_view Window::TextView(std::string& copy) const {
   if (const std::optional<std::string_view> text = TextBoxText(m_hwnd)) return *text;
   copy = Text();
@@ -111,13 +127,25 @@ int Window::InsertItem(int item, const std::string& text, int image) {
       ::SendMessageW(m_hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&tab)));
 }
 
-int Window::Count() const { return TabCtrl_GetItemCount(m_hwnd); }
+int Window::Count() const {
+  if (m_kind == backend::WindowKind::ComboBox) return static_cast<int>(::SendMessageW(m_hwnd, CB_GETCOUNT, 0, 0));
+  return TabCtrl_GetItemCount(m_hwnd);
+}
 
 int Window::Selected() const { return TabCtrl_GetCurSel(m_hwnd); }
 
 int Window::Select(int item) { return TabCtrl_SetCurSel(m_hwnd, item); }
 
 std::string Window::ItemText(int item) const {
+  if (m_kind == backend::WindowKind::ComboBox) {
+    const LRESULT length = ::SendMessageW(m_hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0);
+    if (length == CB_ERR) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied =
+        ::SendMessageW(m_hwnd, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return GbkFromWide(text);
+  }
   wchar_t buffer[256] = {};
   TCITEMW tab{};
   tab.mask = TCIF_TEXT;
@@ -127,6 +155,22 @@ std::string Window::ItemText(int item) const {
     return {};
   }
   return GbkFromWide(tab.pszText);
+}
+
+// ---- combo boxes ----------------------------------------------------------------
+
+int Window::AddString(const std::string& text) {
+  const std::wstring wide = WideFromGbk(text);
+  const LRESULT index = ::SendMessageW(m_hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  return index < 0 ? -1 : static_cast<int>(index);
+}
+
+int Window::CurSel() const { return static_cast<int>(::SendMessageW(m_hwnd, CB_GETCURSEL, 0, 0)); }
+
+bool Window::SetCurSel(int item) {
+  // Choosing none answers CB_ERR too; the program's choice sends no CBN_SELCHANGE.
+  const LRESULT chosen = ::SendMessageW(m_hwnd, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  return item < 0 || chosen == item;
 }
 
 // ---- list views -----------------------------------------------------------------

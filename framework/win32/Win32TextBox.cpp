@@ -56,6 +56,14 @@ struct SystemEdit {
 SystemEdit g_systemEdit;
 
 constexpr int kMargin = 2;  // pixels left and right of the text
+// A code that is no character: red text, underlined.
+constexpr COLORREF kErrorColour = RGB(0xC0, 0x00, 0x00);
+
+// `a` laid over `b` at `percent` of its strength.
+COLORREF Blend(COLORREF a, COLORREF b, int percent) {
+  auto mix = [percent](int x, int y) { return static_cast<BYTE>((x * percent + y * (100 - percent)) / 100); };
+  return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
 constexpr UINT_PTR kDragScrollTimer = 1;  // the controller's drag timer
 // The rest of a long text is wrapped a piece at a time while the box's thread has
 // nothing else to do (a timer's messages come only then): a piece is a fraction of a
@@ -209,6 +217,12 @@ class TextBox {
   void SetSel(int start, int end, bool noScroll) { Show(m_model.SetSel(start, end, noScroll)); }
   std::pair<int, int> GetSel() const { return m_model.Selection(); }
   void LimitText(int bytes) { m_model.SetLimit(bytes); }
+  void SetMarks(textbox::MarkKind kind, textbox::MarkRanges ranges) { Show(m_model.SetMarks(kind, std::move(ranges))); }
+  void ReplaceMarks(textbox::MarkKind kind, int from, int to, textbox::MarkRanges ranges) {
+    Show(m_model.ReplaceMarks(kind, from, to, std::move(ranges)));
+  }
+  void ScrollToShow(int pos) { Show(m_model.ScrollToShow(pos)); }
+  const textbox::MarkRanges& Marks(textbox::MarkKind kind) const { return m_model.Marks(kind); }
 
  private:
   // One visual line as it shows: its characters' units, where each starts and where
@@ -423,6 +437,28 @@ void TextBox::Paint(HDC target, const RECT& area) {
     };
     const int a = showSelection ? indexOf(selFrom) : count;
     const int b = showSelection ? std::max(a, indexOf(selTo)) : count;
+    // The marks' bands beneath the text; a code that is no character is drawn again
+    // in red over it, and underlined.
+    const int lineStart = m_model.LineStart(line);
+    const int lineEnd = m_model.LineEnd(line);
+    std::vector<std::pair<int, int>> errors;
+    m_model.ForEachMark(lineStart, lineEnd, [&](const textbox::Mark& mark) {
+      const int from = indexOf(std::max(mark.from, lineStart));
+      const int to = indexOf(std::min(mark.to, lineEnd));
+      if (from >= to) return;
+      if (mark.kind == textbox::MarkKind::Error) {
+        errors.emplace_back(from, to);
+        return;
+      }
+      const auto last = static_cast<std::size_t>(to - 1);
+      RECT band{dx + shown.left[static_cast<std::size_t>(from)], y, dx + shown.left[last] + shown.advance[last],
+                y + height};
+      const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+      const COLORREF paper = ::GetSysColor(background);
+      HBRUSH tint = ::CreateSolidBrush(Blend(highlight, paper, mark.kind == textbox::MarkKind::Linked ? 45 : 18));
+      ::FillRect(dc, &band, tint);
+      ::DeleteObject(tint);
+    });
     auto draw = [&](int from, int to, bool selected) {
       if (from >= to) return;
       const int left = dx + shown.left[static_cast<std::size_t>(from)];
@@ -440,6 +476,21 @@ void TextBox::Paint(HDC target, const RECT& area) {
     draw(0, a, false);
     draw(a, b, true);
     draw(b, count, false);
+    for (const auto& [from, to] : errors) {
+      const auto last = static_cast<std::size_t>(to - 1);
+      const int left = dx + shown.left[static_cast<std::size_t>(from)];
+      const int right = dx + shown.left[last] + shown.advance[last];
+      for (int i = from; i < to; ++i) {
+        if (i >= a && i < b) continue;  // the selection's colours stand
+        ::SetTextColor(dc, kErrorColour);
+        ::ExtTextOutW(dc, dx + shown.left[static_cast<std::size_t>(i)], y, 0, nullptr,
+                      shown.units.data() + i, 1, shown.advance.data() + i);
+      }
+      HBRUSH red = ::CreateSolidBrush(kErrorColour);
+      RECT underline{left, y + height - 2, right, y + height - 1};
+      ::FillRect(dc, &underline, red);
+      ::DeleteObject(red);
+    }
     // A broken character, a byte that is no character, shows as a "?" marked out from
     // the text: in the text's colour, on a cell of the background's.
     for (const int i : shown.broken) {
@@ -515,10 +566,12 @@ void TextBox::Show(const textbox::Update& update) {
   // Screen readers hear of every change of the text, the program's writes too, by
   // whichever way they came.
   if (update.textChanged) NotifyTextBoxEvents(m_hwnd, WM_SETTEXT, 0);
+  if (update.marksChanged) ::InvalidateRect(m_hwnd, nullptr, FALSE);
   if (update.textChanged && update.byUser) {
     m_modified = true;
     Notify(EN_CHANGE);
   }
+  if (update.movedByUser) Notify(EN_SELCHANGE);
   if (update.scrolled) Notify(EN_VSCROLL);
 }
 
@@ -1310,6 +1363,34 @@ bool GetTextBoxSel(HWND hwnd, int& start, int& end) {
   const TextBox* box = BoxOf(hwnd);
   if (box == nullptr) return false;
   std::tie(start, end) = box->GetSel();
+  return true;
+}
+
+bool SetTextBoxMarks(HWND hwnd, textbox::MarkKind kind, textbox::MarkRanges ranges) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->SetMarks(kind, std::move(ranges));
+  return true;
+}
+
+bool ReplaceTextBoxMarks(HWND hwnd, textbox::MarkKind kind, int from, int to, textbox::MarkRanges ranges) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->ReplaceMarks(kind, from, to, std::move(ranges));
+  return true;
+}
+
+bool TextBoxMarks(HWND hwnd, textbox::MarkKind kind, textbox::MarkRanges& marks) {
+  const TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  marks = box->Marks(kind);
+  return true;
+}
+
+bool ScrollTextBoxToShow(HWND hwnd, int pos) {
+  TextBox* box = BoxOf(hwnd);
+  if (box == nullptr) return false;
+  box->ScrollToShow(pos);
   return true;
 }
 

@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/text/TextBoxModel.h"
+
 namespace win32 {
 
 // Registers the class once; the dialogs call it before they create their controls.
@@ -53,5 +55,10 @@ bool TakeTextBoxChange(HWND hwnd, int& at, int& removed, int& inserted);
 // The selection in byte offsets, as CEdit speaks it (-1 as end: to the end).
 bool SetTextBoxSel(HWND hwnd, int start, int end, bool noScroll);
 bool GetTextBoxSel(HWND hwnd, int& start, int& end);
+// Its marks, and the line of `pos` scrolled into view (CEdit's).
+bool SetTextBoxMarks(HWND hwnd, textbox::MarkKind kind, textbox::MarkRanges ranges);
+bool ReplaceTextBoxMarks(HWND hwnd, textbox::MarkKind kind, int from, int to, textbox::MarkRanges ranges);
+bool ScrollTextBoxToShow(HWND hwnd, int pos);
+bool TextBoxMarks(HWND hwnd, textbox::MarkKind kind, textbox::MarkRanges& marks);
 
 }  // namespace win32

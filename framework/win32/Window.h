@@ -18,7 +18,8 @@ class Window final : public backend::Window,
                      public backend::Button,
                      public backend::Edit,
                      public backend::Tabs,
-                     public backend::List {
+                     public backend::List,
+                     public backend::ComboBox {
  public:
   Window(HWND hwnd, ATOM windowClass);
   HWND hwnd() const { return m_hwnd; }
@@ -61,6 +62,7 @@ class Window final : public backend::Window,
   backend::Edit* AsEdit() override { return m_kind == backend::WindowKind::Edit ? this : nullptr; }
   backend::Tabs* AsTabs() override { return m_kind == backend::WindowKind::Tab ? this : nullptr; }
   backend::List* AsList() override { return m_kind == backend::WindowKind::List ? this : nullptr; }
+  backend::ComboBox* AsComboBox() override { return m_kind == backend::WindowKind::ComboBox ? this : nullptr; }
 
   // backend::Button.
   int Check() const override;
@@ -79,14 +81,21 @@ class Window final : public backend::Window,
   std::size_t TextSize() const override;
   std::string_view TextPart(std::size_t from, std::size_t to, std::string& copy) const override;
   std::optional<backend::Edit::Change> TakeChange() override;
+  void SetMarks(textbox::MarkKind kind, std::vector<std::pair<int, int>> ranges) override;
+  void ReplaceMarks(textbox::MarkKind kind, int from, int to, std::vector<std::pair<int, int>> ranges) override;
+  void ScrollToShow(int pos) override;
+  std::vector<std::pair<int, int>> Marks(textbox::MarkKind kind) const override;
 
-  // backend::Tabs.
+  // backend::Tabs, and backend::ComboBox (Count and ItemText are either's, by kind).
   void SetImages(ImageListHandle images) override;
   int InsertItem(int item, const std::string& text, int image) override;
   int Count() const override;
   int Selected() const override;
   int Select(int item) override;
   std::string ItemText(int item) const override;
+  int AddString(const std::string& text) override;
+  int CurSel() const override;
+  bool SetCurSel(int item) override;
 
   // backend::List.
   int InsertColumn(int column, const std::string& heading, int format, int width) override;

@@ -5,6 +5,7 @@
 // with the focus, then the dialog (Enter, Escape, Space on a button).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,10 @@ std::optional<std::pair<textbox::Key, unsigned>> EditKeyOf(Key key) {
     case Key::Right: return {{K::Right, 0}};
     case Key::Up: return {{K::Up, 0}};
     case Key::Down: return {{K::Down, 0}};
+    case Key::ShiftHome: return {{K::Home, kShift}};
+    case Key::ShiftEnd: return {{K::End, kShift}};
+    case Key::ShiftLeft: return {{K::Left, kShift}};
+    case Key::ShiftRight: return {{K::Right, kShift}};
     case Key::Tab: return {{K::Tab, 0}};
     case Key::ShiftTab: return {{K::Tab, kShift}};
     case Key::CtrlTab: return {{K::Tab, kCtrl}};
@@ -276,6 +281,25 @@ void Driver::ClickTab(int tabId, int index) {
   }
   tab->Focus();
   dm::AddTabChoiceEvent(*tab, index);
+  ProcessEvents();
+}
+
+// Home, then Down: each key that chooses another item raises CBN_SELCHANGE.
+void Driver::ChooseItem(int id, int index) {
+  Window* control = Reachable(m_dialog, id, "ChooseItem");
+  if (control == nullptr) return;
+  backend::ComboBox* combo = control->AsComboBox();
+  if (combo == nullptr) {
+    ADD_FAILURE() << "ChooseItem(" << id << "): not a combo box";
+    return;
+  }
+  control->Focus();
+  for (int step = 0; step <= index; ++step) {
+    const int item = step == 0 ? 0 : std::min(combo->CurSel() + 1, combo->Count() - 1);
+    if (item == combo->CurSel() || item < 0) continue;
+    combo->SetCurSel(item);
+    NotifyDialog(*control, Notification::ComboSelChange);
+  }
   ProcessEvents();
 }
 

@@ -126,7 +126,7 @@ void SendStroke(QWidget* widget, Key key) {
     Qt::KeyboardModifiers modifiers;
   };
   static const auto kStrokes = [] {
-    std::vector<Stroke> s(static_cast<std::size_t>(Key::CtrlPageUp) + 1);
+    std::vector<Stroke> s(static_cast<std::size_t>(Key::ShiftEnd) + 1);
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     s[static_cast<std::size_t>(Key::Enter)] = {Qt::Key_Return, "\r", none};
@@ -151,6 +151,10 @@ void SendStroke(QWidget* widget, Key key) {
     s[static_cast<std::size_t>(Key::CtrlShiftTab)] = {Qt::Key_Backtab, "", ctrl | Qt::ShiftModifier};
     s[static_cast<std::size_t>(Key::CtrlPageDown)] = {Qt::Key_PageDown, "", ctrl};
     s[static_cast<std::size_t>(Key::CtrlPageUp)] = {Qt::Key_PageUp, "", ctrl};
+    s[static_cast<std::size_t>(Key::ShiftLeft)] = {Qt::Key_Left, "", Qt::ShiftModifier};
+    s[static_cast<std::size_t>(Key::ShiftRight)] = {Qt::Key_Right, "", Qt::ShiftModifier};
+    s[static_cast<std::size_t>(Key::ShiftHome)] = {Qt::Key_Home, "", Qt::ShiftModifier};
+    s[static_cast<std::size_t>(Key::ShiftEnd)] = {Qt::Key_End, "", Qt::ShiftModifier};
     return s;
   }();
   const Stroke& stroke = kStrokes[static_cast<std::size_t>(key)];
@@ -167,6 +171,18 @@ void Driver::Press(int id, Key key) {
   // tab control on its row of tabs).
   QWidget* focus = QApplication::focusWidget();
   SendStroke(focus != nullptr && widget->isAncestorOf(focus) ? focus : widget, key);
+}
+
+void Driver::ChooseItem(int id, int index) {
+  QWidget* widget = Reachable(m_dialog, id, "ChooseItem");
+  if (widget == nullptr) return;
+  if (dynamic_cast<qtbackend::ComboBox*>(widget) == nullptr) {
+    ADD_FAILURE() << "ChooseItem(" << id << "): not a combo box";
+    return;
+  }
+  GiveFocus(widget);
+  KeyClick(widget, Qt::Key_Home, QString());
+  for (int i = 0; i < index; ++i) KeyClick(widget, Qt::Key_Down, QString());
 }
 
 void Driver::PressOnFocus(Key key) {

@@ -64,6 +64,9 @@ TEST(QtLayout, DialogsAreLaidOutFromTheirTemplates) {
         if ((c.exStyle & rc::style::ExClientEdge) != 0) expected.adjust(2, 2, -2, -2);
         const QWidget* control = window->controls()[i].data();
         ASSERT_NE(control, nullptr);
+        // A drop-down combo box is as high as its font makes it: the template's height
+        // is its list's.
+        if (c.className == "ComboBox") expected.setHeight(control->sizeHint().height());
         EXPECT_EQ(qtbackend::Window::From(control)->m_id, c.id);
         EXPECT_EQ(control->geometry(), expected);
       }

@@ -139,6 +139,10 @@ void PostStroke(HWND control, Key key) {
     case Key::CtrlShiftTab: PostControlKey(control, VK_TAB, true); return;
     case Key::CtrlPageDown: PostControlKey(control, VK_NEXT); return;
     case Key::CtrlPageUp: PostControlKey(control, VK_PRIOR); return;
+    case Key::ShiftLeft: PostShiftKey(control, VK_LEFT); return;
+    case Key::ShiftRight: PostShiftKey(control, VK_RIGHT); return;
+    case Key::ShiftHome: PostShiftKey(control, VK_HOME); return;
+    case Key::ShiftEnd: PostShiftKey(control, VK_END); return;
   }
   Driver::ProcessEvents();
 }
@@ -215,6 +219,19 @@ void Driver::Press(int id, Key key) {
   if (control == nullptr) return;
   ::SetFocus(control);
   PostStroke(control, key);
+}
+
+void Driver::ChooseItem(int id, int index) {
+  HWND control = Reachable(m_dialog, id, "ChooseItem");
+  if (control == nullptr) return;
+  if (::lstrcmpiW(ClassName(control).c_str(), L"ComboBox") != 0) {
+    ADD_FAILURE() << "ChooseItem(" << id << "): not a combo box";
+    return;
+  }
+  ::SetFocus(control);
+  PostKey(control, VK_HOME);
+  for (int i = 0; i < index; ++i) PostKey(control, VK_DOWN);
+  ProcessEvents();
 }
 
 void Driver::PressOnFocus(Key key) {
