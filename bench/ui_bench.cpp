@@ -12,6 +12,8 @@
 //   - one keystroke at the end, in the middle and at the start of the character-code
 //     page's input, to the output converted and painted;
 //   - the same on the case page;
+//   - the same in 文字 of the coding page, its codes in UTF-8; and a code typed at the
+//     end of its 代码, which is read into 文字 again;
 //   - turning to each text page with that text as the shared text;
 // then Open of a 10 MB file and Paste (Edit menu) of 10 MB on the character-code page,
 // and the user's own Ctrl+V of 10 MB into its input box. --quick leaves out 10 MB;
@@ -50,6 +52,7 @@
 #include "framework/qt/QtMultiLineEdit.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
+#include "ui/CodingConversion.h"
 #include "ui/MainDlg.h"
 
 namespace {
@@ -63,6 +66,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCharCodeTab = 0;
 constexpr int kCaseTab = 1;
+constexpr int kCodingTab = 3;
 constexpr std::size_t kKilobyte = 1024;
 
 QWidget* WidgetOf(CWnd& wnd) {
@@ -227,7 +231,8 @@ int main(int argc, char** argv) {
   CMainDlg dlg;
   app.m_pMainWnd = &dlg;
   RunModal(dlg, [&] {
-    for (CTextPage* page : {static_cast<CTextPage*>(&dlg.m_charCodePage), static_cast<CTextPage*>(&dlg.m_casePage)}) {
+    for (CDialog* page : {static_cast<CDialog*>(&dlg.m_charCodePage), static_cast<CDialog*>(&dlg.m_casePage),
+                          static_cast<CDialog*>(&dlg.m_codingPage)}) {
       CWnd output(page->GetDlgItem(IDC_OUTPUT));
       if (auto* area = qobject_cast<QAbstractScrollArea*>(WidgetOf(output))) {
         g_outputs.push_back(area->viewport());
@@ -241,6 +246,7 @@ int main(int argc, char** argv) {
     Driver main(dlg);
     Driver codes(dlg.m_charCodePage);
     Driver cases(dlg.m_casePage);
+    Driver coding(dlg.m_codingPage);
     const std::size_t sizes[] = {kKilobyte, 100 * kKilobyte, kKilobyte * kKilobyte,
                                  10 * kKilobyte * kKilobyte};
     const char* const places[] = {"at the end", "in the middle", "at the start"};
@@ -249,11 +255,14 @@ int main(int argc, char** argv) {
       for (const char* place : places) rows.push_back({std::string("keystroke ") + place + ", " + page, {}});
     rows.push_back({"turning to the character-code page", {}});
     rows.push_back({"turning to the case page", {}});
+    const std::size_t codingRows = rows.size();
+    for (const char* place : places) rows.push_back({std::string("keystroke ") + place + ", coding page, 文字", {}});
+    rows.push_back({"a code typed at the end of the coding page's 代码", {}});
 
     // Types "x" `runs` times at each place of the showing page's input, and checks that
     // the output is the conversion of the whole input.
-    const auto typeAtEachPlace = [&](CTextPage& page, Driver& driver, std::size_t firstRow,
-                                     int keyRuns, std::string (*convert)(const std::string&)) {
+    const auto typeAtEachPlace = [&](CDialog& page, Driver& driver, std::size_t firstRow, int keyRuns,
+                                     const std::function<std::string(const std::string&)>& convert) {
       for (std::size_t place = 0; place < std::size(places); ++place) {
         CEdit input(page.GetDlgItem(IDC_INPUT));
         const int at = place == 0 ? -1 : place == 1 ? static_cast<int>(bench::MiddleBoundary(g_sharedText)) : 0;
@@ -294,6 +303,26 @@ int main(int argc, char** argv) {
       Settle();
       typeAtEachPlace(dlg.m_casePage, cases, 3, keyRuns,
                       [](const std::string& t) { return SwapLetters(t); });
+      // The coding page, its codes in UTF-8: the same keystrokes in 文字, then a code
+      // typed into 代码.
+      main.ClickTab(IDC_TAB, kCodingTab);
+      coding.ChooseItem(IDC_ENCODING, 3);
+      Painted(dlg);
+      Settle();
+      const auto utf8Codes = [&](const std::string& t) {
+        CodingConversion whole;
+        std::string wholeCodes;
+        whole.ConvertText(t, dlg.m_codingPage.Settings(), wholeCodes);
+        return wholeCodes;
+      };
+      typeAtEachPlace(dlg.m_codingPage, coding, codingRows, keyRuns, utf8Codes);
+      {
+        coding.MoveCaretToEnd(IDC_OUTPUT);
+        std::vector<double> times;
+        for (int r = 0; r < keyRuns; ++r) times.push_back(TimeIt(dlg, [&] { coding.Type(IDC_OUTPUT, "41,"); }));
+        ok &= Check(coding.Text(IDC_INPUT) == g_sharedText && g_sharedText.back() == 'A', "a code typed gave no text");
+        rows[codingRows + 3].cells.push_back(Ms(Median(times)));
+      }
       main.ClickTab(IDC_TAB, kCharCodeTab);
       std::fprintf(stderr, "ui_bench: %zu bytes done\n", size);
     }

@@ -4,12 +4,16 @@
 
 std::string FormatText(std::string_view pattern, std::string_view first,
                        std::string_view second) {
+  return FormatText(pattern, {first, second});
+}
+
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> texts) {
   std::string text;
-  text.reserve(pattern.size() + first.size() + second.size());
+  text.reserve(pattern.size());
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() &&
-        (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-      text += pattern[i + 1] == '1' ? first : second;
+    const auto n = i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '1') : texts.size();
+    if (pattern[i] == '%' && n < texts.size()) {
+      text += texts.begin()[n];
       ++i;
     } else {
       text += pattern[i];

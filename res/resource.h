@@ -12,13 +12,16 @@
 #define IDD_SEPARATOR                   135
 #define IDD_CHARCODE_PAGE               136
 #define IDD_RADIX_PAGE                  137
+#define IDD_CODING_PAGE                 138
 
-// Icons (128 is the application icon, 129..131 the images of tabs 0..2) and the menu
+// Icons (128 is the application icon, 129..131 and 133 the images of tabs 0..3) and
+// the menu
 #define IDR_MAINFRAME                   128
 #define IDI_TAB_CHARCODE                129
 #define IDI_TAB_CASE                    130
 #define IDI_TAB_RADIX                   131
 #define IDR_MAIN_MENU                   132
+#define IDI_TAB_CODING                  133
 
 // System-menu command of the About item (its low four bits stay clear)
 #define IDM_ABOUTBOX                    0x0010
@@ -56,6 +59,13 @@
 #define IDC_COPY_OCTAL                  1024
 #define IDC_COPY_HEX                    1025
 #define IDC_COPY_CUSTOM                 1026
+
+// Coding page (its boxes, radio buttons, Clear and Copy have the character-code page's
+// numbers: 1009 holds the text, 1010 its codes)
+#define IDC_ENCODING                    1027
+#define IDC_CODE_STYLE                  1028
+#define IDC_PER_BYTE                    1029
+#define IDC_STATUS                      1030
 
 // ASCII table dialog (the same numbers as the pages' output box and Copy button)
 #define IDC_CODE                        1010
@@ -158,6 +168,32 @@
 #define IDS_COLUMN_OCTAL                131
 #define IDS_COLUMN_DECIMAL              132
 #define IDS_COLUMN_HEX                  133
+
+// The coding page: its tab, the encodings and styles of its choices in their order, and
+// what its status line says ("%1" and so on stand for the numbers and names it gives)
+#define IDS_TAB_CODING                  150
+#define IDS_ENCODING_GBK                151
+#define IDS_ENCODING_GB18030            152
+#define IDS_ENCODING_BIG5               153
+#define IDS_ENCODING_UTF8               154
+#define IDS_ENCODING_UTF16LE            155
+#define IDS_ENCODING_UTF16BE            156
+#define IDS_ENCODING_UNICODE            157
+#define IDS_STYLE_PLAIN                 160
+#define IDS_STYLE_C                     161
+#define IDS_STYLE_ESCAPE                162
+#define IDS_STYLE_URL                   163
+#define IDS_STYLE_UPLUS                 164
+#define IDS_STYLE_JAVA                  165
+#define IDS_STYLE_HTML                  166
+#define IDS_STATUS_NOT_A_CHAR           170
+#define IDS_STATUS_ABOVE_A_BYTE         171
+#define IDS_STATUS_ODD_DIGITS           172
+#define IDS_STATUS_INCOMPLETE           173
+#define IDS_STATUS_BAD_CODES            174
+#define IDS_STATUS_CANNOT_HOLD          175
+#define IDS_STATUS_BROKEN_CHAR          176
+#define IDS_STATUS_CHARS_LEFT_OUT       177
 
 // The refusal of a conversion whose result is too long, and out-of-memory in a command
 #define IDS_RESULT_TOO_LONG             260

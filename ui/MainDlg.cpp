@@ -87,7 +87,7 @@ bool CMainDlg::OnInitDialog() {
   SetIcon(m_hIcon, false);
 
   m_imageList.Create(16, 16, ILC_COLOR16, 0, 3);
-  for (unsigned iconId : {IDI_TAB_CHARCODE, IDI_TAB_CASE, IDI_TAB_RADIX}) {
+  for (unsigned iconId : {IDI_TAB_CHARCODE, IDI_TAB_CASE, IDI_TAB_RADIX, IDI_TAB_CODING}) {
     m_imageList.Add(LoadProgramIcon(iconId));
   }
 
@@ -95,6 +95,7 @@ bool CMainDlg::OnInitDialog() {
   m_tab.InsertItem(0, LoadResourceString(IDS_TAB_CHARCODE), 0);
   m_tab.InsertItem(1, LoadResourceString(IDS_TAB_CASE), 1);
   m_tab.InsertItem(2, LoadResourceString(IDS_TAB_RADIX), 2);
+  m_tab.InsertItem(3, LoadResourceString(IDS_TAB_CODING), 3);
   m_tab.SetCurSel(0);
 
   // The page templates are not visible by themselves; the selected one is shown below.
@@ -103,6 +104,8 @@ bool CMainDlg::OnInitDialog() {
   m_casePage.ShowWindow(SW_HIDE);
   m_radixPage.Create(IDD_RADIX_PAGE, this);
   m_radixPage.ShowWindow(SW_HIDE);
+  m_codingPage.Create(IDD_CODING_PAGE, this);
+  m_codingPage.ShowWindow(SW_HIDE);
 
   ShowSelectedPage();
 
@@ -123,7 +126,7 @@ void CMainDlg::OnSelChangeTab(LResult* result) {
 
 void CMainDlg::ShowSelectedPage() {
   // The pages in the order of their tabs.
-  CDialog* const pages[] = {&m_charCodePage, &m_casePage, &m_radixPage};
+  CDialog* const pages[] = {&m_charCodePage, &m_casePage, &m_radixPage, &m_codingPage};
   const int selected = m_tab.GetCurSel();
   if (selected < 0 || selected >= static_cast<int>(std::size(pages))) return;  // no tab selected
   for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
@@ -132,7 +135,7 @@ void CMainDlg::ShowSelectedPage() {
   ShowPage(*pages[selected]);
   // A text page shows the shared text as it is now; the number-base page keeps its
   // fields while hidden and recomputes nothing.
-  if (auto* textPage = dynamic_cast<CTextPage*>(pages[selected])) textPage->ReloadFromSharedText();
+  if (auto* textPage = dynamic_cast<TextPageCommands*>(pages[selected])) textPage->ReloadFromSharedText();
 }
 
 void CMainDlg::ShowPage(CDialog& page) {
@@ -143,9 +146,10 @@ void CMainDlg::ShowPage(CDialog& page) {
   page.BringWindowToTop();
 }
 
-CTextPage* CMainDlg::ShowingTextPage() {
+TextPageCommands* CMainDlg::ShowingTextPage() {
   if (m_charCodePage.IsWindowVisible()) return &m_charCodePage;
   if (m_casePage.IsWindowVisible()) return &m_casePage;
+  if (m_codingPage.IsWindowVisible()) return &m_codingPage;
   return nullptr;
 }
 
@@ -188,8 +192,9 @@ void CMainDlg::OnSetSeparator() {
   dlg.m_separator = g_separator;
   if (dlg.DoModal() != IDOK) return;  // the close box or Escape: no change
   g_separator = dlg.m_separator;
-  // A hidden character-code page picks the separator up when it is next shown.
+  // A hidden page picks the separator up when it is next shown.
   if (m_charCodePage.IsWindowVisible()) m_charCodePage.OnInputChange();
+  if (m_codingPage.IsWindowVisible()) m_codingPage.OnSeparatorChanged();
 }
 
 void CMainDlg::OnAbout() { RunAboutBox(); }

@@ -1,6 +1,6 @@
 // CMainDlg (template 102): the main window. A tab control switches among the
-// character-code, letter-case and number-base pages; the File and Edit menus act on
-// the text page that is showing (their handlers are in MainDlgFile.cpp and
+// character-code, letter-case, number-base and coding pages; the File and Edit menus
+// act on the text page that is showing (their handlers are in MainDlgFile.cpp and
 // MainDlgEdit.cpp).
 #pragma once
 
@@ -13,11 +13,11 @@
 #include "framework/TabCtrl.h"
 #include "ui/CasePage.h"
 #include "ui/CharCodePage.h"
+#include "ui/CodingPage.h"
 #include "ui/LinkLabel.h"
 #include "ui/RadixPage.h"
 
 class CMenu;
-class CTextPage;
 
 class CMainDlg : public CDialog {
  public:
@@ -30,6 +30,7 @@ class CMainDlg : public CDialog {
   CImageList m_imageList;
   CCharCodePage m_charCodePage;
   CRadixPage m_radixPage;
+  CCodingPage m_codingPage;
 
   bool OnInitDialog() override;
   // Reads the file at `path` into the showing text page and converts it, as File ->
@@ -62,9 +63,9 @@ class CMainDlg : public CDialog {
   void OnAbout();
   void OnVersionUpdate();
 
-  // The text page that is showing: the character-code page, else the case page,
-  // else none (the number-base page is showing).
-  CTextPage* ShowingTextPage();
+  // The text page that is showing: the character-code page, else the case page, else
+  // the coding page, else none (the number-base page is showing).
+  TextPageCommands* ShowingTextPage();
 
   // File commands (MainDlgFile.cpp).
   void OnFileNew();

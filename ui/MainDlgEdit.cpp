@@ -12,10 +12,10 @@
 #include "ui/MainDlg.h"
 
 void CMainDlg::OnEditUndo() {
-  CTextPage* page = ShowingTextPage();
+  TextPageCommands* page = ShowingTextPage();
   if (page == nullptr) return;
   for (int id : {IDC_INPUT, IDC_OUTPUT}) {
-    CEdit edit(page->GetDlgItem(id));
+    CEdit edit(page->Page().GetDlgItem(id));
     if (edit.CanUndo()) edit.Undo();
   }
 }
@@ -29,13 +29,13 @@ void CMainDlg::OnEditCut() {
 }
 
 void CMainDlg::OnEditCopy() {
-  CTextPage* page = ShowingTextPage();
+  TextPageCommands* page = ShowingTextPage();
   if (page == nullptr) return;
   page->CopyOutput(this);
 }
 
 void CMainDlg::OnEditPaste() {
-  CTextPage* page = ShowingTextPage();
+  TextPageCommands* page = ShowingTextPage();
   if (page == nullptr) return;
   std::string text;
   {

@@ -27,9 +27,10 @@ constexpr const char* kDefaultExtension = "txt";
 
 void CMainDlg::OnFileNew() {
   TextConversion::ClearSharedText();
-  // At most one of the two is visible; each shows the empty text at once.
+  // At most one of them is visible; it shows the empty text at once.
   if (m_charCodePage.IsWindowVisible()) m_charCodePage.ReloadFromSharedText();
   if (m_casePage.IsWindowVisible()) m_casePage.ReloadFromSharedText();
+  if (m_codingPage.IsWindowVisible()) m_codingPage.ReloadFromSharedText();
 }
 
 void CMainDlg::OnFileOpen() {
@@ -52,7 +53,7 @@ void CMainDlg::OpenTextFile(const std::filesystem::path& path) {
   }
   if (!text) return;
 
-  CTextPage* page = ShowingTextPage();
+  TextPageCommands* page = ShowingTextPage();
   if (page == nullptr) return;
   page->SetInputText(std::move(*text));
 }
@@ -63,10 +64,11 @@ void CMainDlg::OnFileSave() {
   if (dialog.DoModal() != IDOK) return;
 
   // The converted output as the page last made it (not what the user may have typed
-  // into the output box since); an empty file when no text page is showing.
-  CTextPage* page = ShowingTextPage();
+  // into the output box since; on the coding page, what 代码 shows); an empty file when
+  // no text page is showing.
+  TextPageCommands* page = ShowingTextPage();
   std::string storage;
-  const std::string_view content = page != nullptr ? page->ConvertedOutput(storage) : std::string_view();
+  const std::string_view content = page != nullptr ? page->SavedOutput(storage) : std::string_view();
 
   // The old file stays whole until the new content is all on the disk.
   WriteWholeFile(dialog.GetPathName(), content);

@@ -102,6 +102,11 @@ void TextConversion::DropOutput() {
   m_outputEdited = false;
 }
 
+void TextConversion::TakeUnconvertedInput(std::string_view input) {
+  DropOutput();
+  StoreSharedText(StringInput(input), WholeChange(input.size()));
+}
+
 void TextConversion::ClearSharedText() {
   g_sharedText.clear();
   ++g_sharedTextVersion;

@@ -137,6 +137,10 @@ class TextConversion {
 
   // New: the shared text becomes empty, counted as a change of it.
   static void ClearSharedText();
+  // The page's input became `input` otherwise than by the user's typing into it (a page
+  // that reads its output back into its input): stored as the shared text, counted as a
+  // change of it. The output is not its conversion.
+  void TakeUnconvertedInput(std::string_view input);
 
  private:
   // Whether the output is the conversion of the shared text as it is, with `settings`:

@@ -11,34 +11,10 @@
 #include "framework/Edit.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
+#include "ui/BoxInput.h"
 #include "ui/CopyText.h"
 
 namespace {
-
-// What the program's box says changed since it was last asked; none from an edit that
-// does not keep it.
-std::optional<TextChange> ChangeToldBy(CEdit box) {
-  const std::optional<CEdit::Change> told = box.TakeChange();
-  if (!told) return std::nullopt;
-  return TextChange{static_cast<std::size_t>(told->at), static_cast<std::size_t>(told->removed),
-                    static_cast<std::size_t>(told->inserted)};
-}
-
-// The input box as the conversion reads it: a keystroke reads only the part that
-// changed, and the text is joined into one piece only when all of it is read.
-class BoxInput final : public TextConversion::Input {
- public:
-  explicit BoxInput(CEdit box) : m_box(box) {}
-  std::size_t Size() const override { return m_box.TextSize(); }
-  std::string_view Part(std::size_t from, std::size_t to, std::string& copy) const override {
-    return m_box.TextPart(from, to, copy);
-  }
-  std::string_view Whole() const override { return m_box.TextView(m_copy); }
-
- private:
-  CEdit m_box;
-  mutable std::string m_copy;  // of an edit that is not the program's box
-};
 
 // The box's part [from, from + removed) replaced by `text`. Results stay below 1 GiB,
 // so their offsets fit the edit's.

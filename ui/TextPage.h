@@ -17,8 +17,9 @@
 #include "engine/engine.h"
 #include "framework/Dialog.h"
 #include "ui/TextConversion.h"
+#include "ui/TextPageCommands.h"
 
-class CTextPage : public CDialog, protected TextConversion::Converter {
+class CTextPage : public CDialog, public TextPageCommands, protected TextConversion::Converter {
  public:
   // A new whole input on its way to the input box (Open, Paste) and a whole conversion
   // on its way to the output box; empty in between, as the boxes hold the texts (with
@@ -33,18 +34,21 @@ class CTextPage : public CDialog, protected TextConversion::Converter {
   void OnInputChange();
   // Takes the shared text as input and converts it (the page is being shown, or New);
   // when the boxes already show it and its conversion, nothing is made again.
-  void ReloadFromSharedText();
+  void ReloadFromSharedText() override;
   // Open and Paste: `text` becomes the whole input, as the input box holds it (up to a
   // zero byte, a broken character as "?"), and is converted whole, as after a change
   // of the input. The radio buttons are neither read nor written.
-  void SetInputText(std::string text);
+  void SetInputText(std::string text) override;
   // The output as last converted, which Copy and Save take, whatever the user typed
   // into the output box since: the box's text while it shows it (valid until the box
   // changes), else the conversion of the input made again into `storage`.
   std::string_view ConvertedOutput(std::string& storage) const;
   // Copy: the output box shows the converted output again, which goes on the clipboard
   // with `owner` as the clipboard's owner.
-  void CopyOutput(CWnd* owner);
+  void CopyOutput(CWnd* owner) override;
+  // Save writes the converted output.
+  std::string_view SavedOutput(std::string& storage) const override { return ConvertedOutput(storage); }
+  CDialog& Page() override { return *this; }
 
   bool OnInitDialog() override;
 

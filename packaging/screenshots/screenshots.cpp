@@ -15,6 +15,9 @@
 //   composition-qt.png, composition-windows.png
 //                    the same text with pinyin being composed at the caret, as an input
 //                    method sends it
+//   coding-qt.png, coding-windows.png
+//                    tab 3 with UTF-8 codes typed, one of them no character (marked and
+//                    named), and two codes selected, whose characters 文字 marks
 //
 // Each picture is taken only after the window shows the expected result, so a picture
 // never shows a program that does not work.
@@ -133,6 +136,28 @@ TEST_F(Screenshots, ALongTextWithASelectionAndAComposition) {
     ASSERT_TRUE(pictures::Compose(input, "zhong'wen"));
     ASSERT_EQ(charCodes.Text(IDC_INPUT), sample) << "nothing is typed while composing";
     Save(dlg, std::string("composition-") + pictures::kBackend);
+  });
+  m_app.m_pMainWnd = nullptr;
+}
+
+TEST_F(Screenshots, TheCodingPageWithABadCodeAndALink) {
+  const std::string codes = "e4b8ad,e69687,ff,f09f9880,41,";
+  CMainDlg dlg;
+  m_app.m_pMainWnd = &dlg;
+  RunModal(dlg, [&] {
+    Driver main(dlg);
+    main.ClickTab(IDC_TAB, 3);
+    Driver coding(dlg.m_codingPage);
+    coding.ChooseItem(IDC_ENCODING, 3);
+    ASSERT_EQ(coding.Text(IDC_ENCODING), "UTF-8");
+    coding.Type(IDC_OUTPUT, codes);
+    ASSERT_EQ(coding.Text(IDC_INPUT), GbkFromUtf8("中文😀A"));
+    ASSERT_EQ(coding.Text(IDC_STATUS), GbkFromUtf8("第 3 个代码 ff 不是 UTF-8 字符"));
+    // The first two codes selected: 中文 is marked in 文字.
+    coding.Press(IDC_OUTPUT, Key::Home);
+    for (int i = 0; i < 13; ++i) coding.Press(IDC_OUTPUT, Key::ShiftRight);
+    ASSERT_EQ(coding.Selection(IDC_OUTPUT), (std::pair<int, int>{0, 13}));
+    Save(dlg, std::string("coding-") + pictures::kBackend);
   });
   m_app.m_pMainWnd = nullptr;
 }

@@ -3,8 +3,9 @@
 
 Started by scripts/test-a11y with the program running on a private accessibility bus.
 Checks the roles, names and states that a screen reader reads out, types into the
-program and reads back what it shows, turns the tabs with Ctrl+Tab and reads the ASCII
-table as a table. Exits non-zero with a list of what failed.
+program and reads back what it shows, turns the tabs with Ctrl+Tab, reads the coding
+page both ways (its boxes, its choices, its status line) and reads the ASCII table as a
+table. Exits non-zero with a list of what failed.
 """
 import sys
 import time
@@ -77,7 +78,8 @@ def by_role(nodes, name):
 
 
 # X keysyms of the keys the test types.
-KEYSYMS = {"Tab": 0xFF09, "Page_Up": 0xFF55, "Page_Down": 0xFF56, "BackSpace": 0xFF08}
+KEYSYMS = {"Tab": 0xFF09, "Page_Up": 0xFF55, "Page_Down": 0xFF56, "BackSpace": 0xFF08, "Home": 0xFF50,
+           "Down": 0xFF54}
 CONTROL_MASK = 1 << 2
 
 
@@ -99,21 +101,26 @@ def main():
     nodes = wait_for(lambda: [n for n in descendants(app) if role(n) == "page tab list"] and descendants(app))
     check(nodes, "the main window's tabs are not on the bus")
 
-    # Radio buttons: their role and which one is chosen, on every page.
-    radios = {n.name: n for n in by_role(nodes, "radio button")}
+    # Radio buttons: their role and which one is chosen, on every page (the coding page
+    # has the character-code page's four: those that show now are that page's).
+    radios = {}
+    for n in by_role(nodes, "radio button"):
+        if n.name not in radios or showing(n):
+            radios[n.name] = n
     for name, checked in [("二进制", False), ("八进制", False), ("十进制", False), ("十六进制", True),
                           ("大写--->小写", False), ("小写--->大写", False), ("大小写互转", True)]:
         if check(name in radios, f"no radio button named {name!r}"):
             check(states(radios[name]).contains(pyatspi.STATE_CHECKED) == checked,
                   f"radio button {name!r}: checked is not {checked}")
-    check(not by_role(nodes, "check box"), "a control reads as a check box")
+    check([n.name for n in by_role(nodes, "check box")] == ["按字节"],
+          f"check boxes: {[n.name for n in by_role(nodes, 'check box')]}")
 
     # Every edit has a name: its label, or the group box around it.
     edits = [n for n in nodes if role(n) in ("text", "entry", "editable text", "password text")]
     edit_names = sorted(n.name for n in edits)
     for n in edits:
         check(n.name, f"an edit has no name ({role(n)})")
-    for name in ["输入：", "二进制：", "八进制：", "十六进制：", "进制：", "输入转换的字符", "转换后"]:
+    for name in ["输入：", "二进制：", "八进制：", "十六进制：", "进制：", "输入转换的字符", "转换后", "文字", "代码"]:
         check(name in edit_names, f"no edit named {name!r}; edits: {edit_names}")
 
     # The text boxes of the character-code page: typed into, read back, edited through
@@ -203,28 +210,82 @@ def main():
     check(states(binary).contains(pyatspi.STATE_READ_ONLY), "the binary output is not read-only")
     check(not states(number).contains(pyatspi.STATE_READ_ONLY), "the number field is read-only")
 
-    # Ctrl+Tab turns the pages from anywhere: from the number field to the first tab.
-    # The page that shows is told by what shows of it.
-    marks = {"ASCII转换": radios.get("十六进制"), "大小写转换": radios.get("大小写互转"), "进制转换": number}
+    # Ctrl+Tab turns the pages from anywhere: from the number field to the coding page
+    # and round to the first tab. The page that shows is told by what shows of it.
+    coding_text = next((n for n in edits if n.name == "文字"), None)
+    marks = {"ASCII转换": radios.get("十六进制"), "大小写转换": radios.get("大小写互转"), "进制转换": number,
+             "编码转换": coding_text}
 
     def page_showing():
         shown = [tab for tab, node in marks.items() if node is not None and showing(node)]
         return shown[0] if len(shown) == 1 else shown
 
     check(page_showing() == "进制转换", f"page showing: {page_showing()!r}")
-    for key, page in [("Tab", "ASCII转换"), ("Tab", "大小写转换"), ("Page_Up", "ASCII转换"),
-                      ("Page_Up", "进制转换")]:
+    for key, page in [("Tab", "编码转换"), ("Tab", "ASCII转换"), ("Tab", "大小写转换"), ("Page_Up", "ASCII转换"),
+                      ("Page_Up", "编码转换")]:
         press(key, control=True)
         check(wait_for(lambda: page_showing() == page), f"Ctrl+{key}: page showing {page_showing()!r}, not {page}")
 
+    # The coding page: its boxes named 文字 and 代码, its choices by their labels, text
+    # to codes and codes to text, and the first bad code named in the status line.
+    coding_boxes = {n.name: n for n in edits if n.name in ("文字", "代码") and showing(n)}
+    if check(len(coding_boxes) == 2, f"coding page boxes showing: {sorted(coding_boxes)}"):
+        text_box, codes_box = coding_boxes["文字"], coding_boxes["代码"]
+        for box in (text_box, codes_box):
+            check(role(box) == "text" and states(box).contains(pyatspi.STATE_MULTI_LINE),
+                  f"box {box.name!r}: role {role(box)!r}")
+        # A combo box reads as its chosen item, and as its label by the label's relation.
+        def label_of(node):
+            for relation in node.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets() > 0:
+                    return relation.getTarget(0).name
+            return None
+
+        combos = {label_of(n): n for n in by_role(descendants(app), "combo box") if showing(n)}
+        check(sorted(combos, key=str) == ["格式：", "编码："], f"combo boxes by their labels: {sorted(combos, key=str)}")
+        encoding = combos.get("编码：")
+        if encoding is not None:
+            check(encoding.name == "GBK", f"the encoding reads {encoding.name!r}")
+        if "格式：" in combos:
+            check(combos["格式："].name == "普通", f"the style reads {combos['格式：'].name!r}")
+        text_box.queryEditableText().setTextContents("中A")
+        check(wait_for(lambda: text_of(codes_box) == "d6d0,41,"), f"代码 reads {text_of(codes_box)!r}")
+        if encoding is not None:
+            # UTF-8, by the keys: Tab from 文字 past 代码 to the list, Home, then Down
+            # three times.
+            text_box.queryComponent().grabFocus()
+            wait_for(lambda: states(text_box).contains(pyatspi.STATE_FOCUSED))
+            press("Tab")
+            wait_for(lambda: states(codes_box).contains(pyatspi.STATE_FOCUSED))
+            press("Tab")
+            check(wait_for(lambda: states(encoding).contains(pyatspi.STATE_FOCUSED)), "Tab does not reach the encoding")
+            press("Home")
+            for _ in range(3):
+                press("Down")
+            check(wait_for(lambda: text_of(codes_box) == "e4b8ad,41,"),
+                  f"in UTF-8, 代码 reads {text_of(codes_box)!r}")
+            check(wait_for(lambda: encoding.name == "UTF-8"), f"the encoding reads {encoding.name!r}")
+        codes_box.queryEditableText().setTextContents("41,ff,42")
+        check(wait_for(lambda: text_of(text_box) == "AB"), f"文字 reads {text_of(text_box)!r}")
+
+        def status():
+            labels = [n for n in by_role(descendants(app), "label") if showing(n) and n.name.startswith("第 ")]
+            return labels[0].name if labels else None
+
+        check(wait_for(lambda: status() == "第 2 个代码 ff 不是 UTF-8 字符"), f"status line reads {status()!r}")
+
     # The ASCII table: its filter field named by its label, its list read as a table
     # of rows and columns.
+    press("Tab", control=True)
+    check(wait_for(lambda: page_showing() == "ASCII转换"), f"Ctrl+Tab: page showing {page_showing()!r}")
     table_button = next((n for n in by_role(nodes, "push button") if n.name == "ASCII码表"), None)
     if check(table_button is not None, "no ASCII码表 button"):
         table_button.queryAction().doAction(0)
 
+        # (The coding page's combo boxes have lists of one column.)
         def table():
-            found = [n for n in descendants(app) if "Table" in pyatspi.listInterfaces(n)]
+            found = [n for n in descendants(app)
+                     if "Table" in pyatspi.listInterfaces(n) and n.queryTable().nColumns == 5]
             return found[0] if found else None
 
         listing = wait_for(table)

@@ -68,7 +68,7 @@ std::vector<NamingControl> Describe(const rc::DialogTemplate& dialog) {
     NamingControl c;
     if (t.className == "Static" && (t.style & st::SsTypeMask) != st::SsIcon) c.kind = Kind::Label;
     if (t.className == "Button" && (t.style & st::BsTypeMask) == st::BsGroupBox) c.kind = Kind::GroupBox;
-    if (t.className == "Edit") c.kind = Kind::Edit;
+    if (t.className == "Edit" || t.className == "ComboBox") c.kind = Kind::Edit;
     c.text = t.text;
     c.rect = CRect{t.x, t.y, t.x + t.cx, t.y + t.cy};
     controls.push_back(c);
@@ -92,12 +92,16 @@ TEST(AccessibleName, EveryEditOfTheProgramHasOne) {
       {IDD_RADIX_PAGE, IDC_OCTAL, "八进制："},          {IDD_RADIX_PAGE, IDC_HEX, "十六进制："},
       {IDD_RADIX_PAGE, IDC_CUSTOM, "进制："},           {IDD_RADIX_PAGE, IDC_RADIX, "进制："},
       {IDD_ASCII_TABLE, IDC_CODE, "输入要查询的ASCII码："}, {IDD_SEPARATOR, IDC_SEPARATOR, "分隔符"},
+      {IDD_CODING_PAGE, IDC_INPUT, "文字"},              {IDD_CODING_PAGE, IDC_OUTPUT, "代码"},
+      {IDD_CODING_PAGE, IDC_ENCODING, "编码："},         {IDD_CODING_PAGE, IDC_CODE_STYLE, "格式："},
   };
   int edits = 0;
   for (const auto& [id, dialog] : script.dialogs) {
-    for (const rc::ControlTemplate& t : dialog.controls) edits += t.className == "Edit" ? 1 : 0;
+    for (const rc::ControlTemplate& t : dialog.controls) {
+      edits += t.className == "Edit" || t.className == "ComboBox" ? 1 : 0;
+    }
   }
-  // The table names every edit of the script.
+  // The table names every edit and combo box of the script.
   EXPECT_EQ(edits, static_cast<int>(std::size(cases)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

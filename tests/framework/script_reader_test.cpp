@@ -59,6 +59,7 @@ TEST(ScriptReader, DialogTemplates) {
       {IDD_SEPARATOR, 3, 0x80C800C0, 0, 48, 57, "设置", 10, "System", std::nullopt},
       {IDD_CHARCODE_PAGE, 12, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
       {IDD_RADIX_PAGE, 17, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
+      {IDD_CODING_PAGE, 17, 0x40800040, 0, 332, 204, "", 10, "宋体", std::nullopt},
       {IDD_PROGRESS, 3, 0x80C800C0, 0, 220, 62, "打开", 9, "宋体", std::nullopt},
   };
   EXPECT_EQ(Script().dialogs.size(), std::size(cases));
@@ -174,6 +175,11 @@ TEST(ScriptReader, StylesThatTheBehaviourDependsOn) {
       {"separator: centred title", IDD_SEPARATOR, IDC_STATIC, st::BsGroupBox | st::BsCenter, 0},
       {"separator OK is no default button", IDD_SEPARATOR, IDOK, st::TabStop, st::BsDefPushButton},
       {"About OK is the default button", IDD_ABOUTBOX, IDOK, st::BsDefPushButton | st::TabStop, 0},
+      {"coding page: the choices drop a list", IDD_CODING_PAGE, IDC_CODE_STYLE,
+       CBS_DROPDOWNLIST | st::VScroll | st::TabStop, 0},
+      {"coding page: 按字节 checks itself", IDD_CODING_PAGE, IDC_PER_BYTE, st::BsAutoCheckBox | st::TabStop, 0},
+      {"coding page: codes are typed too", IDD_CODING_PAGE, IDC_OUTPUT, st::EsMultiLine | st::EsWantReturn,
+       st::EsReadOnly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +267,13 @@ TEST(ScriptReader, StringsIconsAndVersion) {
       {IDS_COLUMN_OCTAL, "八进制"},
       {IDS_COLUMN_DECIMAL, "十进制"},
       {IDS_COLUMN_HEX, "十六进制"},
+      // the coding page's tab, its choices and what its status line says
+      {IDS_TAB_CODING, "编码转换"},
+      {IDS_ENCODING_GBK, "GBK"},
+      {IDS_ENCODING_UNICODE, "Unicode"},
+      {IDS_STYLE_PLAIN, "普通"},
+      {IDS_STYLE_ESCAPE, "转义：\\xd6\\xd0"},
+      {IDS_STATUS_NOT_A_CHAR, "第 %1 个代码 %2 不是 %3 字符"},
   };
   for (const auto& [id, text] : strings) {
     const auto found = Script().strings.find(id);
@@ -272,6 +285,7 @@ TEST(ScriptReader, StringsIconsAndVersion) {
       {IDI_TAB_CHARCODE, "icons/tab-charcode.ico"},
       {IDI_TAB_CASE, "icons/tab-case.ico"},
       {IDI_TAB_RADIX, "icons/tab-radix.ico"},
+      {IDI_TAB_CODING, "icons/tab-coding.ico"},
   };
   EXPECT_EQ(Script().icons, icons);
   for (const auto& [id, file] : icons) EXPECT_TRUE(ReadResFile(file).has_value()) << file;

@@ -17,11 +17,11 @@ namespace {
 
 class KeyboardTest : public UiScenario {};
 
-// Which of the three pages are visible, in tab order.
+// Which of the four pages are visible, in tab order.
 std::string VisiblePages(CMainDlg& dlg) {
   std::string shown;
   for (CWnd* page : {static_cast<CWnd*>(&dlg.m_charCodePage), static_cast<CWnd*>(&dlg.m_casePage),
-                     static_cast<CWnd*>(&dlg.m_radixPage)}) {
+                     static_cast<CWnd*>(&dlg.m_radixPage), static_cast<CWnd*>(&dlg.m_codingPage)}) {
     shown += page->IsWindowVisible() ? '1' : '0';
   }
   return shown;
@@ -31,7 +31,8 @@ CWnd& PageOf(CMainDlg& dlg, int tab) {
   switch (tab) {
     case 0: return dlg.m_charCodePage;
     case 1: return dlg.m_casePage;
-    default: return dlg.m_radixPage;
+    case 2: return dlg.m_radixPage;
+    default: return dlg.m_codingPage;
   }
 }
 
@@ -51,6 +52,8 @@ TEST_F(KeyboardTest, TabVisitsThePageInTemplateOrderThenTheWindow) {
       {"number-base page", 2,
        {IDC_NUMBER, IDC_BINARY, IDC_OCTAL, IDC_HEX, IDC_CUSTOM, IDC_RADIX, IDC_COPY_BINARY,
         IDC_COPY_OCTAL, IDC_COPY_HEX, IDC_COPY_CUSTOM, IDC_CLEAR}},
+      {"coding page", 3,
+       {IDC_INPUT, IDC_OUTPUT, IDC_ENCODING, IDC_CODE_STYLE, IDC_PER_BYTE, IDC_RADIO_HEX, IDC_COPY, IDC_CLEAR}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +103,7 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysTurnTheTabsFromAnywhere) {
     // which went with the hidden page, goes to the tabs.
     charCodes.Press(IDC_INPUT, Key::CtrlTab);
     EXPECT_EQ(dlg.m_tab.GetCurSel(), 1);
-    EXPECT_EQ(VisiblePages(dlg), "010");
+    EXPECT_EQ(VisiblePages(dlg), "0100");
     EXPECT_EQ(g_sharedText, "Ab");
     EXPECT_EQ(letterCase.Text(IDC_INPUT), "Ab");
     EXPECT_EQ(letterCase.Text(IDC_OUTPUT), "aB");
@@ -113,12 +116,13 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysTurnTheTabsFromAnywhere) {
       const char* visible;
     };
     const Step steps[] = {
-        {"Ctrl+Tab on the tabs", Key::CtrlTab, 2, "001"},
-        {"Ctrl+Tab from the last tab wraps", Key::CtrlTab, 0, "100"},
-        {"Ctrl+Shift+Tab from the first tab wraps", Key::CtrlShiftTab, 2, "001"},
-        {"Ctrl+PageUp", Key::CtrlPageUp, 1, "010"},
-        {"Ctrl+PageDown", Key::CtrlPageDown, 2, "001"},
-        {"Ctrl+PageDown from the last tab wraps", Key::CtrlPageDown, 0, "100"},
+        {"Ctrl+Tab on the tabs", Key::CtrlTab, 2, "0010"},
+        {"Ctrl+Tab reaches the coding page", Key::CtrlTab, 3, "0001"},
+        {"Ctrl+Tab from the last tab wraps", Key::CtrlTab, 0, "1000"},
+        {"Ctrl+Shift+Tab from the first tab wraps", Key::CtrlShiftTab, 3, "0001"},
+        {"Ctrl+PageUp", Key::CtrlPageUp, 2, "0010"},
+        {"Ctrl+PageDown", Key::CtrlPageDown, 3, "0001"},
+        {"Ctrl+PageDown from the last tab wraps", Key::CtrlPageDown, 0, "1000"},
     };
     for (const Step& step : steps) {
       SCOPED_TRACE(step.name);
@@ -130,6 +134,8 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysTurnTheTabsFromAnywhere) {
     EXPECT_EQ(charCodes.Text(IDC_OUTPUT), "41,62,");
 
     // From a button of the window, which keeps the focus.
+    main.Press(IDC_EXIT, Key::CtrlShiftTab);
+    EXPECT_EQ(dlg.m_tab.GetCurSel(), 3);
     main.Press(IDC_EXIT, Key::CtrlShiftTab);
     EXPECT_EQ(dlg.m_tab.GetCurSel(), 2);
     EXPECT_TRUE(main.HasFocus(IDC_EXIT));
@@ -150,10 +156,10 @@ TEST_F(KeyboardTest, ArrowKeysOnTheTabsTurnThemUpToTheEnds) {
     const char* visible;
   };
   const Step steps[] = {
-      {Key::Right, 1, "010"}, {Key::Right, 2, "001"},
-      {Key::Right, 2, "001"},  // the last tab stays
-      {Key::Left, 1, "010"},  {Key::Left, 0, "100"},
-      {Key::Left, 0, "100"},  // so does the first
+      {Key::Right, 1, "0100"}, {Key::Right, 2, "0010"}, {Key::Right, 3, "0001"},
+      {Key::Right, 3, "0001"},  // the last tab stays
+      {Key::Left, 2, "0010"},  {Key::Left, 1, "0100"},  {Key::Left, 0, "1000"},
+      {Key::Left, 0, "1000"},  // so does the first
   };
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
     main.Press(IDC_TAB, Key::Right);

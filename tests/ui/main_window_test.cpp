@@ -20,12 +20,13 @@ class MainWindowTest : public UiScenario {};
 constexpr int kCharCodeTab = 0;
 constexpr int kCaseTab = 1;
 constexpr int kRadixTab = 2;
+constexpr int kCodingTab = 3;
 
-// Which of the three pages are visible, in tab order.
+// Which of the four pages are visible, in tab order.
 std::string VisiblePages(CMainDlg& dlg) {
   std::string shown;
-  for (CWnd* page : {static_cast<CWnd*>(&dlg.m_charCodePage),
-                     static_cast<CWnd*>(&dlg.m_casePage), static_cast<CWnd*>(&dlg.m_radixPage)}) {
+  for (CWnd* page : {static_cast<CWnd*>(&dlg.m_charCodePage), static_cast<CWnd*>(&dlg.m_casePage),
+                     static_cast<CWnd*>(&dlg.m_radixPage), static_cast<CWnd*>(&dlg.m_codingPage)}) {
     shown += page->IsWindowVisible() ? '1' : '0';
   }
   return shown;
@@ -35,7 +36,7 @@ TEST_F(MainWindowTest, OpensOnTheCharacterCodePageWithEmptyBoxes) {
   OnMainWindow([&](CMainDlg& dlg, Driver&) {
     EXPECT_EQ(dlg.GetWindowText(), Gbk("Tarvik 2013版"));
     EXPECT_EQ(dlg.m_tab.GetCurSel(), kCharCodeTab);
-    EXPECT_EQ(VisiblePages(dlg), "100");
+    EXPECT_EQ(VisiblePages(dlg), "1000");
 
     Driver charCodes(dlg.m_charCodePage);
     EXPECT_EQ(charCodes.Text(IDC_INPUT), "");
@@ -56,11 +57,12 @@ TEST_F(MainWindowTest, OpensOnTheCharacterCodePageWithEmptyBoxes) {
 
 TEST_F(MainWindowTest, TabsAndIconsAreThePrograms) {
   OnMainWindow([&](CMainDlg& dlg, Driver&) {
-    ASSERT_EQ(dlg.m_tab.GetItemCount(), 3);
+    ASSERT_EQ(dlg.m_tab.GetItemCount(), 4);
     EXPECT_EQ(dlg.m_tab.GetItemText(kCharCodeTab), Gbk("ASCII转换"));
     EXPECT_EQ(dlg.m_tab.GetItemText(kCaseTab), Gbk("大小写转换"));
     EXPECT_EQ(dlg.m_tab.GetItemText(kRadixTab), Gbk("进制转换"));
-    EXPECT_EQ(dlg.m_imageList.GetImageCount(), 3);
+    EXPECT_EQ(dlg.m_tab.GetItemText(kCodingTab), Gbk("编码转换"));
+    EXPECT_EQ(dlg.m_imageList.GetImageCount(), 4);
 
     // The program's icon is also what dragging the minimised window shows.
     EXPECT_NE(dlg.m_hIcon, nullptr);
@@ -75,12 +77,12 @@ TEST_F(MainWindowTest, TabsAndIconsAreThePrograms) {
 TEST_F(MainWindowTest, EachTabShowsItsPageAlone) {
   struct Case {
     int tab;
-    const char* visible;  // character-code, case, number-base page
+    const char* visible;  // character-code, case, number-base, coding page
   };
   // From tab 0, through every other tab and back.
   const Case cases[] = {
-      {kCaseTab, "010"}, {kRadixTab, "001"}, {kCharCodeTab, "100"},
-      {kRadixTab, "001"}, {kCaseTab, "010"}, {kCharCodeTab, "100"},
+      {kCaseTab, "0100"}, {kRadixTab, "0010"}, {kCodingTab, "0001"}, {kCharCodeTab, "1000"},
+      {kCodingTab, "0001"}, {kRadixTab, "0010"}, {kCaseTab, "0100"}, {kCharCodeTab, "1000"},
   };
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
     for (const Case& c : cases) {
