@@ -59,16 +59,20 @@ void CodesToText::NoteStart(std::uint64_t codesOffset, const std::string& text) 
 }
 
 std::size_t CodesToText::AppendBlock(std::string_view block, bool last, std::string& text, std::vector<BadCode>& bad) {
-  // One code a byte in radix 16 into the same encoding, as hexadecimal dumps are read:
-  // the fast loop takes the block up to a place where the reader is between codes (or
-  // in a long run) and the bytes are whole characters; the scalar loop takes the rest
-  // of the last block, and any block the fast loop does not take.
+  // One code a byte in radix 16 into the same encoding or into UTF-8, as hexadecimal
+  // dumps are read: the fast loop takes the block up to a place where the reader is
+  // between codes (or in a long run) and the bytes are whole characters, which UTF-8
+  // holds every one of; the scalar loop takes the rest of the last block, and any
+  // block the fast loop does not take.
   // (Where each character's codes start is known to the scalar loop only.)
   if (codes_paths::g_fastPathsAllowed && starts_ == nullptr && reading_.radix == 16 && reading_.unit == CodeUnit::kByte && !separatorHasDigits_ &&
-      to_ == reading_.encoding && pending_.empty() && !stopped_ &&
+      (to_ == reading_.encoding || to_ == Encoding::kUtf8) && pending_.empty() && !stopped_ &&
       (!inRun_ || (runDigits_ >= 4 && runDigits_ % 2 == 0))) {
+    std::string bytes;
+    std::string& out = to_ == reading_.encoding ? text : bytes;
     const std::size_t taken = encoding_chars::WithEncoding(
-        reading_.encoding, [&](auto e) { return AppendHexBytes<e.value>(block, text); });
+        reading_.encoding, [&](auto e) { return AppendHexBytes<e.value>(block, out); });
+    if (!bytes.empty()) TextConverter(reading_.encoding, to_).Append(bytes, true, text);
     offset_ += taken;
     if (taken == block.size() || (taken != 0 && !last)) return taken;
     return taken + AppendScalar(block.substr(taken), last, text, bad);

@@ -440,7 +440,8 @@ TEST(TextToCodes, BlocksOfAnySizeWriteTheWholesCodes) {
 }
 
 // The fast loop for hexadecimal dumps gives what the scalar loop gives, in blocks of
-// any size: bytes, bad codes and places alike.
+// any size, into the codes' own encoding and into UTF-8: bytes, bad codes and places
+// alike.
 TEST(CodesToText, FastLoopReadsAsTheScalarLoop) {
   std::mt19937 random(26);
   const char* pieces[] = {"d6d0", "cec4", "41", "a", "0", ",", " ", "\n", "0x41", "0X", "ff", "e4b8ad", "D6D0",
@@ -460,31 +461,34 @@ TEST(CodesToText, FastLoopReadsAsTheScalarLoop) {
   texts.push_back(run.substr(0, 1000) + "\n" + run.substr(0, 61) + "ff" + run);
   for (const std::string& codes : texts) {
     for (Encoding e : {Encoding::kGbk, Encoding::kUtf8, Encoding::kGb18030, Encoding::kBig5}) {
-      for (OnBadCode onBad : {OnBadCode::kStop, OnBadCode::kReplace}) {
-        for (std::size_t blockSize : {std::size_t{5}, std::size_t{70}, std::size_t{1000}, codes.size()}) {
-          ReadResult results[2];
-          for (bool fast : {false, true}) {
-            codes_paths::g_fastPathsAllowed = fast;
-            CodesToText reader(Reading(e, 16, CodeUnit::kByte), e, onBad);
-            ReadResult& r = results[fast];
-            std::string pending;
-            for (std::size_t at = 0;;) {
-              const std::size_t n = std::min(blockSize, codes.size() - at);
-              pending.append(codes, at, n);
-              at += n;
-              const bool last = at == codes.size();
-              pending.erase(0, reader.Append(pending, last, r.text, r.bad));
-              if (last || reader.Stopped()) break;
+      for (Encoding to : {e, Encoding::kUtf8}) {
+        for (OnBadCode onBad : {OnBadCode::kStop, OnBadCode::kReplace}) {
+          for (std::size_t blockSize : {std::size_t{5}, std::size_t{70}, std::size_t{1000}, codes.size()}) {
+            ReadResult results[2];
+            for (bool fast : {false, true}) {
+              codes_paths::g_fastPathsAllowed = fast;
+              CodesToText reader(Reading(e, 16, CodeUnit::kByte), to, onBad);
+              ReadResult& r = results[fast];
+              std::string pending;
+              for (std::size_t at = 0;;) {
+                const std::size_t n = std::min(blockSize, codes.size() - at);
+                pending.append(codes, at, n);
+                at += n;
+                const bool last = at == codes.size();
+                pending.erase(0, reader.Append(pending, last, r.text, r.bad));
+                if (last || reader.Stopped()) break;
+              }
             }
-          }
-          codes_paths::g_fastPathsAllowed = true;
-          ASSERT_EQ(results[1].text, results[0].text) << EncodingName(e) << " blocks of " << blockSize << ": " << codes;
-          ASSERT_EQ(results[1].bad.size(), results[0].bad.size());
-          for (std::size_t k = 0; k < results[0].bad.size(); ++k) {
-            EXPECT_EQ(results[1].bad[k].kind, results[0].bad[k].kind);
-            EXPECT_EQ(results[1].bad[k].index, results[0].bad[k].index);
-            EXPECT_EQ(results[1].bad[k].offset, results[0].bad[k].offset);
-            EXPECT_EQ(results[1].bad[k].length, results[0].bad[k].length);
+            codes_paths::g_fastPathsAllowed = true;
+            ASSERT_EQ(results[1].text, results[0].text)
+                << EncodingName(e) << " into " << EncodingName(to) << ", blocks of " << blockSize << ": " << codes;
+            ASSERT_EQ(results[1].bad.size(), results[0].bad.size());
+            for (std::size_t k = 0; k < results[0].bad.size(); ++k) {
+              EXPECT_EQ(results[1].bad[k].kind, results[0].bad[k].kind);
+              EXPECT_EQ(results[1].bad[k].index, results[0].bad[k].index);
+              EXPECT_EQ(results[1].bad[k].offset, results[0].bad[k].offset);
+              EXPECT_EQ(results[1].bad[k].length, results[0].bad[k].length);
+            }
           }
         }
       }
