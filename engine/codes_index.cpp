@@ -107,6 +107,19 @@ std::size_t CodesIndex::TextAt(std::string_view text, std::size_t codesOffset) c
   });
 }
 
+std::size_t CodesIndex::CharStart(std::string_view text, std::size_t pos) const {
+  if (pos >= blocks_.TextSize()) return text.size();
+  // Blocks start at boundaries: the pairing is walked from the one that holds `pos`.
+  std::size_t at = blocks_.HoldingText(pos).text;
+  for (std::size_t next = NextBoundary(text, at); next <= pos; next = NextBoundary(text, at)) at = next;
+  return at;
+}
+
+std::size_t CodesIndex::CharEnd(std::string_view text, std::size_t pos) const {
+  const std::size_t start = CharStart(text, pos);
+  return start >= text.size() ? text.size() : NextBoundary(text, start);
+}
+
 CodesChange CodesIndex::Reconvert(std::string_view oldText, std::string_view newText, const TextChange& change,
                                   std::string& codes) {
   return ReconvertIn(oldText, change, newText,

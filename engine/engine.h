@@ -215,6 +215,12 @@ class CodesIndex {
   // The way back: the character boundary of `text` where the character whose codes hold
   // the codes' byte `codesOffset` starts; the text's end for the codes' end or beyond.
   std::size_t TextAt(std::string_view text, std::size_t codesOffset) const;
+  // Where the character that holds the byte `pos` of `text` starts (`pos` itself at a
+  // boundary); the text's end for its end or beyond. O(log n + a block): a place the
+  // program's box gives (a caret) may lie inside a character of the page's pairing.
+  std::size_t CharStart(std::string_view text, std::size_t pos) const;
+  // Where that character ends; the text's end for its end or beyond.
+  std::size_t CharEnd(std::string_view text, std::size_t pos) const;
 
   // The sizes of the text the index answers for and of its codes.
   std::size_t TextSize() const { return blocks_.TextSize(); }

@@ -3,10 +3,14 @@
 #include "ui/CharCodePage.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/engine.h"
+#include "framework/Edit.h"
+#include "framework/text/Gbk.h"
 #include "res/resource.h"
 #include "ui/AsciiTableDlg.h"
+#include "ui/CodesLink.h"
 
 CCharCodePage::CCharCodePage() : CTextPage(IDD_CHARCODE_PAGE, IDC_RADIO_BINARY) {}
 
@@ -18,6 +22,8 @@ const MessageMapBase* CCharCodePage::GetMessageMap() const {
           BnClicked(IDC_RADIO_OCTAL, &CCharCodePage::OnOctal),
           BnClicked(IDC_RADIO_DECIMAL, &CCharCodePage::OnDecimal),
           BnClicked(IDC_RADIO_HEX, &CCharCodePage::OnHex),
+          EnSelChange(IDC_INPUT, &CCharCodePage::OnInputSelChange),
+          EnSelChange(IDC_OUTPUT, &CCharCodePage::OnOutputSelChange),
       },
       CTextPage::GetMessageMap());
   return &map;
@@ -65,4 +71,49 @@ void CCharCodePage::OnAsciiTable() {
   // No parent: the framework makes the main window its owner.
   CAsciiTableDlg dlg;
   dlg.DoModal();
+}
+
+void CCharCodePage::OnInputSelChange() { LinkFrom(IDC_INPUT); }
+void CCharCodePage::OnOutputSelChange() { LinkFrom(IDC_OUTPUT); }
+
+void CCharCodePage::LinkFrom(int box) {
+  CEdit source(GetDlgItem(box));
+  CEdit other(GetDlgItem(box == IDC_INPUT ? IDC_OUTPUT : IDC_INPUT));
+  // The index answers for the shared text, which the input box holds while the output
+  // shows its codes: neither box is read whole.
+  const std::string_view text = g_sharedText;
+  const std::size_t outputSize = CEdit(GetDlgItem(IDC_OUTPUT)).TextSize();
+  if (!ShowsConvertedOutput() || m_index.TextSize() != text.size() || m_index.CodesSize() != outputSize) {
+    ClearLink(source, other);
+    return;
+  }
+  const LinkSource link = LinkSourceOf(source, box == IDC_INPUT ? text.size() : outputSize);
+  std::size_t from = 0;
+  std::size_t to = 0;
+  if (box == IDC_INPUT) {
+    // The box's characters at the caret (after it; at the end, before it) or in the
+    // selection, then the page's, whose codes are written pair by pair (a four-byte
+    // character has two codes): their codes, without the separator after the last.
+    std::size_t first = link.from;
+    std::size_t end = link.to;
+    if (link.atCaret && first < text.size()) {
+      first = link.to == text.size() ? gbk::CharStartBefore(text, text.size()) : first;
+      end = gbk::CharEnd(text, first);
+    }
+    if (first >= end) {
+      ClearLink(source, other);
+      return;
+    }
+    from = m_index.CodesAt(text, m_index.CharStart(text, first));
+    to = m_index.CodesAt(text, m_index.CharEnd(text, end - 1));
+    if (to - from >= g_separator.size()) to -= g_separator.size();
+  } else {
+    // The characters whose codes hold the caret's place or reach into the selection,
+    // as whole characters of the box.
+    const std::size_t first = m_index.TextAt(text, link.from);
+    const std::size_t end = m_index.CharEnd(text, link.to > link.from ? m_index.TextAt(text, link.to - 1) : first);
+    from = first < text.size() ? gbk::CharStartBefore(text, first + 1) : text.size();
+    to = gbk::SnapToBoundary(text, end);
+  }
+  ShowLink(source, other, link.atCaret, from, to);
 }

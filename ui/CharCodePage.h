@@ -1,4 +1,7 @@
 // CCharCodePage (tab 0, template 136): every character of the input becomes its code.
+// Each character is linked to its code: selecting characters in the input marks their
+// codes in the output and the other way round, and the caret marks the code of the
+// character at it, while the output shows the codes of the input.
 #pragma once
 
 #include "ui/TextPage.h"
@@ -25,6 +28,11 @@ class CCharCodePage : public CTextPage {
   void OnHex();
   // "ASCII码表" (1012): the ASCII table, modal.
   void OnAsciiTable();
+  // The user moved the caret or the selection in the input (1009) or the output (1010)
+  // box: the other marks what belongs to it, through the index (a block's walk).
+  void OnInputSelChange();
+  void OnOutputSelChange();
+  void LinkFrom(int box);
 
   // Where the codes of each block of the input begin in the output, made with the
   // output and kept up to date by each change: a keystroke does not count the codes

@@ -17,6 +17,7 @@
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "ui/BoxInput.h"
+#include "ui/CodesLink.h"
 #include "ui/CopyText.h"
 
 namespace {
@@ -389,38 +390,14 @@ void CCodingPage::OnTextSelChange() { LinkFrom(IDC_INPUT); }
 
 void CCodingPage::OnCodesSelChange() { LinkFrom(IDC_OUTPUT); }
 
-void CCodingPage::ClearLinks(int box) {
-  CEdit edit(GetDlgItem(box));
-  edit.SetMarks(textbox::MarkKind::Linked, {});
-  edit.SetMarks(textbox::MarkKind::AtCaret, {});
-}
-
 void CCodingPage::LinkFrom(int box) {
-  const int other = box == IDC_INPUT ? IDC_OUTPUT : IDC_INPUT;
-  ClearLinks(box);
-  int start = 0;
-  int end = 0;
-  CEdit(GetDlgItem(box)).GetSel(start, end);
   std::string textCopy;
   std::string codesCopy;
   const std::string_view text = BoxText(IDC_INPUT, textCopy);
   const std::string_view codes = BoxText(IDC_OUTPUT, codesCopy);
-  // The caret marks the character after it; at the end, the one before.
-  const std::size_t size = box == IDC_INPUT ? text.size() : codes.size();
-  auto from = static_cast<std::size_t>(start);
-  if (start == end && from == size && from > 0) --from;
-  const std::size_t to = static_cast<std::size_t>(end);
-  const auto [linkedFrom, linkedTo] =
-      box == IDC_INPUT ? m_coding.CodesOfText(text, codes, from, std::max(from, to))
-                       : m_coding.TextOfCodes(text, codes, from, std::max(from, to));
-  CEdit target(GetDlgItem(other));
-  const textbox::MarkKind kind = start == end ? textbox::MarkKind::AtCaret : textbox::MarkKind::Linked;
-  const textbox::MarkKind otherKind = start == end ? textbox::MarkKind::Linked : textbox::MarkKind::AtCaret;
-  target.SetMarks(otherKind, {});
-  if (linkedFrom < linkedTo) {
-    target.SetMarks(kind, {{Offset(linkedFrom), Offset(linkedTo)}});
-    target.ScrollToShow(Offset(linkedFrom));
-  } else {
-    target.SetMarks(kind, {});
-  }
+  CEdit source(GetDlgItem(box));
+  const LinkSource link = LinkSourceOf(source, box == IDC_INPUT ? text.size() : codes.size());
+  const auto [linkedFrom, linkedTo] = box == IDC_INPUT ? m_coding.CodesOfText(text, codes, link.from, link.to)
+                                                       : m_coding.TextOfCodes(text, codes, link.from, link.to);
+  ShowLink(source, CEdit(GetDlgItem(box == IDC_INPUT ? IDC_OUTPUT : IDC_INPUT)), link.atCaret, linkedFrom, linkedTo);
 }

@@ -97,7 +97,6 @@ class CCodingPage : public CDialog, public TextPageCommands, private TextConvers
   // ---- the link: the other box marks what belongs to the caret or selection of `box`
   // (1009 文字, 1010 代码)
   void LinkFrom(int box);
-  void ClearLinks(int box);
 
   std::string_view BoxText(int box, std::string& copy) const;
   std::size_t BoxSize(int box) const;

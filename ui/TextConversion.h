@@ -128,6 +128,9 @@ class TextConversion {
   // the other page changed it since): false after Clear or a conversion that did not
   // happen.
   bool HasOutput() const { return m_current; }
+  // The output box shows the conversion of the shared text as it is, with the
+  // converter's settings as they are, and the user has not typed into it.
+  bool ShowsConversionOfSharedText() const { return FollowsSharedText(m_converter.ConversionSettings()); }
   // The output box no longer holds a conversion (Clear, a refused conversion).
   void DropOutput();
 

@@ -61,6 +61,9 @@ class CTextPage : public CDialog, public TextPageCommands, protected TextConvers
 
   // The setting byte that the radio buttons show (g_codeRadix or g_caseMode).
   virtual int CurrentChoice() const = 0;
+  // The output box shows the conversion of the shared text, which the input box holds,
+  // with the settings as they are, and the user has not typed into it.
+  bool ShowsConvertedOutput() const { return m_conversion.ShowsConversionOfSharedText(); }
 
  private:
   // Clear: empties both boxes; the shared text keeps its value.

@@ -108,7 +108,14 @@ void CheckEdit(Indexes& indexes, std::string& text, std::string& codes, std::siz
 // sizes counted: CodesAt gives the size of the codes before it, TextAt gives it back for
 // every byte of its character's codes.
 void CheckPlaces(const CodesIndex& index, const std::string& text, std::size_t boundary, const std::string& where) {
+  const std::size_t pos = boundary;
   while (boundary > 0 && static_cast<unsigned char>(text[boundary - 1]) >= 0x80) --boundary;
+  // The character that holds `pos`, which may lie in a long run of lead bytes: walked
+  // from the boundary before the run.
+  std::size_t holding = boundary;
+  const auto nextOf = [&](std::size_t at) { return static_cast<unsigned char>(text[at]) < 0x80 ? at + 1 : at + 2; };
+  while (pos < text.size() && nextOf(holding) <= pos) holding = nextOf(holding);
+  ASSERT_EQ(index.CharStart(text, pos), pos < text.size() ? holding : text.size()) << where << ", byte " << pos;
   const std::size_t codesBefore = CodesSize(std::string_view(text).substr(0, boundary));
   ASSERT_EQ(index.CodesAt(text, boundary), codesBefore) << where;
   if (boundary == text.size()) {
@@ -120,6 +127,11 @@ void CheckPlaces(const CodesIndex& index, const std::string& text, std::size_t b
   const std::size_t codesAfter = CodesSize(std::string_view(text).substr(0, next));
   for (std::size_t offset = codesBefore; offset < codesAfter; ++offset)
     ASSERT_EQ(index.TextAt(text, offset), boundary) << where << ", codes offset " << offset;
+  // Each byte of the character, and the boundary itself, lead back to it.
+  for (std::size_t byte = boundary; byte < next; ++byte) {
+    ASSERT_EQ(index.CharStart(text, byte), boundary) << where;
+    ASSERT_EQ(index.CharEnd(text, byte), next) << where;
+  }
 }
 
 // Random edits on 100 KB of text, some 25 blocks: keystrokes anywhere, at blocks' edges

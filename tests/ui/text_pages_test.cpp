@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
+#include "framework/Edit.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "tests/ui/scenario.h"
@@ -227,6 +230,51 @@ TEST_F(TextPagesTest, TextTypedIntoTheOutputBoxIsDiscarded) {
       EXPECT_EQ(page.Text(IDC_OUTPUT), c.output);
     });
   }
+}
+
+// Each character is linked to its code: the caret's character marks its code (a
+// four-byte character its two), a selection marks the codes of its characters, and the
+// way back marks whole characters of the input; nothing once the user typed into the
+// output box.
+TEST_F(TextPagesTest, CharCodePageLinksEachCharacterToItsCodes) {
+  using textbox::MarkKind;
+  using Marks = std::vector<std::pair<int, int>>;
+  OnMainWindow([&](CMainDlg& dlg, Driver&) {
+    const auto marks = [&](int box, MarkKind kind) { return CEdit(dlg.m_charCodePage.GetDlgItem(box)).GetMarks(kind); };
+    Driver page(dlg.m_charCodePage);
+    page.Type(IDC_INPUT, Gbk("中A😀"));  // 中 0-2, A 2-3, 😀 3-7 (two pairs)
+    ASSERT_EQ(page.Text(IDC_OUTPUT), "d6d0,41,9439,fc36,");
+    EXPECT_EQ(marks(IDC_OUTPUT, MarkKind::AtCaret), (Marks{{8, 17}})) << "the caret at the end: 😀";
+
+    page.Press(IDC_INPUT, Key::Home);
+    EXPECT_EQ(marks(IDC_OUTPUT, MarkKind::AtCaret), (Marks{{0, 4}}));
+    page.Press(IDC_INPUT, Key::Right);
+    EXPECT_EQ(marks(IDC_OUTPUT, MarkKind::AtCaret), (Marks{{5, 7}}));
+    page.Press(IDC_INPUT, Key::ShiftRight);
+    EXPECT_EQ(marks(IDC_OUTPUT, MarkKind::Linked), (Marks{{5, 7}}));
+    page.Press(IDC_INPUT, Key::ShiftRight);
+    EXPECT_EQ(marks(IDC_OUTPUT, MarkKind::Linked), (Marks{{5, 17}}));
+    EXPECT_TRUE(marks(IDC_OUTPUT, MarkKind::AtCaret).empty());
+
+    // From the codes to the characters; the marks in the output go.
+    page.Press(IDC_OUTPUT, Key::Home);
+    EXPECT_EQ(marks(IDC_INPUT, MarkKind::AtCaret), (Marks{{0, 2}}));
+    EXPECT_TRUE(marks(IDC_OUTPUT, MarkKind::Linked).empty());
+    for (int i = 0; i < 6; ++i) page.Press(IDC_OUTPUT, Key::ShiftRight);
+    EXPECT_EQ(marks(IDC_INPUT, MarkKind::Linked), (Marks{{0, 3}})) << "d6d0,4";
+    page.Press(IDC_OUTPUT, Key::End);
+    EXPECT_EQ(marks(IDC_INPUT, MarkKind::AtCaret), (Marks{{3, 7}})) << "fc36, is half of 😀";
+
+    // The output the user typed into is no one's codes.
+    page.Type(IDC_OUTPUT, "x");
+    EXPECT_TRUE(marks(IDC_INPUT, MarkKind::AtCaret).empty());
+    page.Press(IDC_INPUT, Key::Home);
+    EXPECT_TRUE(marks(IDC_OUTPUT, MarkKind::AtCaret).empty());
+    // Until the input converts again.
+    page.Type(IDC_INPUT, "B");
+    EXPECT_EQ(page.Text(IDC_OUTPUT), "42,d6d0,41,9439,fc36,");
+    EXPECT_EQ(marks(IDC_OUTPUT, MarkKind::AtCaret), (Marks{{3, 7}})) << "the caret before 中";
+  });
 }
 
 }  // namespace
