@@ -8,6 +8,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,28 @@ namespace st = rc::style;
 // How far around an offset a word or a sentence is looked for: a screen reader reads
 // by range, and a text of megabytes is not read whole for a word in it.
 constexpr int kAround = 2048;
+
+// A change is told in pieces of about this many bytes of the box's text at most, told in
+// turn at their places, which amount to the change: the bus to screen readers carries no
+// message over 128 MiB (a bridge that sent one would be cut off it), and a new text of
+// megabytes is not made into one string of UTF-16 for its event.
+constexpr std::size_t kTellPiece = std::size_t{1} << 20;
+
+// Where the piece of `bytes` that starts at `from` ends: after the last byte below '0'
+// (a character of its own in either encoding: no lead, trail or digit byte of a longer
+// one) within kTellPiece of `from`, or after the first one past it; the end when the rest
+// is no longer than a piece or has none.
+std::size_t PieceEnd(std::string_view bytes, std::size_t from) {
+  if (bytes.size() - from <= kTellPiece) return bytes.size();
+  const auto single = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]) < 0x30; };
+  for (std::size_t i = from + kTellPiece; i > from; --i) {
+    if (single(i - 1)) return i;
+  }
+  for (std::size_t i = from + kTellPiece; i < bytes.size(); ++i) {
+    if (single(i)) return i + 1;
+  }
+  return bytes.size();
+}
 
 // The box's text as screen readers have it, in UTF-16 units, which the box's model
 // counts in both directions without a pass over the text (textbox::Model::UnitIndexOf,
@@ -186,10 +209,19 @@ class TextBoxAccessible final : public QAccessibleWidget,
     const textbox::Model::Edits edits = m_box->TakeEdits();
     if (edits.whole) {
       // As Qt's own text edits tell a new text: what went, as many spaces (the box no
-      // longer has it), and the text that came.
-      Tell(0, QString(edits.removedUnits, QLatin1Char(' ')), Units(0, Model().Size()));
+      // longer has it), and the text that came (just adopted whole: no gap to close).
+      for (int left = edits.removedUnits; left > 0;) {
+        const int piece = std::min(left, static_cast<int>(kTellPiece));
+        QAccessibleTextRemoveEvent event(widget(), 0, QString(piece, QLatin1Char(' ')));
+        QAccessible::updateAccessibility(&event);
+        left -= piece;
+      }
+      TellInserted(0, Model().Text());
     }
-    for (const textbox::Model::CharEdit& edit : edits.ranged) Tell(edit.at, Shown(edit.removed), Shown(edit.inserted));
+    for (const textbox::Model::CharEdit& edit : edits.ranged) {
+      TellRemoved(edit.at, edit.removed);
+      TellInserted(edit.at, edit.inserted);
+    }
     const int caret = cursorPosition();
     int selStart = 0;
     int selEnd = 0;
@@ -236,14 +268,22 @@ class TextBoxAccessible final : public QAccessibleWidget,
     selection(0, &m_selStart, &m_selEnd);
   }
 
-  void Tell(int at, const QString& removed, const QString& inserted) {
-    if (!removed.isEmpty()) {
-      QAccessibleTextRemoveEvent event(widget(), at, removed);
+  // The box's bytes `removed` went from `at`: told piece by piece, each at `at`.
+  void TellRemoved(int at, std::string_view removed) {
+    for (std::size_t from = 0, end = 0; from < removed.size(); from = end) {
+      end = PieceEnd(removed, from);
+      QAccessibleTextRemoveEvent event(widget(), at, Shown(removed.substr(from, end - from)));
       QAccessible::updateAccessibility(&event);
     }
-    if (!inserted.isEmpty()) {
-      QAccessibleTextInsertEvent event(widget(), at, inserted);
+  }
+  // The box's bytes `inserted` came at `at`: told piece by piece, each after the last.
+  void TellInserted(int at, std::string_view inserted) {
+    for (std::size_t from = 0, end = 0; from < inserted.size(); from = end) {
+      end = PieceEnd(inserted, from);
+      const QString piece = Shown(inserted.substr(from, end - from));
+      QAccessibleTextInsertEvent event(widget(), at, piece);
       QAccessible::updateAccessibility(&event);
+      at += static_cast<int>(piece.size());
     }
   }
 

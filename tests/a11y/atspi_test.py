@@ -179,6 +179,29 @@ def main():
         check(wait_for(lambda: text_of(box_out) == "61,62,"), f"after Backspace, the output reads {text_of(box_out)!r}")
         line = box_out.queryText().getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_LINE_START)
         check(line[0] == "61,62," and (line[1], line[2]) == (0, 6), f"the output's line at offset 1: {line}")
+
+        # A change of megabytes is told in pieces of at most a megabyte (the bus carries
+        # no message over 128 MiB), one after the other at their places.
+        told = len(placed)
+        box_in.queryEditableText().setTextContents("a" * 400000)
+        check(wait_for(lambda: box_out.queryText().characterCount == 1200000, timeout=30),
+              f"the output box holds {box_out.queryText().characterCount} characters")
+        wait_for(lambda: (context.iteration(False),
+                          sum(len(d) * (1 if k.endswith("insert") else -1)
+                              for k, n, _, d in placed[told:] if n == "转换后") >= 1200000 - 6)[1], timeout=30)
+        pieces = [(at, text) for kind, name, at, text in placed[told:]
+                  if kind == "object:text-changed:insert" and name == "转换后"]
+        check(len(pieces) >= 2 and all(len(text) <= 1 << 20 for _, text in pieces),
+              f"the output's insert events: {[(at, len(text)) for at, text in pieces]}")
+        check(all(at + len(text) == pieces[i + 1][0] for i, (at, text) in enumerate(pieces[:-1])),
+              f"the pieces are not told one after the other: {[(at, len(text)) for at, text in pieces]}")
+        shown = "61,62,"
+        for kind, name, at, text in placed[told:]:
+            if name == "转换后" and kind.endswith("insert"):
+                shown = shown[:at] + text + shown[at:]
+            elif name == "转换后" and kind.endswith("delete"):
+                shown = shown[:at] + shown[at + len(text):]
+        check(shown == "61," * 400000, "the output's events do not amount to its new text")
     pyatspi.Registry.deregisterEventListener(hear, *("object:text-changed:insert", "object:text-changed:delete",
                                                      "object:text-caret-moved"))
 
