@@ -17,8 +17,9 @@
 //   - turning to each text page with that text as the shared text;
 // then Open of a 10 MB file and Paste (Edit menu) of 10 MB on the character-code page,
 // and the user's own Ctrl+V of 10 MB into its input box. --quick leaves out 10 MB;
-// --big-only measures only Open, Paste and Ctrl+V of 10 MB, --ten-mb only the
-// keystrokes and the turns on 10 MB, with all N runs (to profile them).
+// --big-only measures only Open (of the text, and of the same text as a UTF-8 file),
+// Paste and Ctrl+V of 10 MB, --ten-mb only the keystrokes and the turns on 10 MB, with
+// all N runs (to profile them).
 //
 // --open-memory opens a file of MB megabytes of that text on the character-code page
 // (with --case, the case page) and prints the process's peak resident memory (VmHWM)
@@ -223,8 +224,17 @@ int main(int argc, char** argv) {
     std::ofstream out(bigFile, std::ios::binary);
     out.write(big.data(), static_cast<std::streamsize>(big.size()));
   }
+  // The same text as a UTF-8 file, which Open recognises and reads into the program's
+  // GBK text.
+  const std::filesystem::path bigUtf8File = std::filesystem::temp_directory_path() / "tarvik-ui-bench-10mb-utf8.txt";
+  {
+    const std::string utf8 = Utf8FromGbk(big);
+    std::ofstream out(bigUtf8File, std::ios::binary);
+    out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+  }
+  const std::filesystem::path* chosenFile = &bigFile;
   hooks::SetFileDialogHook([&](const hooks::FileDialogRequest&) -> std::optional<std::filesystem::path> {
-    return bigFile;
+    return *chosenFile;
   });
 
   bool ok = true;
@@ -345,8 +355,10 @@ int main(int argc, char** argv) {
     const int bigRuns = std::max(1, std::min(runs, 3));
     std::vector<Row> bigRows = {{"Open (File menu) of a 10 MB file, character-code page", {}},
                                 {"Paste (Edit menu) of 10 MB, character-code page", {}},
-                                {"Ctrl+V of 10 MB into the empty input box", {}}};
+                                {"Ctrl+V of 10 MB into the empty input box", {}},
+                                {"Open of the same text as a UTF-8 file, character-code page", {}}};
     std::vector<double> open;
+    std::vector<double> openUtf8;
     std::vector<double> paste;
     std::vector<double> keys;
     const std::string bigCodes = CharsToCodes(big);
@@ -363,15 +375,26 @@ int main(int argc, char** argv) {
       Load(dlg, main, "");
       keys.push_back(TimeIt(dlg, [&] { codes.Press(IDC_INPUT, Key::Paste); }));
       ok &= Check(g_sharedText == big && codes.Text(IDC_OUTPUT) == bigCodes, "Ctrl+V did not paste the text");
+
       std::fprintf(stderr, "ui_bench: 10 MB run %d done\n", r + 1);
     }
     bigRows[0].cells.push_back(Ms(Median(open)));
     bigRows[1].cells.push_back(Ms(Median(paste)));
+    // The UTF-8 file after the others, which it leaves as they were.
+    chosenFile = &bigUtf8File;
+    for (int r = 0; r < bigRuns; ++r) {
+      Load(dlg, main, "");
+      openUtf8.push_back(TimeIt(dlg, [&] { main.ChooseMenu(ID_FILE_OPEN); }));
+      ok &= Check(g_sharedText == big && codes.Text(IDC_OUTPUT) == bigCodes, "Open did not read the UTF-8 file");
+    }
+    chosenFile = &bigFile;
     bigRows[2].cells.push_back(Ms(Median(keys)));
+    bigRows[3].cells.push_back(Ms(Median(openUtf8)));
     std::printf("\n");
     PrintTable({"10 MB"}, bigRows);
   });
   app.m_pMainWnd = nullptr;
   std::filesystem::remove(bigFile);
+  std::filesystem::remove(bigUtf8File);
   return ok ? 0 : 1;
 }

@@ -148,8 +148,8 @@ void CFile::OpenNewIn(const std::filesystem::path& folder, NewFileKind kind,
 
 // ---- Reading -----------------------------------------------------------------------
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
-                                        const ReadProgress& progress, unsigned blockSize) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         const ReadProgress& progress, unsigned blockSize) {
   if (blockSize == 0) blockSize = kReadBlockSize;
   CFile file;
   CFileException error;
@@ -167,17 +167,14 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
     throw CFileException(FileError::tooLarge, path);
   }
 
-  // Each block is read straight onto the end of the text and its zero bytes are
-  // squeezed out in place, so the text is built in one pass and a GBK character across
-  // two blocks arrives whole.
+  // Each block is read straight onto the end of the text, so the text is built in one
+  // pass and a character across two blocks arrives whole.
   std::uint64_t done = 0;
   for (;;) {
     const std::size_t start = text.size();
     text.resize(start + blockSize);
     const unsigned got = file.Read(text.data() + start, blockSize);
-    const auto blockBegin = text.begin() + static_cast<std::ptrdiff_t>(start);
-    const auto kept = std::remove(blockBegin, blockBegin + got, '\0');
-    text.resize(static_cast<std::size_t>(kept - text.begin()));
+    text.resize(start + got);
     if (got == 0) break;
     done += got;
     if (progress && !progress(done, std::max(size, done))) return std::nullopt;

@@ -1,6 +1,7 @@
 // CFile (a file of raw bytes), CFileException (what a failed file operation throws),
 // and the two whole-file operations the program's File menu is built on: reading a
-// regular file in blocks and replacing a file's content in one step.
+// regular file in blocks and replacing a file's content in one step. What the bytes
+// mean (their encoding) is the program's to say (engine/program_text.h).
 #pragma once
 
 #include <cstdint>
@@ -148,18 +149,18 @@ class CFile {
   std::uint64_t m_position = 0;  // where the next read or write starts
 };
 
-// Reads a whole regular file in blocks, every byte but the zero bytes, which a text
-// cannot hold. `progress` is called after each block with the bytes read so far and
-// the file's size; it returns false to stop reading, and then nothing is returned.
+// Reads a whole regular file in blocks, every byte as it is (zero bytes too: a UTF-16
+// file holds them). `progress` is called after each block with the bytes read so far
+// and the file's size; it returns false to stop reading, and then nothing is returned.
 // Throws CFileException when the file cannot be opened or read.
 // `blockSize` is how many bytes are asked of the file at a time.
 using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 // By default a block is large enough that a file of megabytes takes a few hundred
 // reads, and small enough that progress is told often.
 inline constexpr unsigned kReadBlockSize = 256 * 1024;
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
-                                        const ReadProgress& progress = {},
-                                        unsigned blockSize = kReadBlockSize);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         const ReadProgress& progress = {},
+                                         unsigned blockSize = kReadBlockSize);
 
 // Makes `bytes` the whole content of `path`, or changes nothing, as careful editors
 // save:

@@ -2,6 +2,8 @@
 // in place of the platform's dialog.
 #include "framework/FileDialog.h"
 
+#include <utility>
+
 #include "framework/testing/Hooks.h"
 #include "framework/Types.h"
 
@@ -14,12 +16,19 @@ CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, cons
       m_filter(filter != nullptr ? filter : ""),
       m_pParentWnd(parent) {}
 
+void CFileDialog::SetChoices(std::string label, std::vector<std::string> items, int chosen) {
+  m_choiceLabel = std::move(label);
+  m_choices = std::move(items);
+  m_choice = chosen >= 0 && chosen < static_cast<int>(m_choices.size()) ? chosen : 0;
+}
+
 std::optional<int> CFileDialog::AnswerFromHook() {
   if (const hooks::FileDialogHook& hook = hooks::CurrentFileDialogHook()) {
-    const std::optional<std::filesystem::path> chosen = hook(hooks::FileDialogRequest{
-        m_openFileDialog, m_defaultExtension, m_fileName, m_filter, m_flags});
-    if (!chosen) return IDCANCEL;
-    m_path = *chosen;
+    const std::optional<hooks::FileDialogAnswer> answer = hook(hooks::FileDialogRequest{
+        m_openFileDialog, m_defaultExtension, m_fileName, m_filter, m_flags, m_choiceLabel, m_choices, m_choice});
+    if (!answer) return IDCANCEL;
+    m_path = answer->file;
+    if (answer->choice >= 0 && answer->choice < static_cast<int>(m_choices.size())) m_choice = answer->choice;
     return IDOK;
   }
   return std::nullopt;

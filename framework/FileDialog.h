@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CWnd;
 
@@ -15,10 +16,16 @@ class CFileDialog {
               const char* fileName = nullptr, unsigned flags = 0, const char* filter = nullptr,
               CWnd* parent = nullptr);
 
+  // A list to choose from beside the file's name (the text's encoding): its label
+  // ("编码(&E)：") and its items (code-page text), of which `chosen` shows first.
+  void SetChoices(std::string label, std::vector<std::string> items, int chosen = 0);
+
   // IDOK when a file was chosen, IDCANCEL otherwise. A test answers it through
   // hooks::SetFileDialogHook.
   int DoModal();
   const std::filesystem::path& GetPathName() const { return m_path; }
+  // The item of the list the user left chosen; the one shown first without a list.
+  int GetChoice() const { return m_choice; }
 
   bool m_openFileDialog;
   std::string m_defaultExtension;
@@ -32,4 +39,7 @@ class CFileDialog {
   std::optional<int> AnswerFromHook();
 
   std::filesystem::path m_path;
+  std::string m_choiceLabel;
+  std::vector<std::string> m_choices;
+  int m_choice = 0;
 };

@@ -29,3 +29,7 @@ std::string AfxFormatString1(unsigned id, std::string_view first) {
 std::string AfxFormatString2(unsigned id, std::string_view first, std::string_view second) {
   return FormatText(LoadResourceString(id), first, second);
 }
+
+std::string AfxFormatString(unsigned id, std::initializer_list<std::string_view> inserts) {
+  return FormatText(LoadResourceString(id), inserts);
+}

@@ -1,5 +1,5 @@
 // Texts of the string table with their "%1" and "%2" filled in, as AfxFormatString1
-// and AfxFormatString2 fill them.
+// and AfxFormatString2 fill them, or "%1" to "%9" from a list.
 #pragma once
 
 #include <initializer_list>
@@ -16,3 +16,4 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
 // String `id` of the string table, filled in.
 std::string AfxFormatString1(unsigned id, std::string_view first);
 std::string AfxFormatString2(unsigned id, std::string_view first, std::string_view second);
+std::string AfxFormatString(unsigned id, std::initializer_list<std::string_view> inserts);

@@ -121,6 +121,15 @@
 // What a save written into the file itself says after the reason, when it failed
 #define IDS_SAVE_NO_COPY                221
 #define IDS_SAVE_COPY_KEPT              222
+// Text files in the encodings users have: the file dialogs' list of encodings, and
+// what Open and Save say of a file or a character the encoding cannot take
+#define IDS_FILE_ENCODING_LABEL         320
+#define IDS_ENCODING_AUTOMATIC          321
+#define IDS_ENCODING_AUTOMATIC_AS       322
+#define IDS_ENCODING_WITH_MARK          323
+#define IDS_OPEN_NOT_IN_ENCODING        324
+#define IDS_SAVE_CANNOT_HOLD            325
+#define IDS_SAVE_NOT_A_CHARACTER        326
 #define IDC_PROGRESS_TEXT               1216
 #define IDC_PROGRESS_PERCENT            1217
 

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "engine/program_text.h"
 #include "framework/Dialog.h"
 #include "framework/ImageList.h"
 #include "framework/TabCtrl.h"
@@ -35,9 +38,11 @@ class CMainDlg : public CDialog {
   bool OnInitDialog() override;
   // Reads the file at `path` into the showing text page and converts it, as File ->
   // 打开 does once a file is chosen (also for a file named on the command line or
-  // dropped on the window). A file that cannot be read raises CFileException and
-  // leaves everything as it was.
-  void OpenTextFile(const std::filesystem::path& path);
+  // dropped on the window): in `encoding`, or without one in the encoding it is
+  // recognised to be in. A file that cannot be read raises CFileException, and one
+  // that is not text of its encoding is refused with a message; either leaves
+  // everything as it was.
+  void OpenTextFile(const std::filesystem::path& path, std::optional<TextFileEncoding> encoding = std::nullopt);
   // A file to open as File -> 打开 would, once the window shows: the file named on the
   // command line. Set before the window is made.
   std::filesystem::path m_fileToOpen;
@@ -71,6 +76,15 @@ class CMainDlg : public CDialog {
   void OnFileNew();
   void OnFileOpen();
   void OnFileSave();
+  // The encoding Save's 自动 writes the showing page's output in: the text's own, as
+  // it was opened, else the system's; codes, which are ASCII text, never in UTF-16.
+  TextFileEncoding AutomaticSaveEncoding() const;
+  // Tells the user why `content` cannot be saved in `encoding` (`bad` from
+  // WriteTextFileBytes).
+  void ReportUnsavable(std::string_view content, const BadText& bad, TextFileEncoding encoding);
+
+  // The encoding of the file the shared text was last opened from, until New.
+  std::optional<TextFileEncoding> m_openedEncoding;
 
   // Files from the desktop (MainDlgDesktop.cpp): the command line's file and files
   // dropped on the window.

@@ -88,6 +88,7 @@ std::string Utf8Of(std::string_view text) {
 std::string GbkFromUtf8(std::string_view utf8) { return ProgramTextOf(gbk::UpToZero(utf8)); }
 std::string Utf8FromGbk(std::string_view gbk) { return Utf8Of(gbk::UpToZero(gbk)); }
 
+
 // ---- resources and the start --------------------------------------------------------------
 
 std::string LoadResourceString(unsigned id) {

@@ -15,9 +15,12 @@
 // - besides the program's filters the list offers every file (IDS_FILE_DIALOG_ALL_FILES);
 // - the list says what each entry is in Chinese, as Windows does (a folder, a text
 //   document, a "LOG" file), and its size, type and date columns are as wide as what
-//   they show.
+//   they show;
+// - the program's list beside the file's name (CFileDialog::SetChoices: the text's
+//   encoding) is a row of its own below the file type, a label and a drop-down list,
+//   as Windows' dialogs show theirs.
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -26,10 +29,16 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTreeView>
+
+#include <string>
+#include <vector>
 
 #include "framework/FileDialog.h"
 #include "framework/testing/Hooks.h"
@@ -114,6 +123,26 @@ class FileDialog final : public QFileDialog {
 
   // The file chosen when the dialog was accepted.
   const QString& Chosen() const { return m_chosen; }
+
+  // The list beside the file's name: a row below the file type, its label's mnemonic
+  // leading to it.
+  void AddChoices(const std::string& label, const std::vector<std::string>& items, int chosen) {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (grid == nullptr || items.empty()) return;
+    auto* caption = new QLabel(qtbackend::FromGbk(label), this);
+    m_choices = new QComboBox(this);
+    m_choices->setObjectName(QStringLiteral("tarvikChoices"));
+    for (const std::string& item : items) m_choices->addItem(qtbackend::FromGbk(item));
+    m_choices->setCurrentIndex(chosen);
+    caption->setBuddy(m_choices);
+    const int row = grid->rowCount();
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(m_choices, row, 1);
+    // After the file type in the Tab order.
+    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) setTabOrder(types, m_choices);
+  }
+  // The item chosen in the list; `otherwise` without one.
+  int Choice(int otherwise) const { return m_choices != nullptr ? m_choices->currentIndex() : otherwise; }
 
   void accept() override {
     const QLineEdit* edit = NameEdit();
@@ -213,6 +242,7 @@ class FileDialog final : public QFileDialog {
   QString m_defaultExtension;
   ChineseTypes m_types;
   QString m_chosen;
+  QComboBox* m_choices = nullptr;
 };
 
 }  // namespace
@@ -236,8 +266,10 @@ int CFileDialog::DoModal() {
   filters << AllFilesFilter();
   dialog.setNameFilters(filters);
   if (!m_fileName.empty()) dialog.selectFile(qtbackend::FromGbk(m_fileName));
+  if (!m_choices.empty()) dialog.AddChoices(m_choiceLabel, m_choices, m_choice);
 
   if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  m_choice = dialog.Choice(m_choice);
   QString chosen = dialog.Chosen();
   if (chosen.isEmpty()) {
     const QStringList selected = dialog.selectedFiles();

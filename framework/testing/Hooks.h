@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CDialog;
 
@@ -24,6 +26,20 @@ struct FileDialogRequest {
   std::string fileName;
   std::string filter;
   unsigned flags = 0;
+  // The list beside the file's name, when the dialog has one (CFileDialog::SetChoices):
+  // its label, its items and the one it shows first (code-page bytes).
+  std::string choiceLabel;
+  std::vector<std::string> choices;
+  int choice = 0;
+};
+
+// A test's answer to a file dialog: the file chosen and, where the dialog has a list,
+// the item chosen in it (-1 leaves the one it showed first).
+struct FileDialogAnswer {
+  FileDialogAnswer(std::filesystem::path chosenFile, int chosenItem = -1)
+      : file(std::move(chosenFile)), choice(chosenItem) {}
+  std::filesystem::path file;
+  int choice;
 };
 
 struct OpenUrlRequest {
@@ -34,9 +50,8 @@ struct OpenUrlRequest {
 
 // Returns the button pressed (IDOK).
 using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
-// Returns the chosen file, or nothing for Cancel.
-using FileDialogHook =
-    std::function<std::optional<std::filesystem::path>(const FileDialogRequest&)>;
+// Returns the chosen file (a path will do), or nothing for Cancel.
+using FileDialogHook = std::function<std::optional<FileDialogAnswer>(const FileDialogRequest&)>;
 using OpenUrlHook = std::function<void(const OpenUrlRequest&)>;
 // Called when a dialog's modal run starts, after its OnInitDialog. It drives the
 // dialog and ends it with EndDialog; if it returns without ending it, the run ends

@@ -140,3 +140,5 @@ std::string GbkFromUtf8(std::string_view utf8) {
 std::string Utf8FromGbk(std::string_view gbk) {
   return win32::Utf8FromWide(win32::WideFromGbk(gbk));
 }
+
+bool SystemTextIsUtf8() { return ::GetACP() == CP_UTF8; }

@@ -1,12 +1,12 @@
-// Reading a text file in blocks (ReadTextFile), on a real file holding the fuzzer's
+// Reading a whole file in blocks (ReadWholeFile), on a real file holding the fuzzer's
 // bytes, read in blocks of a size the input chooses, so that zero bytes and GBK
 // characters fall on every side of the blocks' edges.
 //
 // Input: two bytes of block size (1 to 4096), one byte naming the progress call that
 // cancels the read (0: none), then the file's content.
 // Properties:
-// - a read that is not cancelled gives every byte of the file in order but the zero
-//   bytes, whatever the block size: a character across two blocks arrives whole;
+// - a read that is not cancelled gives every byte of the file in order, zero bytes
+//   too, whatever the block size: a character across two blocks arrives whole;
 // - progress is told once per block that brought bytes, with the bytes read so far
 //   growing to the file's size, never beyond the total it is told;
 // - a read cancelled at the k-th progress gives nothing and is told no more progress.
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   unsigned calls = 0;
   std::uint64_t last = 0;
   bool toldAfterCancel = false;
-  const std::optional<std::string> text = ReadTextFile(
+  const std::optional<std::string> text = ReadWholeFile(
       FilePath(),
       [&](std::uint64_t done, std::uint64_t total) {
         if (cancelAt != 0 && calls >= cancelAt) toldAfterCancel = true;
@@ -84,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(text.has_value());
   FUZZ_CHECK(calls == blocks);
   FUZZ_CHECK(last == content.size());
-  FUZZ_CHECK(*text == fuzz::TextOf(data + 3, size - 3));
+  FUZZ_CHECK(*text == content);
   return 0;
 }

@@ -289,13 +289,16 @@ TEST_F(FileEditTest, OpenCaseChangeAndSaveKeepEveryOtherByte) {
   struct Case {
     const char* name;
     std::string file;
+    std::string input;  // what the input box shows
     std::string saved;  // "" to check it byte by byte only
   };
   const Case cases[] = {
-      // "你好，世界 Hello": 界 is e7 95 8c, and 8c before the space is no GBK character.
+      // "你好，世界 Hello" in UTF-8 is read as UTF-8, shown as its characters, and saved
+      // in UTF-8 again.
       {"a UTF-8 file", "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c Hello",
-       "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c HELLO"},
-      {"random bytes", random, ""},
+       GbkFromUtf8("你好，世界 Hello"), "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c HELLO"},
+      // Bytes that are not UTF-8 are GBK, every one kept as it came.
+      {"random bytes", random, random, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,7 +311,7 @@ TEST_F(FileEditTest, OpenCaseChangeAndSaveKeepEveryOtherByte) {
       page.Click(IDC_RADIO_UPPER);
       Choose(opened);
       main.ChooseMenu(ID_FILE_OPEN);
-      EXPECT_TRUE(SameText(page.Text(IDC_INPUT), c.file));
+      EXPECT_TRUE(SameText(page.Text(IDC_INPUT), c.input));
       Choose(saved);
       main.ChooseMenu(ID_FILE_SAVE);
     });

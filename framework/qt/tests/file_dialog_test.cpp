@@ -3,16 +3,19 @@
 // that exists is that file, the default extension is added only where no file has the
 // name typed (Open), a name with "*" or "?" becomes the list's filter, Save takes a
 // name with quotes as it is, and the list offers every file besides the text files and
-// says what its entries are in Chinese, in columns wide enough for what they show.
+// says what its entries are in Chinese, in columns wide enough for what they show; the
+// program's list beside the name is a row of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -272,3 +275,38 @@ TEST_F(QtFileDialogTest, TheListSaysWhatEachEntryIsInColumnsWideEnough) {
 }
 
 }  // namespace
+
+// The program's list beside the name (the text's encoding) is a row below the file
+// type: its label leads to it with its mnemonic, it shows the item it was given first,
+// and the item the user leaves chosen is the dialog's choice; Cancel keeps the one given.
+TEST_F(QtFileDialogTest, TheListBesideTheNameIsARowOfItsOwnWhoseChoiceIsKept) {
+  File("memo.txt");
+  const std::vector<std::string> items = {GbkFromUtf8("自动"), "GBK", "UTF-8", "UTF-16LE"};
+  CFileDialog dialog(true, "txt", nullptr, kOpenFlags, "*.txt|*.txt||");
+  dialog.SetChoices(GbkFromUtf8("编码(&E)："), items, 1);
+  const Step chooseUtf8 = [](QFileDialog& shown) {
+    auto* list = shown.findChild<QComboBox*>(QStringLiteral("tarvikChoices"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->itemText(0), Utf8("自动"));
+    EXPECT_EQ(list->currentIndex(), 1);
+    QLabel* label = nullptr;
+    for (QLabel* candidate : shown.findChildren<QLabel*>()) {
+      if (candidate->buddy() == list) label = candidate;
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), Utf8("编码(&E)："));
+    // Below the file type's row.
+    auto* types = shown.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_GT(list->mapTo(&shown, QPoint(0, 0)).y(), types->mapTo(&shown, QPoint(0, 0)).y());
+    list->setCurrentIndex(2);
+  };
+  ASSERT_EQ(Run(dialog, {chooseUtf8, Click("memo.txt")}), IDOK);
+  EXPECT_EQ(dialog.GetChoice(), 2);
+
+  CFileDialog cancelled(true, "txt", nullptr, kOpenFlags, "*.txt|*.txt||");
+  cancelled.SetChoices(GbkFromUtf8("编码(&E)："), items, 3);
+  EXPECT_EQ(Run(cancelled, {}), IDCANCEL);
+  EXPECT_EQ(cancelled.GetChoice(), 3);
+}

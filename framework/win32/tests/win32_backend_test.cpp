@@ -1,16 +1,18 @@
 // What only the Win32 backend has, on real windows under the program's manifest: the
 // modal loop's owner and its own message loop, the system menu and the default
 // processing, the clipboard's formats as other programs see them, edit positions in
-// characters against the program's bytes, the file API's failures and the common
-// controls of the manifest. What both backends do is tested by tests/framework.
+// characters against the program's bytes, the file API's failures, the common file
+// dialog with the program's list, and the common controls of the manifest. What both backends do is tested by tests/framework.
 #include "framework/win32/Win32.h"
 
+#include <dlgs.h>
 #include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
 #include "framework/File.h"
+#include "framework/FileDialog.h"
 #include "framework/testing/Hooks.h"
 #include "framework/Menu.h"
 #include "framework/MessageMap.h"
@@ -141,6 +144,26 @@ TEST(Clipboard, OtherProgramsSeeTheChineseText) {
   ::CloseClipboard();
 }
 
+// A text holding a character GBK lacks (its four-byte code, which code page 936 cannot
+// read) goes out as Unicode too, after the bytes: other programs see the character,
+// and a paste into the program takes the bytes back.
+TEST(Clipboard, ACharacterGbkLacksGoesOutAsUnicodeToo) {
+  const std::string text = GbkFromUtf8("中😀");
+  ASSERT_TRUE(CClipboard::ReplaceWithText(nullptr, text));
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  UINT first = 0;
+  for (UINT format = 0; (format = ::EnumClipboardFormats(format)) != 0;) {
+    if (first == 0 && (format == CF_TEXT || format == CF_UNICODETEXT)) first = format;
+  }
+  EXPECT_EQ(first, static_cast<UINT>(CF_TEXT)) << "the bytes are listed first";
+  HGLOBAL unicode = ::GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(unicode, nullptr);
+  EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(::GlobalLock(unicode))), L"\u4E2D\U0001F600");
+  ::GlobalUnlock(unicode);
+  ::CloseClipboard();
+  EXPECT_EQ(CClipboard(nullptr).GetText(), text);
+}
+
 // Positions in an edit are UTF-16 units to Windows, as in any Unicode window, and bytes
 // to the program: a GBK character is two bytes and one unit, and a character GBK lacks
 // four bytes, its GB18030 code, and one unit or (beyond U+FFFF) two. The text's length
@@ -215,6 +238,85 @@ TEST_F(FileTest, WhatOnlyWindowsRefuses) {
 
 // The program's manifest brings the common controls of version 6: the module that the
 // program's controls come from is that assembly's.
+// The common dialog with the program's list beside the name (the text's encoding): a
+// label and a drop-down list in a child dialog, which shows the item given first, and
+// whose item chosen when the user presses Open is the dialog's choice.
+BOOL CALLBACK FindTheList(HWND child, LPARAM found) {
+  if (::GetDlgCtrlID(child) != 1301) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+// The thread's file dialog: a visible dialog window of its own.
+BOOL CALLBACK FindTheDialog(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  ::GetClassNameW(window, name, 16);
+  if (!::IsWindowVisible(window) || std::wstring(name) != L"#32770") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+class RealFileDialog {
+ public:
+  static RealFileDialog* running;
+  std::vector<std::wstring> items;
+  int shown = -1;
+  bool focusInTheList = true;
+
+  // Finds the common dialog of this thread that holds the list, reads it, chooses item
+  // `choose` and opens `file`.
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    RealFileDialog& self = *running;
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindTheDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND list = nullptr;
+    if (dialog != nullptr) ::EnumChildWindows(dialog, FindTheList, reinterpret_cast<LPARAM>(&list));
+    if (list == nullptr) {
+      // Without its list after 10 s, the dialog is cancelled and the test fails.
+      if (++self.ticks < 200) return;
+      ::KillTimer(nullptr, timer);
+      if (dialog != nullptr) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    ::KillTimer(nullptr, timer);
+    const int count = static_cast<int>(::SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      wchar_t item[64] = {};
+      ::SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+      self.items.push_back(item);
+    }
+    self.shown = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+    self.focusInTheList = ::GetFocus() == list;
+    ::SendMessageW(list, CB_SETCURSEL, 2, 0);
+    ::SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(self.file.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  }
+
+  std::wstring file;
+  int ticks = 0;
+};
+RealFileDialog* RealFileDialog::running = nullptr;
+
+TEST(FileDialog, TheListBesideTheNameIsTheProgramsChoice) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvik-file-dialog.txt";
+  { std::ofstream(file) << "x"; }
+  RealFileDialog real;
+  real.file = file.wstring();
+  RealFileDialog::running = &real;
+  hooks::SetFileDialogHook({});
+  CFileDialog dialog(true, "txt", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "*.txt|*.txt||");
+  dialog.SetChoices(GbkFromUtf8("编码(&E)："), {GbkFromUtf8("自动"), "GBK", "UTF-8"}, 1);
+  ::SetTimer(nullptr, 0, 50, RealFileDialog::OnTimer);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  RealFileDialog::running = nullptr;
+  EXPECT_EQ(real.items, (std::vector<std::wstring>{L"\u81EA\u52A8", L"GBK", L"UTF-8"}));
+  EXPECT_EQ(real.shown, 1);
+  EXPECT_FALSE(real.focusInTheList) << "the focus is in the file's name, as always";
+  EXPECT_EQ(dialog.GetChoice(), 2);
+  EXPECT_EQ(dialog.GetPathName(), file);
+  std::filesystem::remove(file);
+}
+
 TEST(Manifest, CommonControlsSix) {
   HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
   ASSERT_NE(controls, nullptr);
