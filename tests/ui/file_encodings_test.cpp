@@ -223,14 +223,17 @@ TEST_F(FileEncodingsTest, SaveTellsWhichCharacterTheEncodingCannotHoldAndWritesN
   }
 }
 
-// A character GBK lacks, pasted from another program's Unicode text or opened from a
-// file, is one character of its GB18030 bytes, with their codes, and Save gives it back
-// in the encoding chosen, or as it came.
+// A character GBK lacks, typed, pasted from another program's Unicode text or opened
+// from a file, is one character of its GB18030 bytes, with their codes, and Save gives
+// it back in the encoding chosen, or as it came.
 TEST_F(FileEncodingsTest, CharactersGbkLacksComeBackFromPasteOpenAndSave) {
   const fs::path gbkFile = m_folder / "gbk.txt";
   const fs::path utf8File = m_folder / "utf8.txt";
   OnMainWindow([&](CMainDlg& dlg, Driver& main) {
     Driver codes(dlg.m_charCodePage);
+    // Typed key by key, as the user's keyboard gives them.
+    codes.Type(IDC_INPUT, "\x94\x39\xFC\x36");
+    EXPECT_EQ(codes.Text(IDC_OUTPUT), "9439,fc36,");
     SetClipboardUnicodeText(u"\U0001F600\U00020000");
     main.ChooseMenu(ID_EDIT_PASTE);
     EXPECT_EQ(codes.Text(IDC_INPUT), "\x94\x39\xFC\x36\x95\x32\x82\x36");

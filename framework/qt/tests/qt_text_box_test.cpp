@@ -83,6 +83,21 @@ TEST(QtLineEdit, ItsLimitHoldsForTheCommittedText) {
   hooks::SetMessageBoxHook({});
 }
 
+// What an input method commits reaches the box in the program's text: a character GBK
+// lacks as its four-byte code, shown as itself.
+TEST(QtTextBox, ACharacterGbkLacksCommittedByAnInputMethodIsItsFourByteCode) {
+  CodesPage page;
+  OnPage(page, [&](MainHost&, Driver& driver) {
+    auto* box = reinterpret_cast<QWidget*>(page.GetDlgItem(IDC_INPUT));
+    box->setFocus();
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral(u"中\U0001F600\U00020000"));
+    QCoreApplication::sendEvent(box, &committed);
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中") + "\x94\x39\xFC\x36\x95\x32\x82\x36");
+    EXPECT_EQ(box->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral(u"中\U0001F600\U00020000"));
+  });
+}
+
 // A broken character (a lead byte without its trail byte) is kept by the box as the
 // byte it is; what the box hands to others shows it as U+FFFD, one character. Copy puts
 // the text out for other programs as Unicode and, beside it, the exact bytes, which a

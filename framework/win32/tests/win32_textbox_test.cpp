@@ -347,19 +347,20 @@ TEST(TextBoxKeys, TabGoesToTheNextControlAndTheArrowsKeepTheColumn) {
 
 // ---- the input method ---------------------------------------------------------------
 
-// The input method's committed text reaches the box as one change, in GBK.
+// The input method's committed text reaches the box as one change, in GBK, and a
+// character GBK lacks as its four-byte code.
 TEST(TextBoxInputMethod, TheCommittedTextIsTypedOnce) {
   OnCodesPage([](CodesPage& page, HWND box, Driver& driver) {
     ::SetFocus(box);
     HIMC context = ::ImmGetContext(box);
     ASSERT_NE(context, nullptr);
-    const std::wstring result = L"中文";
+    const std::wstring result = L"中文\U0001F600";
     ASSERT_TRUE(::ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(result.c_str()),
                                            static_cast<DWORD>(result.size() * sizeof(wchar_t)), nullptr, 0));
     ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
     ::ImmReleaseContext(box, context);
     Driver::ProcessEvents();
-    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文"));
+    EXPECT_EQ(driver.Text(IDC_INPUT), GbkFromUtf8("中文") + "\x94\x39\xFC\x36");
     EXPECT_EQ(page.m_changes, 1);
   });
 }
