@@ -274,39 +274,52 @@ TEST_F(QtFileDialogTest, TheListSaysWhatEachEntryIsInColumnsWideEnough) {
   EXPECT_EQ(shortBy, (std::vector<int>{0, 0, 0})) << "size, type, date";
 }
 
-}  // namespace
-
 // The program's list beside the name (the text's encoding) is a row below the file
-// type: its label leads to it with its mnemonic, it shows the item it was given first,
-// and the item the user leaves chosen is the dialog's choice; Cancel keeps the one given.
+// type in Open's and in Save's dialog: its label leads to it with its mnemonic, Tab
+// reaches it after the file type, it shows the item it was given first, and the item
+// the user leaves chosen is the dialog's choice; Cancel keeps the one given.
 TEST_F(QtFileDialogTest, TheListBesideTheNameIsARowOfItsOwnWhoseChoiceIsKept) {
   File("memo.txt");
   const std::vector<std::string> items = {GbkFromUtf8("自动"), "GBK", "UTF-8", "UTF-16LE"};
-  CFileDialog dialog(true, "txt", nullptr, kOpenFlags, "*.txt|*.txt||");
-  dialog.SetChoices(GbkFromUtf8("编码(&E)："), items, 1);
-  const Step chooseUtf8 = [](QFileDialog& shown) {
-    auto* list = shown.findChild<QComboBox*>(QStringLiteral("tarvikChoices"));
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->itemText(0), Utf8("自动"));
-    EXPECT_EQ(list->currentIndex(), 1);
-    QLabel* label = nullptr;
-    for (QLabel* candidate : shown.findChildren<QLabel*>()) {
-      if (candidate->buddy() == list) label = candidate;
-    }
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), Utf8("编码(&E)："));
-    // Below the file type's row.
-    auto* types = shown.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    ASSERT_NE(types, nullptr);
-    EXPECT_GT(list->mapTo(&shown, QPoint(0, 0)).y(), types->mapTo(&shown, QPoint(0, 0)).y());
-    list->setCurrentIndex(2);
+  const auto choose = [](int given, int chosen) {
+    return [given, chosen](QFileDialog& shown) {
+      auto* list = shown.findChild<QComboBox*>(QStringLiteral("tarvikChoices"));
+      ASSERT_NE(list, nullptr);
+      ASSERT_EQ(list->count(), 4);
+      EXPECT_EQ(list->itemText(0), Utf8("自动"));
+      EXPECT_EQ(list->currentIndex(), given);
+      QLabel* label = nullptr;
+      for (QLabel* candidate : shown.findChildren<QLabel*>()) {
+        if (candidate->buddy() == list) label = candidate;
+      }
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->text(), Utf8("编码(&E)："));
+      // Below the file type's row, and next after it in the Tab order.
+      auto* types = shown.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      EXPECT_GT(list->mapTo(&shown, QPoint(0, 0)).y(), types->mapTo(&shown, QPoint(0, 0)).y());
+      QWidget* next = types->nextInFocusChain();
+      while (next != nullptr && next != types && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+      EXPECT_EQ(next, list);
+      list->setCurrentIndex(chosen);
+    };
   };
-  ASSERT_EQ(Run(dialog, {chooseUtf8, Click("memo.txt")}), IDOK);
-  EXPECT_EQ(dialog.GetChoice(), 2);
+
+  CFileDialog open(true, "txt", nullptr, kOpenFlags, "*.txt|*.txt||");
+  open.SetChoices(GbkFromUtf8("编码(&E)："), items, 1);
+  ASSERT_EQ(Run(open, {choose(1, 2), Click("memo.txt")}), IDOK);
+  EXPECT_EQ(open.GetChoice(), 2);
+
+  CFileDialog save(false, "txt", nullptr, kSaveFlags, "*.txt|*.txt||");
+  save.SetChoices(GbkFromUtf8("编码(&E)："), items, 0);
+  ASSERT_EQ(Run(save, {choose(0, 3), Click("new.txt")}), IDOK);
+  EXPECT_EQ(save.GetChoice(), 3);
+  EXPECT_EQ(fs::path(save.GetPathName()).filename(), "new.txt");
 
   CFileDialog cancelled(true, "txt", nullptr, kOpenFlags, "*.txt|*.txt||");
   cancelled.SetChoices(GbkFromUtf8("编码(&E)："), items, 3);
   EXPECT_EQ(Run(cancelled, {}), IDCANCEL);
   EXPECT_EQ(cancelled.GetChoice(), 3);
 }
+
+}  // namespace

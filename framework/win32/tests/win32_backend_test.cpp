@@ -2,7 +2,8 @@
 // modal loop's owner and its own message loop, the system menu and the default
 // processing, the clipboard's formats as other programs see them, edit positions in
 // characters against the program's bytes, the file API's failures, the common file
-// dialog with the program's list, and the common controls of the manifest. What both backends do is tested by tests/framework.
+// dialog with the program's list, and the common controls of the manifest. What both
+// backends do is tested by tests/framework.
 #include "framework/win32/Win32.h"
 
 #include <dlgs.h>
@@ -236,8 +237,6 @@ TEST_F(FileTest, WhatOnlyWindowsRefuses) {
   EXPECT_NO_THROW(file.Write(buffer, 0));
 }
 
-// The program's manifest brings the common controls of version 6: the module that the
-// program's controls come from is that assembly's.
 // The common dialog with the program's list beside the name (the text's encoding): a
 // label and a drop-down list in a child dialog, which shows the item given first, and
 // whose item chosen when the user presses Open is the dialog's choice.
@@ -317,6 +316,8 @@ TEST(FileDialog, TheListBesideTheNameIsTheProgramsChoice) {
   std::filesystem::remove(file);
 }
 
+// The program's manifest brings the common controls of version 6: the module that the
+// program's controls come from is that assembly's.
 TEST(Manifest, CommonControlsSix) {
   HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
   ASSERT_NE(controls, nullptr);
