@@ -470,8 +470,24 @@ void TextBox::Paint(HDC target, const RECT& area) {
       } else {
         ::SetTextColor(dc, textColor);
       }
-      ::ExtTextOutW(dc, left, y, 0, nullptr, shown.units.data() + from, static_cast<UINT>(to - from),
-                    shown.advance.data() + from);
+      // A character beyond U+FFFF, a surrogate pair, is drawn on its own with the
+      // font's advances, as its cell was measured: one glyph, or where the font lacks
+      // it the units' two boxes, inside the cell and not over the next character.
+      int run = from;
+      auto drawRun = [&](int end) {
+        if (run >= end) return;
+        ::ExtTextOutW(dc, dx + shown.left[static_cast<std::size_t>(run)], y, 0, nullptr, shown.units.data() + run,
+                      static_cast<UINT>(end - run), shown.advance.data() + run);
+      };
+      for (int i = from; i + 1 < to; ++i) {
+        if (!IS_SURROGATE_PAIR(shown.units[static_cast<std::size_t>(i)], shown.units[static_cast<std::size_t>(i) + 1])) {
+          continue;
+        }
+        drawRun(i);
+        ::ExtTextOutW(dc, dx + shown.left[static_cast<std::size_t>(i)], y, 0, nullptr, shown.units.data() + i, 2, nullptr);
+        run = ++i + 1;
+      }
+      drawRun(to);
     };
     draw(0, a, false);
     draw(a, b, true);

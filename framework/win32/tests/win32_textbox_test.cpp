@@ -466,6 +466,38 @@ TEST(TextBoxPainting, TheSelectionShowsWhileTheBoxHasTheFocus) {
   });
 }
 
+// A character beyond U+FFFF is painted inside its own cell, whether the font has its
+// glyph or shows its two units as boxes: the spaces after it stay blank.
+TEST(TextBoxPainting, ACharacterBeyondU0000FFFFStaysInItsCell) {
+  OnCodesPage([](CodesPage&, HWND box, Driver&) {
+    for (const char* text : {"😀     ", "𠀀     ", "中😀     "}) {
+      SCOPED_TRACE(text);
+      CWnd(win32::Handle(box)).SetWindowText(GbkFromUtf8(text));
+      RECT client{};
+      ::GetClientRect(box, &client);
+      HDC screen = ::GetDC(box);
+      HDC dc = ::CreateCompatibleDC(screen);
+      HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+      HGDIOBJ before = ::SelectObject(dc, bitmap);
+      ::SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      // The first four spaces, where the pair's second unit would land if drawn after it.
+      const int units = static_cast<int>(win32::WideFromGbk(GbkFromUtf8(text)).find(L' '));
+      const POINT from = PositionOf(box, units);
+      const POINT to = PositionOf(box, units + 4);
+      ASSERT_GT(to.x, from.x);
+      int inked = 0;
+      for (int x = from.x; x < to.x; ++x) {
+        for (int y = from.y; y < from.y + LineHeightOf(box); ++y) inked += ::GetPixel(dc, x, y) != ::GetSysColor(COLOR_WINDOW);
+      }
+      EXPECT_EQ(inked, 0);
+      ::SelectObject(dc, before);
+      ::DeleteObject(bitmap);
+      ::DeleteDC(dc);
+      ::ReleaseDC(box, screen);
+    }
+  });
+}
+
 // The client area's pixels, as 32-bit colours row by row.
 std::vector<DWORD> PixelsOf(HDC dc, HBITMAP bitmap, int width, int height) {
   BITMAPINFO info{};
