@@ -85,10 +85,10 @@ void CMainDlg::OpenTextFile(const std::filesystem::path& path, std::optional<Tex
 
 TextFileEncoding CMainDlg::AutomaticSaveEncoding() const {
   if (!m_openedEncoding) return SystemTextEncoding();
-  // The character-code page writes codes: in the file's encoding where ASCII is
-  // ASCII, and a separator of Chinese is in it as the file had it; else as the
-  // system's texts are.
-  const bool codes = m_charCodePage.IsWindowVisible();
+  // The character-code page and the coding page write codes: in the file's encoding
+  // where ASCII is ASCII, and a separator of Chinese is in it as the file had it; else
+  // as the system's texts are.
+  const bool codes = m_charCodePage.IsWindowVisible() || m_codingPage.IsWindowVisible();
   const bool utf16 = m_openedEncoding->encoding == Encoding::kUtf16Le || m_openedEncoding->encoding == Encoding::kUtf16Be;
   return codes && utf16 ? SystemTextEncoding() : *m_openedEncoding;
 }

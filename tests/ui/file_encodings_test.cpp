@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kCharCodeTab = 0;
 constexpr int kCaseTab = 1;
+constexpr int kCodingTab = 3;
 
 // "中文😀𠀀a" in each encoding: two characters GBK has, two it lacks (😀 beyond the
 // BMP, 𠀀 the first of Extension B), and a letter that no case change touches.
@@ -264,9 +265,9 @@ TEST_F(FileEncodingsTest, CharactersGbkLacksComeBackFromPasteOpenAndSave) {
   EXPECT_TRUE(m_messageBoxes.empty());
 }
 
-// The character-code page writes codes: ASCII, in the encoding of the file it opened
-// where that writes ASCII as ASCII, so that a separator of Chinese is as the file has
-// its text; else as the system's texts are.
+// The character-code page and the coding page write codes: ASCII, in the encoding of
+// the file they opened where that writes ASCII as ASCII, so that a separator of Chinese
+// is as the file has its text; else as the system's texts are.
 TEST_F(FileEncodingsTest, CodesAreSavedAsTextOfTheFilesEncodingButNeverAsUtf16) {
   struct Case {
     const char* name;
@@ -279,19 +280,23 @@ TEST_F(FileEncodingsTest, CodesAreSavedAsTextOfTheFilesEncodingButNeverAsUtf16) 
       {"a UTF-16 file: the system's encoding", std::string("\xFF\xFE\x2D\x4E", 4),
        "d6d0" + (SystemTextIsUtf8() ? std::string("\xEF\xBC\x8C") : Gbk("，"))},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetSettings();
-    g_separator = Gbk("，");
-    const fs::path opened = FileWith("opened.txt", c.file);
-    const fs::path saved = m_folder / "codes.txt";
-    OnMainWindow([&](CMainDlg&, Driver& main) {
-      Choose(opened);
-      main.ChooseMenu(ID_FILE_OPEN);
-      Choose(saved);
-      main.ChooseMenu(ID_FILE_SAVE);
-    });
-    EXPECT_EQ(ReadBytes(saved), c.saved);
+  for (const int tab : {kCharCodeTab, kCodingTab}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(tab == kCodingTab ? "the coding page" : "the character-code page");
+      ResetSettings();
+      g_separator = Gbk("，");
+      const fs::path opened = FileWith("opened.txt", c.file);
+      const fs::path saved = m_folder / "codes.txt";
+      OnMainWindow([&](CMainDlg&, Driver& main) {
+        main.ClickTab(IDC_TAB, tab);
+        Choose(opened);
+        main.ChooseMenu(ID_FILE_OPEN);
+        Choose(saved);
+        main.ChooseMenu(ID_FILE_SAVE);
+      });
+      EXPECT_EQ(ReadBytes(saved), c.saved);
+    }
   }
   EXPECT_TRUE(m_messageBoxes.empty());
 }
