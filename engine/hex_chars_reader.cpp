@@ -10,6 +10,7 @@
 // 0x prefix, a run of more than eight digits, a character the text's encoding lacks)
 // ends the run of codes taken, and the scalar reader reads it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,6 +27,7 @@ namespace {
 #if defined(TARVIK_HAS_SSE2_PATH)
 
 constexpr std::size_t kWindow = 64;
+constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 // One window of the codes: which bytes are digits and which are x or X (a prefix's
 // second letter), bit by bit, and each digit's value (0 for the other bytes), with room
@@ -78,78 +80,82 @@ HexCharsRead Read(std::string_view block, std::uint64_t blockOffset, std::string
   const std::size_t size = block.size();
   HexCharsRead read{0, 0, kNoProblem};
   if (size < kWindow) return read;
-  const std::size_t base = text.size();
-  // A code and its separator are at least two bytes, and make at most four bytes of
-  // the text, as many as they have when they are two or three bytes long: "80," is
-  // three bytes of UTF-8, €.
-  ResizeForOverwrite(text, base + size + 8);
-  auto* const first = reinterpret_cast<unsigned char*>(text.data()) + base;
-  unsigned char* out = first;
-  unsigned char* taken = out;  // the text of the codes taken
+  const std::size_t origin = text.size();
   Window window;
   std::size_t at = 0;  // the window's start in the block
-  while (at + kWindow <= size) {
-    Classify(bytes + at, window);
-    const std::uint64_t digits = window.digits;
-    std::uint64_t ahead = digits;  // the digits not yet read
-    std::size_t next = at + kWindow;
-    while (ahead != 0) {
-      const auto start = static_cast<unsigned>(__builtin_ctzll(ahead));
-      const std::uint64_t after = ~digits & (~std::uint64_t{0} << start);
-      if (after == 0) {
-        // The run goes on past the window: the next window starts with it.
-        next = at + start;
-        break;
-      }
-      const auto end = static_cast<unsigned>(__builtin_ctzll(after));
-      const unsigned length = end - start;
-      // More than eight digits, or a 0x prefix: the scalar reader's.
-      if (length > 8 || (length == 1 && window.values[start] == 0 && (window.exes >> end & 1) != 0)) {
-        read.problem = at + start;
-        break;
-      }
-      const std::uint32_t value = CodeValue(window.values + start, length);
-      // The code's bytes, as few as hold its value, as many as the encoding's
-      // characters have.
-      unsigned count = value > 0xFFFFFF ? 4 : value > 0xFFFF ? 3 : value > 0xFF ? 2 : 1;
-      if (E == Encoding::kGb18030 && count == 3) count = 4;
-      unsigned char code[4];
-      const std::uint32_t bigEndian = __builtin_bswap32(value) >> (8 * (4 - count));
-      std::memcpy(code, &bigEndian, 4);
-      const CharRead r = encoding_chars::Read<E>(code, count);
-      if (r.status != ReadStatus::kChar || r.length != count) {
-        read.problem = at + start;
-        break;
-      }
-      if (starts != nullptr) {
-        starts->push_back({textStart + static_cast<std::uint64_t>(out - first), blockOffset + at + start});
-      }
-      if constexpr (E == T) {
-        std::memcpy(out, code, 4);
-        out += count;
-      } else {
-        const std::size_t n = encoding_chars::Write<T>(r.ch, out);
-        if (n == 0) {
-          if (starts != nullptr) starts->pop_back();
+  // A piece of the codes at a time, which bounds what the text's storage grows by
+  // before it is cut to the text's size.
+  while (at + kWindow <= size && read.problem == kNoProblem) {
+    const std::size_t pieceEnd = std::min(size, at + kPiece);
+    const std::size_t base = text.size();
+    // A code and its separator are at least two bytes, and make at most four bytes of
+    // the text, as many as they have when they are two or three bytes long: "80," is
+    // three bytes of UTF-8, €. The piece's last window reads up to a window past its end.
+    ResizeForOverwrite(text, base + (pieceEnd - at) + kWindow + 8);
+    auto* const first = reinterpret_cast<unsigned char*>(text.data()) + base;
+    unsigned char* out = first;
+    const std::uint64_t textAt = textStart + (base - origin);
+    while (at + kWindow <= size && at < pieceEnd) {
+      Classify(bytes + at, window);
+      const std::uint64_t digits = window.digits;
+      std::uint64_t ahead = digits;  // the digits not yet read
+      std::size_t next = at + kWindow;
+      while (ahead != 0) {
+        const auto start = static_cast<unsigned>(__builtin_ctzll(ahead));
+        const std::uint64_t after = ~digits & (~std::uint64_t{0} << start);
+        if (after == 0) {
+          // The run goes on past the window: the next window starts with it.
+          next = at + start;
+          break;
+        }
+        const auto end = static_cast<unsigned>(__builtin_ctzll(after));
+        const unsigned length = end - start;
+        // More than eight digits, or a 0x prefix: the scalar reader's.
+        if (length > 8 || (length == 1 && window.values[start] == 0 && (window.exes >> end & 1) != 0)) {
           read.problem = at + start;
           break;
         }
-        out += n;
+        const std::uint32_t value = CodeValue(window.values + start, length);
+        // The code's bytes, as few as hold its value, as many as the encoding's
+        // characters have.
+        unsigned count = value > 0xFFFFFF ? 4 : value > 0xFFFF ? 3 : value > 0xFF ? 2 : 1;
+        if (E == Encoding::kGb18030 && count == 3) count = 4;
+        unsigned char code[4];
+        const std::uint32_t bigEndian = __builtin_bswap32(value) >> (8 * (4 - count));
+        std::memcpy(code, &bigEndian, 4);
+        const CharRead r = encoding_chars::Read<E>(code, count);
+        if (r.status != ReadStatus::kChar || r.length != count) {
+          read.problem = at + start;
+          break;
+        }
+        std::size_t written = count;
+        if constexpr (E == T) {
+          std::memcpy(out, code, 4);
+        } else {
+          written = encoding_chars::Write<T>(r.ch, out);
+          if (written == 0) {
+            read.problem = at + start;
+            break;
+          }
+        }
+        if (starts != nullptr) {
+          starts->push_back({textAt + static_cast<std::uint64_t>(out - first), blockOffset + at + start});
+        }
+        out += written;
+        ++read.codes;
+        // After the code's first separator: the reader is between codes.
+        read.taken = at + end + 1;
+        ahead = digits & (~std::uint64_t{0} << end);
       }
-      ++read.codes;
-      taken = out;
-      // After the code's first separator: the reader is between codes.
-      read.taken = at + end + 1;
-      ahead = digits & (~std::uint64_t{0} << end);
+      if (read.problem != kNoProblem) break;
+      if (next == at) {
+        read.problem = at;  // a run of 64 digits or more
+        break;
+      }
+      at = next;
     }
-    if (read.problem != kNoProblem) break;
-    if (next == at) {
-      read.problem = at;  // a run of 64 digits or more
-      break;
-    }
-    at = next;
+    text.resize(base + static_cast<std::size_t>(out - first));
   }
-  text.resize(base + static_cast<std::size_t>(taken - first));
   return read;
 }
 

@@ -132,6 +132,19 @@ TEST(HexCharsReader, LeavesWhatItDoesNotReadAtEveryOffset) {
   }
 }
 
+// A block of more than the megabyte the loop takes at a time: good codes across the
+// megabyte's end, then codes it leaves among good ones.
+TEST(HexCharsReader, ReadsBlocksOfSeveralPieces) {
+  std::string codes;
+  while (codes.size() < (std::size_t{1} << 20) + 1000) codes += "d6d0,41,";
+  codes += "cec4,d6,0x41,";
+  while (codes.size() < (std::size_t{3} << 19)) codes += "e4,d6d0,a1a1,";
+  for (OnBadCode onBad : {OnBadCode::kStop, OnBadCode::kReplace}) {
+    ExpectSameReading(codes, Encoding::kGbk, Encoding::kGbk, onBad, codes.size() + 1);
+    ExpectSameReading(codes, Encoding::kGbk, Encoding::kUtf8, onBad, codes.size() + 1);
+  }
+}
+
 TEST(HexCharsReader, ReadsThePagesForm) {
   std::string codes;
   for (int k = 0; k < 30; ++k) codes += "d6d0,cec4,41,80,a,";
