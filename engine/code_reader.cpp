@@ -158,8 +158,18 @@ std::size_t CodesToText::AppendHexBytes(std::string_view block, std::string& tex
     unsigned d = kDigitValues[c];
     if (d < 16) {
       if (!inRun) {
-        // A 0x prefix, or what may become one: the scalar loop decides.
-        if (c == '0' && (i + 1 == size || bytes[i + 1] == 'x' || bytes[i + 1] == 'X')) break;
+        // A 0x prefix before a digit is dropped, as the scalar loop drops it (unless the
+        // separator starts at its x); near the block's end, where what follows decides,
+        // the scalar loop reads it.
+        if (c == '0' && (i + 1 == size || bytes[i + 1] == 'x' || bytes[i + 1] == 'X')) {
+          const std::string_view separator = reading_.separator;
+          if (size - i < std::max<std::size_t>(3, 1 + separator.size())) break;
+          if (kDigitValues[bytes[i + 2]] < 16 &&
+              (separator.empty() || block.substr(i + 1, separator.size()) != separator)) {
+            i += 2;
+            continue;
+          }
+        }
         inRun = true;
         runDigits = 0;
         runStart = offset_ + i;

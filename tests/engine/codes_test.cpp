@@ -462,32 +462,35 @@ TEST(CodesToText, FastLoopReadsAsTheScalarLoop) {
   for (const std::string& codes : texts) {
     for (Encoding e : {Encoding::kGbk, Encoding::kUtf8, Encoding::kGb18030, Encoding::kBig5}) {
       for (Encoding to : {e, Encoding::kUtf8}) {
-        for (OnBadCode onBad : {OnBadCode::kStop, OnBadCode::kReplace}) {
-          for (std::size_t blockSize : {std::size_t{5}, std::size_t{70}, std::size_t{1000}, codes.size()}) {
-            ReadResult results[2];
-            for (bool fast : {false, true}) {
-              codes_paths::g_fastPathsAllowed = fast;
-              CodesToText reader(Reading(e, 16, CodeUnit::kByte), to, onBad);
-              ReadResult& r = results[fast];
-              std::string pending;
-              for (std::size_t at = 0;;) {
-                const std::size_t n = std::min(blockSize, codes.size() - at);
-                pending.append(codes, at, n);
-                at += n;
-                const bool last = at == codes.size();
-                pending.erase(0, reader.Append(pending, last, r.text, r.bad));
-                if (last || reader.Stopped()) break;
+        // The separator x, which a 0x prefix's x may begin.
+        for (const char* separator : {"", "x"}) {
+          for (OnBadCode onBad : {OnBadCode::kStop, OnBadCode::kReplace}) {
+            for (std::size_t blockSize : {std::size_t{5}, std::size_t{70}, std::size_t{1000}, codes.size()}) {
+              ReadResult results[2];
+              for (bool fast : {false, true}) {
+                codes_paths::g_fastPathsAllowed = fast;
+                CodesToText reader(Reading(e, 16, CodeUnit::kByte, separator), to, onBad);
+                ReadResult& r = results[fast];
+                std::string pending;
+                for (std::size_t at = 0;;) {
+                  const std::size_t n = std::min(blockSize, codes.size() - at);
+                  pending.append(codes, at, n);
+                  at += n;
+                  const bool last = at == codes.size();
+                  pending.erase(0, reader.Append(pending, last, r.text, r.bad));
+                  if (last || reader.Stopped()) break;
+                }
               }
-            }
-            codes_paths::g_fastPathsAllowed = true;
-            ASSERT_EQ(results[1].text, results[0].text)
-                << EncodingName(e) << " into " << EncodingName(to) << ", blocks of " << blockSize << ": " << codes;
-            ASSERT_EQ(results[1].bad.size(), results[0].bad.size());
-            for (std::size_t k = 0; k < results[0].bad.size(); ++k) {
-              EXPECT_EQ(results[1].bad[k].kind, results[0].bad[k].kind);
-              EXPECT_EQ(results[1].bad[k].index, results[0].bad[k].index);
-              EXPECT_EQ(results[1].bad[k].offset, results[0].bad[k].offset);
-              EXPECT_EQ(results[1].bad[k].length, results[0].bad[k].length);
+              codes_paths::g_fastPathsAllowed = true;
+              ASSERT_EQ(results[1].text, results[0].text)
+                  << EncodingName(e) << " into " << EncodingName(to) << ", blocks of " << blockSize << ": " << codes;
+              ASSERT_EQ(results[1].bad.size(), results[0].bad.size());
+              for (std::size_t k = 0; k < results[0].bad.size(); ++k) {
+                EXPECT_EQ(results[1].bad[k].kind, results[0].bad[k].kind);
+                EXPECT_EQ(results[1].bad[k].index, results[0].bad[k].index);
+                EXPECT_EQ(results[1].bad[k].offset, results[0].bad[k].offset);
+                EXPECT_EQ(results[1].bad[k].length, results[0].bad[k].length);
+              }
             }
           }
         }
