@@ -50,7 +50,7 @@
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/qt/Backend.h"
-#include "framework/qt/QtMultiLineEdit.h"
+#include "framework/qt/TextBox.h"
 #include "framework/testing/Driver.h"
 #include "res/resource.h"
 #include "ui/CodingConversion.h"

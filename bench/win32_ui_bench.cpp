@@ -41,7 +41,7 @@
 #include "framework/Text.h"
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
-#include "framework/win32/Win32TextBox.h"
+#include "framework/win32/TextBox.h"
 #include "res/resource.h"
 #include "ui/MainDlg.h"
 

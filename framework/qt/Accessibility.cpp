@@ -16,7 +16,7 @@
 #include "framework/Wnd.h"
 #include "framework/qt/Backend.h"
 #include "framework/qt/Controls.h"
-#include "framework/qt/QtTextBoxAccessible.h"
+#include "framework/qt/TextBoxAccessible.h"
 
 namespace qtbackend {
 

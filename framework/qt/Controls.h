@@ -81,7 +81,7 @@ class LineEdit final : public QLineEdit, public EditControl {
   int m_eventDepth = 0;    // the edit's events being handled, one inside another
 };
 
-// The multi-line edit is its own class (QtMultiLineEdit.h), so that it can be replaced
+// The multi-line edit is its own class (TextBox.h), so that it can be replaced
 // by one built for very long texts.
 QWidget* CreateMultiLineEdit(const rc::ControlTemplate& t, QWidget* parent);
 

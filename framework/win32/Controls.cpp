@@ -8,7 +8,7 @@
 
 #include "framework/ImageList.h"
 #include "framework/text/TextBoxModel.h"
-#include "framework/win32/Win32TextBox.h"
+#include "framework/win32/TextBox.h"
 #include "framework/win32/Window.h"
 
 namespace win32 {
@@ -40,7 +40,7 @@ void Window::ScrollCaret() { ::SendMessageW(m_hwnd, EM_SCROLLCARET, 0, 0); }
 
 // The limit counts the bytes of the code-page text, in the multi-line box and in the
 // system's single-line edit alike: the program's edit class takes EM_LIMITTEXT so
-// (Win32TextBox.h).
+// (TextBox.h).
 void Window::LimitText(int maxBytes) {
   ::SendMessageW(m_hwnd, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxBytes)), 0);
 }

@@ -8,7 +8,7 @@
 #include "framework/testing/Hooks.h"
 #include "framework/WinApp.h"
 #include "framework/win32/DialogManager.h"
-#include "framework/win32/Win32TextBox.h"
+#include "framework/win32/TextBox.h"
 #include "framework/win32/Window.h"
 
 namespace win32 {

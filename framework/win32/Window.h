@@ -68,7 +68,7 @@ class Window final : public backend::Window,
   int Check() const override;
   void SetCheck(int check) override;
 
-  // backend::Edit: the system's edit, or one of our boxes (Win32TextBox.h).
+  // backend::Edit: the system's edit, or one of our boxes (TextBox.h).
   void SetSel(int start, int end, bool noScroll) override;
   std::pair<int, int> Selection() const override;
   void ScrollCaret() override;

@@ -11,8 +11,8 @@
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
-#include "framework/win32/Win32Accessible.h"
-#include "framework/win32/Win32TextBox.h"
+#include "framework/win32/Accessibility.h"
+#include "framework/win32/TextBox.h"
 #include "framework/win32/Window.h"
 
 namespace win32 {

@@ -21,7 +21,7 @@
 #include "framework/Wnd.h"
 #include "framework/qt/Backend.h"
 #include "framework/qt/Controls.h"
-#include "framework/qt/QtMultiLineEdit.h"
+#include "framework/qt/TextBox.h"
 #include "framework/testing/Controls.h"
 #include "framework/testing/Driver.h"
 

@@ -15,7 +15,7 @@
 #include "framework/Wnd.h"
 #include "framework/testing/Controls.h"
 #include "framework/testing/Driver.h"
-#include "framework/win32/Win32TextBox.h"
+#include "framework/win32/TextBox.h"
 #include "framework/win32/Window.h"
 #include "framework/win32/testing/ClipboardAccess.h"
 

@@ -22,7 +22,7 @@
 #include "framework/WinApp.h"
 #include "framework/testing/Driver.h"
 #include "framework/win32/GlyphAdvances.h"
-#include "framework/win32/Win32TextBox.h"
+#include "framework/win32/TextBox.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/qt/QtTextBoxAccessible.h"
+#include "framework/qt/TextBoxAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,7 +14,7 @@
 
 #include "framework/qt/Backend.h"
 #include "framework/qt/Controls.h"
-#include "framework/qt/QtMultiLineEdit.h"
+#include "framework/qt/TextBox.h"
 #include "framework/text/Gbk.h"
 #include "framework/text/Utf8.h"
 

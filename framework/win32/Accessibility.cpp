@@ -1,4 +1,4 @@
-#include "framework/win32/Win32Accessible.h"
+#include "framework/win32/Accessibility.h"
 
 #include <oleacc.h>
 

@@ -13,7 +13,7 @@
 // as for any Unicode window: a character of the box's text is one unit (a GBK
 // character, a broken one as U+FFFD), or two for one beyond U+FFFF; the model's index
 // of units answers them without counting the text from its start.
-#include "framework/win32/Win32TextBox.h"
+#include "framework/win32/TextBox.h"
 
 #include <imm.h>
 
@@ -34,7 +34,7 @@
 #include "framework/text/TextBoxController.h"
 #include "framework/text/TextBoxModel.h"
 #include "framework/win32/DialogManager.h"
-#include "framework/win32/Win32Accessible.h"
+#include "framework/win32/Accessibility.h"
 #include "framework/win32/GlyphAdvances.h"
 #include "framework/win32/Window.h"
 #include "res/resource.h"

@@ -1,4 +1,4 @@
-#include "framework/qt/QtMultiLineEdit.h"
+#include "framework/qt/TextBox.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -18,7 +18,7 @@
 #include "engine/program_text.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
-#include "framework/qt/QtTextBoxAccessible.h"
+#include "framework/qt/TextBoxAccessible.h"
 #include "res/resource.h"
 
 namespace qtbackend {
