@@ -16,7 +16,6 @@
 #include "framework/qt/Controls.h"
 #include "framework/qt/TextBox.h"
 #include "framework/text/Gbk.h"
-#include "framework/text/Utf8.h"
 
 namespace qtbackend {
 namespace {
@@ -250,13 +249,9 @@ class TextBoxAccessible final : public QAccessibleWidget,
 
   bool ReadOnly() const { return (m_box->m_style & st::EsReadOnly) != 0; }
 
-  // Bytes of the box's text in UTF-16 units, as the box shows them: each character of
-  // its encoding one unit (or a pair), a broken one U+FFFD.
-  QString Shown(std::string_view bytes) const {
-    if (Model().Encoding() != textbox::TextEncoding::kUtf8) return FromGbk(bytes);
-    const std::u16string units = utf8::ToUtf16(bytes);
-    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
-  }
+  // Bytes of the box's text in UTF-16 units, as the box shows them: each character one
+  // unit (or a pair), a broken one U+FFFD.
+  static QString Shown(std::string_view bytes) { return FromGbk(bytes); }
   // Bytes [from, to) of the box's text so.
   QString Units(int from, int to) const {
     std::string copy;

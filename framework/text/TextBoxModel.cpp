@@ -25,9 +25,9 @@ bool IsWordByte(unsigned char b) { return b >= 0x80 || std::isalnum(b) != 0 || b
 
 // A single-byte character whose advance is all the wrap needs of it: not a tab (it
 // reaches the next tab stop), not a "\r" or "\n" (a line break), not a byte that may
-// begin a character of more (a GBK lead byte; in UTF-8 any byte of 0x80 or above).
-bool IsPlainSingle(TextEncoding encoding, unsigned char b) {
-  return b != '\t' && b != '\r' && b != '\n' && !MayJoinAfter(encoding, b);
+// begin a character of more (a lead byte).
+bool IsPlainSingle(unsigned char b) {
+  return b != '\t' && b != '\r' && b != '\n' && !gbk::IsLeadByte(b);
 }
 
 // The wrap's inner loop over `count` bytes that lie in one piece: the characters whose
@@ -38,17 +38,14 @@ bool IsPlainSingle(TextEncoding encoding, unsigned char b) {
 // cannot be its trail is never measured (-1), so a broken character takes the full
 // path, and the loop needs no test of its own for it. A lead byte that is the piece's
 // last byte takes the full path too, which reads its trail byte beyond the piece.
-// Without `pairs` (UTF-8) every byte of 0x80 or above takes the full path, which reads
-// its character.
-int PlainRun(const unsigned char* bytes, int count, const int* plain, const int* doubles, bool pairs, int limit,
-             int& x) {
+int PlainRun(const unsigned char* bytes, int count, const int* plain, const int* doubles, int limit, int& x) {
   int lineX = x;
   int pos = 0;
   while (pos < count) {
     const unsigned char b = bytes[pos];
     int advance;
     int length = 1;
-    if (!gbk::IsLeadByte(b) || !pairs) {
+    if (!gbk::IsLeadByte(b)) {
       advance = plain[b];
     } else if (pos + 1 < count) {
       advance = doubles[static_cast<unsigned>(b) << 8 | bytes[pos + 1]];
@@ -123,35 +120,21 @@ Update Model::SetViewSize(int width, int visibleLines) {
   return update;
 }
 
-Update Model::SetEncoding(TextEncoding encoding) {
-  if (encoding == m_encoding) return {};
-  m_encoding = encoding;
-  // The characters are read anew: the index of units and what a screen reader was told.
-  m_units.Drop();
-  KeepWholeEdit();
-  // The caret and the selection stay on boundaries of the characters as now read.
-  m_anchor = SnapToBoundary(m_anchor);
-  m_caret = SnapToBoundary(m_caret);
-  Update update = MetricsChanged();
-  update.caretMoved = true;
-  return update;
-}
-
 // ---- characters -------------------------------------------------------------------
 
 unsigned char Model::At(int pos) const { return m_text.ByteAt(static_cast<std::size_t>(pos)); }
 
 int Model::LengthAt(int pos) const {
-  return static_cast<int>(CharLengthAt(m_encoding, m_text, static_cast<std::size_t>(pos), m_text.size()));
+  return static_cast<int>(gbk::CharLengthAt(m_text, static_cast<std::size_t>(pos), m_text.size()));
 }
 
 int Model::StartBefore(int pos, int from) const {
-  return static_cast<int>(CharStartBeforeAt(m_encoding, m_text, static_cast<std::size_t>(pos), m_text.size(),
+  return static_cast<int>(gbk::CharStartBeforeAt(m_text, static_cast<std::size_t>(pos), m_text.size(),
                                             static_cast<std::size_t>(from)));
 }
 
 int Model::JoinableStart(int pos) const {
-  return static_cast<int>(JoinableStartBeforeAt(m_encoding, m_text, static_cast<std::size_t>(pos)));
+  return static_cast<int>(JoinableStartBeforeAt(m_text, static_cast<std::size_t>(pos)));
 }
 
 int Model::CharEnd(int pos) const {
@@ -226,18 +209,12 @@ int Model::Double(unsigned code) const {
   if (m_double.empty()) m_double.assign(65536, -1);
   int& advance = m_double[code];
   if (advance < 0) {
-    // In a UTF-8 box the table holds the characters below U+10000 by code point.
-    const bool unicode = m_encoding == TextEncoding::kUtf8;
-    advance = m_metrics == nullptr ? 1
-              : std::max(0, unicode ? m_metrics->UnicodeAdvance(code) : m_metrics->DoubleAdvance(code));
+    advance = m_metrics == nullptr ? 1 : std::max(0, m_metrics->DoubleAdvance(code));
   }
   return advance;
 }
 
 int Model::Unicode(char32_t ch) const {
-  // A UTF-8 box keeps the characters below U+10000 in the table of pairs, by code
-  // point; a GBK box keeps its pairs there, and its four-byte characters here.
-  if (ch < 0x10000 && m_encoding == TextEncoding::kUtf8) return Double(static_cast<unsigned>(ch));
   const auto [it, added] = m_byCodePoint.try_emplace(ch, 1);
   if (added && m_metrics != nullptr) it->second = std::max(0, m_metrics->UnicodeAdvance(ch));
   return it->second;
@@ -247,13 +224,6 @@ int Model::Advance(int pos, int x, int* length) const {
   const unsigned char b = At(pos);
   *length = 1;
   if (b == '\t') return m_tabStop - x % m_tabStop;
-  if (m_encoding == TextEncoding::kUtf8) {
-    if (b < 0x80) return Single(b);
-    *length = LengthAt(pos);
-    // A byte that is no character shows as the placeholder of a broken lead byte.
-    if (*length == 1) return Single(0x81);
-    return Unicode(CodePointAt(m_text, static_cast<std::size_t>(pos), m_text.size()));
-  }
   *length = LengthAt(pos);
   if (*length == 2) return Double(static_cast<unsigned>(b) << 8 | At(pos + 1));
   if (*length == 4) {
@@ -288,8 +258,7 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
   // that may start a line break, measured already; -1 sends a byte through the full
   // path, which measures it. A double-byte character's is in m_double.
   int plain[256];
-  for (int b = 0; b < 256; ++b) plain[b] = IsPlainSingle(m_encoding, static_cast<unsigned char>(b)) ? m_single[b] : -1;
-  const bool pairs = m_encoding == TextEncoding::kGbk;
+  for (int b = 0; b < 256; ++b) plain[b] = IsPlainSingle(static_cast<unsigned char>(b)) ? m_single[b] : -1;
   if (m_double.empty()) m_double.assign(65536, -1);
   const int limit = width > 0 ? width : INT_MAX;
 
@@ -300,7 +269,7 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
     // The run of bytes from here that lies in one piece of the storage.
     const std::string_view run = m_text.RunFrom(static_cast<std::size_t>(pos));
     pos += PlainRun(reinterpret_cast<const unsigned char*>(run.data()), static_cast<int>(run.size()), plain,
-                    m_double.data(), pairs, limit, x);
+                    m_double.data(), limit, x);
     if (pos >= n) break;
     const unsigned char b = At(pos);
     if (b == '\r' || b == '\n') {
@@ -314,7 +283,7 @@ bool Model::WrapLines(std::size_t first, Take take, int& widest) const {
     }
     int length = 1;
     int advance = Advance(pos, x, &length);
-    if (IsPlainSingle(m_encoding, b)) plain[b] = advance;
+    if (IsPlainSingle(b)) plain[b] = advance;
     if (width > 0 && x + advance > width && pos > lineStart) {
       widest = std::max(widest, x);
       lineStart = pos;
@@ -1027,7 +996,7 @@ std::string_view Model::TextPart(int from, int to, std::string& copy) const {
 // ---- UTF-16 units, for those who count in them -----------------------------------
 
 void Model::EnsureUnitIndex() const {
-  if (!m_units.IsBuilt()) m_units.Build(m_text, m_encoding);
+  if (!m_units.IsBuilt()) m_units.Build(m_text);
 }
 
 int Model::UnitCount() const {
@@ -1095,7 +1064,7 @@ Model::CharEdit Model::EditAsCharacters(int at, std::string_view removed, int in
   };
   const auto oldLength = [&](int x) {
     return static_cast<int>(
-        CharLengthAt(m_encoding, oldAt, static_cast<std::size_t>(x), static_cast<std::size_t>(oldSize)));
+        gbk::CharLengthAt(oldAt, static_cast<std::size_t>(x), static_cast<std::size_t>(oldSize)));
   };
   const int oldRest = at + gone;
   const int newRest = at + inserted;
@@ -1118,7 +1087,7 @@ Model::CharEdit Model::EditAsCharacters(int at, std::string_view removed, int in
   const auto oldStep = [&] {
     const int length = oldLength(oldEnd);
     const unsigned char first = oldAt(static_cast<std::size_t>(oldEnd));
-    oldUnits += static_cast<int>(UnitsOf(m_encoding, static_cast<std::size_t>(length), first));
+    oldUnits += static_cast<int>(UnitsOf(static_cast<std::size_t>(length), first));
     oldEnd += length;
   };
   while (oldEnd < oldRest) oldStep();

@@ -4,11 +4,11 @@
 // text in; each operation tells the view what changed.
 //
 // The text is the program's: GBK bytes, with GB18030's four-byte codes for the
-// characters GBK lacks (framework/text/Gbk.h), or UTF-8 in a box the program sets to
-// it (framework/text/BoxText.h), every byte kept as it came, whichever way it came. A
+// characters GBK lacks (framework/text/Gbk.h, BoxText.h), every byte kept as it came,
+// whichever way it came. A
 // line ends at "\r\n" (Enter makes one), and at a lone "\n" or "\r" just as well,
 // which stays the byte it is. A broken character (a GBK lead byte that begins no
-// character, a byte of no UTF-8 character) is a character of one byte, which the view
+// character) is a character of one byte, which the view
 // shows as a placeholder. Positions are byte offsets, always on a character boundary;
 // "\r\n" is one character to the caret.
 //
@@ -64,10 +64,7 @@ class Metrics {
   virtual int SingleAdvance(unsigned char byte) = 0;
   // The advance of the double-byte character lead << 8 | trail.
   virtual int DoubleAdvance(unsigned code) = 0;
-  // The advance of the character `ch` beyond ASCII of a UTF-8 box (which asks
-  // SingleAdvance for ASCII), and of a four-byte character of a GBK box (one GBK
-  // lacks). A byte of a UTF-8 box that is no character is the placeholder, as a broken
-  // lead byte is: SingleAdvance(0x81).
+  // The advance of a four-byte character (one GBK lacks), by its code point.
   virtual int UnicodeAdvance(char32_t ch) = 0;
   // The distance between tab stops (more than 0); a tab reaches the next one.
   virtual int TabStop() = 0;
@@ -104,7 +101,7 @@ struct Update {
 // A character of a line as the view paints it: its bytes and where it stands.
 struct Cell {
   int pos = 0;      // byte offset
-  int length = 0;   // 1, 2 or 4 bytes (GBK), 1 to 4 (UTF-8)
+  int length = 0;   // 1, 2 or 4 bytes
   int x = 0;        // from the line's start, in layout units
   int advance = 0;  // its width (a tab's reaches the next tab stop)
 };
@@ -155,10 +152,6 @@ class Model {
   // The width of the text area in layout units, and how many whole lines show. The
   // lines are wrapped again when the wrap width changed.
   Update SetViewSize(int width, int visibleLines);
-  // The encoding of the text (GBK unless the program says otherwise): the bytes stay
-  // as they are, read as characters of it, measured and wrapped again.
-  Update SetEncoding(TextEncoding encoding);
-  TextEncoding Encoding() const { return m_encoding; }
   void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
   bool ReadOnly() const { return m_readOnly; }
   // EM_LIMITTEXT, in bytes; 0 for none. A text already longer stays as it is.
@@ -203,8 +196,8 @@ class Model {
   Change TakeChange();
 
   // ---- UTF-16 units, for those who count in them (a screen reader, the Win32 messages
-  // that speak characters): one for each character, two for a UTF-8 character beyond
-  // U+FFFF. Each answer costs a walk of a few kilobytes once an index of the text's
+  // that speak characters): one for each character, two for a four-byte character
+  // beyond U+FFFF. Each answer costs a walk of a few kilobytes once an index of the text's
   // characters is made (framework/text/UnitIndex.h), a pass over the text when it is
   // first asked for after a whole write.
 
@@ -358,7 +351,7 @@ class Model {
     EditKind kind = EditKind::Other;
   };
 
-  // Bytes, and the characters of the encoding (without "\r\n" as one): the length of
+  // Bytes, and the characters (without "\r\n" as one): the length of
   // the one at `pos`, the last boundary before `pos` walking from the boundary `from`.
   unsigned char At(int pos) const;
   int LengthAt(int pos) const;
@@ -446,7 +439,6 @@ class Model {
   Update MarksUpdate() const;
 
   bool m_wrap;
-  TextEncoding m_encoding = TextEncoding::kGbk;
   bool m_readOnly = false;
   int m_limit = 0;
 
@@ -465,10 +457,8 @@ class Model {
 
   Metrics* m_metrics = nullptr;
   mutable int m_single[256] = {};     // by byte, -1 not yet asked for
-  mutable std::vector<int> m_double;  // by code (GBK) or code point below 0x10000 (UTF-8),
-                                      // -1 not yet asked for
-  // What m_double does not hold, by code point: a GBK box's four-byte characters, a
-  // UTF-8 box's characters above U+FFFF.
+  mutable std::vector<int> m_double;  // by code, -1 not yet asked for
+  // The four-byte characters, by code point.
   mutable std::unordered_map<char32_t, int> m_byCodePoint;
   int m_tabStop = 8;
 

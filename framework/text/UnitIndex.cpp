@@ -79,9 +79,9 @@ std::size_t UnitIndex::Walk(const GapBuffer& text, std::size_t pos, std::size_t 
       // storage.
       const std::size_t size =
           i + kLongestChar <= run.size()
-              ? CharLengthAt(m_encoding, [bytes](std::size_t k) { return bytes[k]; }, i, run.size())
-              : CharLengthAt(m_encoding, text, pos + i, n);
-      passed += UnitsOf(m_encoding, size, bytes[i]);
+              ? gbk::CharLengthAt([bytes](std::size_t k) { return bytes[k]; }, i, run.size())
+              : gbk::CharLengthAt(text, pos + i, n);
+      passed += UnitsOf(size, bytes[i]);
       i += size;
     }
     pos += i;
@@ -90,8 +90,7 @@ std::size_t UnitIndex::Walk(const GapBuffer& text, std::size_t pos, std::size_t 
   return pos;
 }
 
-void UnitIndex::Build(const GapBuffer& text, TextEncoding encoding) {
-  m_encoding = encoding;
+void UnitIndex::Build(const GapBuffer& text) {
   std::vector<std::size_t> bytes;
   std::vector<std::size_t> units;
   std::size_t pos = 0;
@@ -140,7 +139,7 @@ void UnitIndex::Update(const GapBuffer& text, std::size_t at, std::size_t remove
   // A character begun just before the change may take in the first bytes put in (or
   // have held those that went): the characters may differ from the block that holds its
   // first byte on. The bytes before the change are the same in both texts.
-  const std::size_t joinable = JoinableStartBeforeAt(m_encoding, text, at);
+  const std::size_t joinable = JoinableStartBeforeAt(text, at);
   const std::size_t first = std::min(m_byteSums.Find(joinable), blocks - 1);
   std::size_t end = at + removed >= oldSize ? blocks : m_byteSums.Find(at + removed) + 1;
   const std::size_t start = m_byteSums.Before(first);

@@ -1,7 +1,7 @@
 // Where the characters of a text box's text are in UTF-16 units, for those who count in
 // them rather than in bytes: a screen reader, and the Win32 messages that speak
 // characters. A character is one unit as a toolkit shows it (a GBK character, a broken
-// byte as U+FFFD), or two for a UTF-8 character beyond U+FFFF (framework/text/
+// byte as U+FFFD), or two for a four-byte character beyond U+FFFF (framework/text/
 // BoxText.h). Counting them from the start of the text would cost a pass over megabytes
 // for each question, so the text is cut into blocks of a few kilobytes, each starting
 // where a character starts, and the units of the characters that start in each block
@@ -23,8 +23,8 @@ namespace textbox {
 class UnitIndex {
  public:
   bool IsBuilt() const { return m_built; }
-  // Counts the units of `text`, read as characters of `encoding` (a pass over it).
-  void Build(const GapBuffer& text, TextEncoding encoding);
+  // Counts the units of `text` (a pass over it).
+  void Build(const GapBuffer& text);
   void Drop();
 
   // Of the text the index was built for and kept up to date with.
@@ -68,7 +68,6 @@ class UnitIndex {
               const std::vector<std::size_t>& units);
 
   bool m_built = false;
-  TextEncoding m_encoding = TextEncoding::kGbk;
   std::vector<std::size_t> m_bytes;  // of each block
   std::vector<std::size_t> m_units;  // of the characters that start in each block
   Sums m_byteSums;

@@ -50,8 +50,8 @@ class GlyphAdvances {
     const int advance = m_double[code];
     return advance >= 0 ? advance : MeasureRow(code >> 8, code);
   }
-  // The advance of the Unicode character `ch` (a UTF-8 box's, or a character GBK
-  // lacks in a GBK box), measured when asked: the box keeps it.
+  // The advance of the Unicode character `ch` (a four-byte character, one GBK lacks),
+  // measured when asked: the box keeps it.
   int Unicode(char32_t ch) const;
 
  private:

@@ -57,18 +57,6 @@ struct Box {
 const std::string kZhong = "\xD6\xD0";  // 中
 const std::string kGrin = "\x94\x39\xFC\x36";  // 😀, a character GBK lacks
 
-// A UTF-8 box of `width` units holding `text`.
-struct Utf8Box : Box {
-  explicit Utf8Box(const std::string& text = "", int width = 6) : Box("", width) {
-    model.SetEncoding(textbox::TextEncoding::kUtf8);
-    model.SetText(text);
-  }
-};
-
-const std::string kZhongUtf8 = "\xE4\xB8\xAD";        // 中
-const std::string kSmile = "\xF0\x9F\x98\x80";        // 😀
-const std::string kEAcute = "\xC3\xA9";                // é
-
 TEST(TextBoxModel, WrapsAtAnyCharacterAndAtLineBreaks) {
   struct Case {
     const char* name;
@@ -740,61 +728,6 @@ TEST(TextBoxModel, TheCaretStaysInView) {
   EXPECT_EQ(box.model.CaretLine(), 2);
   box.model.SetText("");
   EXPECT_EQ(box.model.TopLine(), 0);
-}
-
-// A box set to UTF-8 reads its bytes as UTF-8 characters of one to four bytes: it
-// wraps, moves, edits and measures by them, and keeps a byte of no character as a
-// character of one byte.
-TEST(TextBoxModel, AUtf8BoxTakesCharactersOfUpToFourBytes) {
-  struct WrapCase {
-    const char* name;
-    std::string text;
-    int width;
-    std::vector<int> starts;
-  };
-  const WrapCase wraps[] = {
-      {"wide characters are two units", kZhongUtf8 + kZhongUtf8 + kZhongUtf8 + kZhongUtf8, 6, {0, 9}},
-      {"a character beyond U+FFFF does not split", "abcde" + kSmile + "x", 6, {0, 5}},
-      {"narrow letters beyond ascii", kEAcute + kEAcute + kEAcute + kEAcute + kEAcute + kEAcute + "x", 6, {0, 12}},
-      {"a broken byte is a character of one unit", "abcde\xE4" "f", 6, {0, 6}},
-  };
-  for (const WrapCase& c : wraps) {
-    Utf8Box box(c.text, c.width);
-    EXPECT_EQ(box.Starts(), c.starts) << c.name;
-  }
-
-  // The caret steps over whole characters; Backspace and Delete take one.
-  Utf8Box box("a" + kSmile + kZhongUtf8, 20);
-  box.model.Move(Motion::CharRight, false);
-  box.model.Move(Motion::CharRight, false);
-  EXPECT_EQ(box.model.Caret(), 5);
-  box.model.Move(Motion::CharRight, false);
-  EXPECT_EQ(box.model.Caret(), 8);
-  box.model.Backspace();
-  EXPECT_EQ(box.model.Text(), "a" + kSmile);
-  box.model.SetSel(2, 2);
-  EXPECT_EQ(box.model.Caret(), 5) << "an offset inside a character moves past it";
-  box.model.Move(Motion::TextStart, false);
-  box.model.Delete();
-  box.model.Delete();
-  EXPECT_EQ(box.model.Text(), "");
-
-  // A character typed a byte at a time becomes one as its last byte comes.
-  Utf8Box typed("", 20);
-  for (char b : kZhongUtf8) typed.model.Type(std::string(1, b));
-  EXPECT_EQ(typed.model.Caret(), 3);
-  typed.model.Move(Motion::CharLeft, false);
-  EXPECT_EQ(typed.model.Caret(), 0);
-
-  // Advances are asked for once per code point; a change of encoding reads the bytes
-  // again.
-  Utf8Box asked(kZhongUtf8 + kZhongUtf8 + kSmile + kSmile, 3);
-  EXPECT_EQ(asked.metrics.unicodeAsks, 2);
-  Box switched(kZhongUtf8, 20);  // as GBK: a pair and a broken lead byte
-  switched.model.Move(Motion::CharRight, false);
-  EXPECT_EQ(switched.model.Caret(), 2);
-  EXPECT_TRUE(switched.model.SetEncoding(textbox::TextEncoding::kUtf8).caretMoved);
-  EXPECT_EQ(switched.model.Caret(), 3) << "the caret inside a character moves past it";
 }
 
 // Marks are ranges with a kind; they move with the text and are dropped where an edit

@@ -1,6 +1,6 @@
 // The text box's storage (framework/text/GapBuffer.h) and its index of UTF-16 units
 // (framework/text/UnitIndex.h), each against a plain reference: a std::string edited as
-// the edit says, and the characters counted by a walk from the start (Gbk.h, Utf8.h).
+// the edit says, and the characters counted by a walk from the start (Gbk.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +13,9 @@
 #include "framework/text/GapBuffer.h"
 #include "framework/text/Gbk.h"
 #include "framework/text/UnitIndex.h"
-#include "framework/text/Utf8.h"
 
 namespace {
 
-using textbox::TextEncoding;
 using textbox::UnitIndex;
 using textbox::GapBuffer;
 
@@ -151,50 +149,45 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
   return bytes;
 }
 
-// The reference: a walk from the start by the encoding's rules.
-std::size_t LengthIn(TextEncoding encoding, const std::string& text, std::size_t pos) {
-  return encoding == TextEncoding::kUtf8 ? utf8::CharLength(text, pos) : gbk::CharLength(text, pos);
-}
-
-// A surrogate pair beyond U+FFFF: a UTF-8 character of four bytes, and in GBK the
-// four-byte codes from 0x90 on.
-std::size_t UnitsBefore(TextEncoding encoding, const std::string& text, std::size_t pos) {
+// The reference: a walk from the start by the byte rules. A surrogate pair beyond
+// U+FFFF: the four-byte codes from 0x90 on.
+std::size_t UnitsBefore(const std::string& text, std::size_t pos) {
   std::size_t units = 0;
   for (std::size_t p = 0; p < pos && p < text.size();) {
-    const std::size_t length = LengthIn(encoding, text, p);
-    const bool pair = length == 4 && (encoding == TextEncoding::kUtf8 || static_cast<unsigned char>(text[p]) >= 0x90);
+    const std::size_t length = gbk::CharLength(text, p);
+    const bool pair = length == 4 && static_cast<unsigned char>(text[p]) >= 0x90;
     units += pair ? 2 : 1;
     p += length;
   }
   return units;
 }
 
-void ExpectIndexAgrees(TextEncoding encoding, const UnitIndex& index, const GapBuffer& buffer,
-                       const std::string& text, const std::vector<std::size_t>& places) {
-  ASSERT_EQ(index.UnitCount(), UnitsBefore(encoding, text, text.size()));
+void ExpectIndexAgrees(const UnitIndex& index, const GapBuffer& buffer, const std::string& text,
+                       const std::vector<std::size_t>& places) {
+  ASSERT_EQ(index.UnitCount(), UnitsBefore(text, text.size()));
   for (std::size_t pos : places) {
     pos = std::min(pos, text.size());
-    const std::size_t units = UnitsBefore(encoding, text, pos);
+    const std::size_t units = UnitsBefore(text, pos);
     ASSERT_EQ(index.UnitsBefore(buffer, pos), units) << "byte " << pos;
     // The boundary at or after `pos` is where the character at those units starts.
     std::size_t boundary = 0;
-    while (boundary < pos) boundary += LengthIn(encoding, text, boundary);
+    while (boundary < pos) boundary += gbk::CharLength(text, boundary);
     ASSERT_EQ(index.PosOfUnit(buffer, units), boundary) << "unit " << units;
   }
   ASSERT_EQ(index.PosOfUnit(buffer, index.UnitCount() + 3), text.size());
 }
 
 TEST(UnitIndex, AnswersAsAWalkFromTheStartAfterEveryEdit) {
-  for (const TextEncoding encoding : {TextEncoding::kGbk, TextEncoding::kUtf8}) {
+  {
     std::mt19937 random(2026);
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{5000}, std::size_t{40000}}) {
-      SCOPED_TRACE(testing::Message() << (encoding == TextEncoding::kUtf8 ? "UTF-8, " : "GBK, ") << size);
+      SCOPED_TRACE(testing::Message() << size);
       std::string text = RandomBytes(random, size);
       GapBuffer buffer;
       buffer.Adopt(std::string(text));
       UnitIndex index;
-      index.Build(buffer, encoding);
-      ExpectIndexAgrees(encoding, index, buffer, text, {0, 1, 4095, 4096, 4097, 8191, 8192, size / 2, size});
+      index.Build(buffer);
+      ExpectIndexAgrees(index, buffer, text, {0, 1, 4095, 4096, 4097, 8191, 8192, size / 2, size});
       for (int i = 0; i < 300; ++i) {
         const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
         const int kind = static_cast<int>(random() % 10);
@@ -207,7 +200,7 @@ TEST(UnitIndex, AnswersAsAWalkFromTheStartAfterEveryEdit) {
         std::vector<std::size_t> places = {0, at == 0 ? 0 : at - 1, at, at + 1, at + bytes.size(),
                                            at + bytes.size() + 1, text.size()};
         for (int k = 0; k < 6; ++k) places.push_back(random() % (text.size() + 1));
-        ExpectIndexAgrees(encoding, index, buffer, text, places);
+        ExpectIndexAgrees(index, buffer, text, places);
         if (HasFatalFailure()) {
           ADD_FAILURE() << "after edit " << i << " at " << at << " of " << count << " bytes by " << bytes.size();
           return;
@@ -215,8 +208,8 @@ TEST(UnitIndex, AnswersAsAWalkFromTheStartAfterEveryEdit) {
       }
       // Built again, the index answers the same.
       UnitIndex fresh;
-      fresh.Build(buffer, encoding);
-      ExpectIndexAgrees(encoding, fresh, buffer, text, {0, text.size() / 3, text.size()});
+      fresh.Build(buffer);
+      ExpectIndexAgrees(fresh, buffer, text, {0, text.size() / 3, text.size()});
     }
   }
 }
@@ -224,37 +217,32 @@ TEST(UnitIndex, AnswersAsAWalkFromTheStartAfterEveryEdit) {
 TEST(UnitIndex, AnEditChangesTheCharactersOfWhatFollows) {
   struct Case {
     const char* name;
-    TextEncoding encoding;
     std::string text;
     Edit edit;
   };
   const std::string run(20000, '\xB0');  // ten thousand pairs, over several blocks
-  const TextEncoding gbk = TextEncoding::kGbk;
-  const TextEncoding utf8 = TextEncoding::kUtf8;
   const Case cases[] = {
-      {"a lead byte before a run of pairs makes the run pair the other way", gbk, "a" + run + "a", {1, 0, "\x81"}},
-      {"taking it out pairs them back", gbk, "a\x81" + run + "a", {1, 1, ""}},
-      {"a lead byte alone pairs with a trail byte typed after it", gbk, "ab\x81", {3, 0, "A"}},
-      {"a trail byte typed before a lone lead byte", gbk, std::string("ab\x81 "), {3, 0, "\x40"}},
-      {"the run's end moves by one", gbk, run, {20000, 0, "\xB0"}},
-      {"the last byte of a four-byte character makes it whole: two units", utf8, "a\xF0\x9F\x98", {4, 0, "\x80"}},
-      {"a byte between takes a character apart", utf8, "a\xE4\xB8\xAD", {2, 0, "x"}},
-      {"four-byte characters over a block's end", utf8, std::string(4095, 'a') + "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+      {"a lead byte before a run of pairs makes the run pair the other way", "a" + run + "a", {1, 0, "\x81"}},
+      {"taking it out pairs them back", "a\x81" + run + "a", {1, 1, ""}},
+      {"a lead byte alone pairs with a trail byte typed after it", "ab\x81", {3, 0, "A"}},
+      {"a trail byte typed before a lone lead byte", std::string("ab\x81 "), {3, 0, "\x40"}},
+      {"the run's end moves by one", run, {20000, 0, "\xB0"}},
+      {"four-byte characters over a block's end", std::string(4095, 'a') + "\x94\x39\xFC\x36\x94\x39\xFC\x36",
        {4095, 1, ""}},
-      {"GB18030's last byte makes a four-byte character: a pair of units", gbk, "a\x94\x39\xFC", {4, 0, "\x36"}},
-      {"taking its second byte out breaks it into pieces", gbk, "a\x94\x39\xFC\x36" "b", {2, 1, ""}},
+      {"GB18030's last byte makes a four-byte character: a pair of units", "a\x94\x39\xFC", {4, 0, "\x36"}},
+      {"taking its second byte out breaks it into pieces", "a\x94\x39\xFC\x36" "b", {2, 1, ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GapBuffer buffer;
     buffer.Adopt(std::string(c.text));
     UnitIndex index;
-    index.Build(buffer, c.encoding);
+    index.Build(buffer);
     buffer.Replace(c.edit.at, c.edit.count, c.edit.bytes);
     std::string text = c.text;
     text.replace(c.edit.at, c.edit.count, c.edit.bytes);
     index.Update(buffer, c.edit.at, c.edit.count, c.edit.bytes.size());
-    ExpectIndexAgrees(c.encoding, index, buffer, text, {0, 1, 2, 3, 4, 4095, 4097, 10001, 19999, 20001, text.size()});
+    ExpectIndexAgrees(index, buffer, text, {0, 1, 2, 3, 4, 4095, 4097, 10001, 19999, 20001, text.size()});
   }
 }
 

@@ -1,9 +1,7 @@
 // The multi-line text box's model (framework/text/TextBoxModel.h) under random edit
 // sequences, against a plain reference: a std::string edited as the operation says,
 // characters (GBK pairs and four-byte characters) found by a walk written here from
-// the byte rules, and a naive wrap of the whole text. Built a second time with
-// TEXT_BOX_FUZZ_UTF8, the box holds UTF-8 and the walk reads UTF-8 characters (a byte
-// of none is a character of one byte).
+// the byte rules, and a naive wrap of the whole text.
 //
 // Input: the box's width, whether it wraps and its limit, then operations (typing,
 // Enter, Backspace and Delete by character or word, Cut, Paste, select all, undo,
@@ -53,12 +51,6 @@ using textbox::Motion;
 using textbox::Refusal;
 using textbox::Update;
 
-#if defined(TEXT_BOX_FUZZ_UTF8)
-constexpr bool kUtf8 = true;
-#else
-constexpr bool kUtf8 = false;
-#endif
-
 constexpr int kTabStop = 4;
 int SingleWidth(unsigned char b) { return b % 3 + 1; }
 int DoubleWidth(unsigned code) { return static_cast<int>(code % 4) + 1; }
@@ -95,45 +87,12 @@ std::size_t GbkLength(const std::string& s, std::size_t p) {
   return FourByteAt(s, p) ? 4 : 1;
 }
 
-// The UTF-8 character at `p`: its length (1 for a byte of none) and code point, from
-// the table of well-formed sequences.
-std::size_t Utf8Length(const std::string& s, std::size_t p, char32_t* code = nullptr) {
-  const unsigned char b = At(s, p);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) length = 2;
-  if (b >= 0xE0 && b <= 0xEF) length = 3;
-  if (b >= 0xF0 && b <= 0xF4) length = 4;
-  if (b == 0xE0) low = 0xA0;
-  if (b == 0xED) high = 0x9F;
-  if (b == 0xF0) low = 0x90;
-  if (b == 0xF4) high = 0x8F;
-  bool whole = length > 0 && p + length <= s.size() && At(s, p + 1) >= low && At(s, p + 1) <= high;
-  for (std::size_t i = 2; whole && i < length; ++i) whole = (At(s, p + i) & 0xC0) == 0x80;
-  if (!whole) {
-    if (code != nullptr) *code = b < 0x80 ? b : 0xFFFD;
-    return 1;
-  }
-  if (code != nullptr) {
-    char32_t c = b & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) c = c << 6 | (At(s, p + i) & 0x3F);
-    *code = c;
-  }
-  return length;
-}
-
-std::size_t CharLength(const std::string& s, std::size_t p) { return kUtf8 ? Utf8Length(s, p) : GbkLength(s, p); }
+std::size_t CharLength(const std::string& s, std::size_t p) { return GbkLength(s, p); }
 
 // The advance the box must give the character of `length` bytes at `p`.
 int AdvanceOf(const std::string& s, std::size_t p, std::size_t length) {
-  if (!kUtf8) {
-    if (length == 4) return UnicodeWidth(ReadProgramChar(reinterpret_cast<const unsigned char*>(s.data()) + p, 4).ch);
-    return length == 2 ? DoubleWidth(At(s, p) << 8 | At(s, p + 1)) : SingleWidth(At(s, p));
-  }
-  char32_t code = 0;
-  Utf8Length(s, p, &code);
-  if (length > 1) return UnicodeWidth(code);
-  return At(s, p) < 0x80 ? SingleWidth(At(s, p)) : SingleWidth(0x81);  // a broken byte: the placeholder
+  if (length == 4) return UnicodeWidth(ReadProgramChar(reinterpret_cast<const unsigned char*>(s.data()) + p, 4).ch);
+  return length == 2 ? DoubleWidth(At(s, p) << 8 | At(s, p + 1)) : SingleWidth(At(s, p));
 }
 
 // The characters of a text, each as its bytes.
@@ -148,9 +107,9 @@ std::vector<std::string> CharsOf(const std::string& s) {
 }
 
 // The UTF-16 units of a character of `length` bytes that begins with `first`: a
-// surrogate pair beyond U+FFFF (a UTF-8 character of four bytes, a GBK box's four-byte
-// character from 0x90 on, whose number in GB18030's order is 189000 or more).
-int UnitsOfChar(std::size_t length, unsigned char first) { return length == 4 && (kUtf8 || first >= 0x90) ? 2 : 1; }
+// surrogate pair beyond U+FFFF (a four-byte character from 0x90 on, whose number in
+// GB18030's order is 189000 or more).
+int UnitsOfChar(std::size_t length, unsigned char first) { return length == 4 && first >= 0x90 ? 2 : 1; }
 
 // The UTF-16 units of the characters before `pos`.
 int UnitsBefore(const std::string& s, int pos) {
@@ -228,14 +187,7 @@ class Input {
       const unsigned b = Byte();
       static const char kSome[] = {'\r',   '\n',   '\t',   'a',    ' ',    '\xD6', '\xD0', '\x81',
                                    '\x40', '\x7F', '\x80', '\xFF', '\x94', '\x39', '\xFC', '\x36'};
-      // In UTF-8: leads of each length and continuation bytes of each range.
-      static const char kSomeUtf8[] = {'\r', '\n', '\t', 'a', '\xC3', '\xE4', '\xF0', '\xF4',
-                                       '\x80', '\x8F', '\x9F', '\xA0', '\xBF', '\xED', '\xE0', '\xC0'};
-      if (kUtf8) {
-        bytes.push_back(b < 128 ? kSomeUtf8[b % sizeof kSomeUtf8] : static_cast<char>(b));
-      } else {
-        bytes.push_back(b < 96 ? kSome[b % sizeof kSome] : static_cast<char>(b));
-      }
+      bytes.push_back(b < 96 ? kSome[b % sizeof kSome] : static_cast<char>(b));
     }
     return bytes;
   }
@@ -305,7 +257,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzMetrics metrics;
   Model model(wrap);
-  if (kUtf8) model.SetEncoding(textbox::TextEncoding::kUtf8);
   model.SetMetrics(&metrics);
   model.SetViewSize(width, 3);
   model.SetLimit(limit);
@@ -509,7 +460,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string whole = before;
         whole.replace(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo), bytes);
         Model reference(wrap);
-        if (kUtf8) reference.SetEncoding(textbox::TextEncoding::kUtf8);
         reference.SetMetrics(&metrics);
         reference.SetViewSize(width, 3);
         reference.SetText(whole);
