@@ -78,6 +78,7 @@ struct CodingConversion::Converted {
   std::vector<Place> places;  // when asked for, with the part's end last
   std::vector<CodingProblem> problems;  // when asked for; indexes from 0 in the part
   std::vector<std::pair<int, int>> marks;  // where the problems are, in the source
+  std::string codes;  // of one block converted again from the text
 };
 
 namespace {
@@ -416,8 +417,7 @@ CodingConversion::Converted CodingConversion::ConvertBlock(std::string_view text
   Converted out;
   if (block >= m_blocks.size()) return out;
   if (m_source == Source::kText) {
-    std::string scratch;
-    TextCodesWriter writer(text, m_settings.Format(), scratch, true, true);
+    TextCodesWriter writer(text, m_settings.Format(), out.codes, true, true);
     writer.Write<Converted, Block>(m_textStarts[block], m_textStarts[block + 1], out);
     for (Place& place : out.places) place.codes += m_codesStarts[block];
   } else {
@@ -480,10 +480,14 @@ CodingConversion::Span CodingConversion::LinkedSpan(std::string_view text, std::
     return byText ? CharHoldingText(places, offset) : CharHoldingCodes(places, offset);
   };
   // One block converted for both ends where they are in one.
-  const Converted first = ConvertBlock(text, codes, blockOf(from));
-  const Converted second = blockOf(last) == blockOf(from) ? Converted{} : ConvertBlock(text, codes, blockOf(last));
-  const std::vector<Place>& lastPlaces = second.places.empty() ? first.places : second.places;
-  return Span{first.places[holding(first.places, from)], lastPlaces[holding(lastPlaces, last) + 1]};
+  Converted first = ConvertBlock(text, codes, blockOf(from));
+  const bool one = blockOf(last) == blockOf(from);
+  Converted second = one ? Converted{} : ConvertBlock(text, codes, blockOf(last));
+  const std::vector<Place>& lastPlaces = one ? first.places : second.places;
+  Span span{first.places[holding(first.places, from)], lastPlaces[holding(lastPlaces, last) + 1], {}, 0};
+  span.lastCodesStart = m_codesStarts[std::min(blockOf(last), m_blocks.size() - 1)];
+  span.lastCodes = std::move(one ? first.codes : second.codes);
+  return span;
 }
 
 std::pair<std::size_t, std::size_t> CodingConversion::CodesOfText(std::string_view text, std::string_view codes,
@@ -494,9 +498,12 @@ std::pair<std::size_t, std::size_t> CodingConversion::CodesOfText(std::string_vi
   std::size_t end = std::max(begin, span.after.codes);
   // Without what separates the last code from the next: the codes a person reads.
   if (m_source == Source::kText) {
+    // Read in the codes of the last one's block, made again.
     const std::string separator = m_settings.Format().separator;
-    if (!separator.empty() && end - begin > separator.size() &&
-        codes.substr(end - separator.size(), separator.size()) == separator) {
+    if (!separator.empty() && end - begin > separator.size() && end >= span.lastCodesStart + separator.size() &&
+        end - span.lastCodesStart <= span.lastCodes.size() &&
+        std::string_view(span.lastCodes).substr(end - span.lastCodesStart - separator.size(), separator.size()) ==
+            separator) {
       end -= separator.size();
     }
   } else {

@@ -116,6 +116,8 @@ class CodingConversion {
   // ---- the link between characters and codes
   // The codes of the characters in [from, to) of the text (from == to: of the character
   // there), without the separator after the last: an empty range where they have none.
+  // Where the codes were made from the text, `codes` is not read (the page need not
+  // read its box whole), nor by FirstProblem.
   std::pair<std::size_t, std::size_t> CodesOfText(std::string_view text, std::string_view codes, std::size_t from,
                                                   std::size_t to) const;
   // The characters whose codes lie in, or reach into, [from, to) of the codes (from ==
@@ -147,10 +149,13 @@ class CodingConversion {
   // Block `block` converted again, with the places of its characters and its problems.
   Converted ConvertBlock(std::string_view text, std::string_view codes, std::size_t block) const;
   // The places of the character that holds `from` and of the one after the character
-  // that holds the last byte of [from, to), in the text (`byText`) or the codes.
+  // that holds the last byte of [from, to), in the text (`byText`) or the codes; text
+  // to codes, the codes of the block that holds the last, from `lastCodesStart`.
   struct Span {
     Place first;
     Place after;
+    std::string lastCodes;
+    std::size_t lastCodesStart = 0;
   };
   Span LinkedSpan(std::string_view text, std::string_view codes, std::size_t from, std::size_t to,
                   bool byText) const;

@@ -151,6 +151,15 @@ std::string_view CCodingPage::BoxText(int box, std::string& copy) const {
 
 std::size_t CCodingPage::BoxSize(int box) const { return CEdit(GetDlgItem(box)).TextSize(); }
 
+std::pair<std::string_view, std::string_view> CCodingPage::ConvertedTexts(std::string& textCopy,
+                                                                          std::string& codesCopy) const {
+  if (m_coding.source() == CodingConversion::Source::kText && m_coding.TextSize() == g_sharedText.size() &&
+      BoxSize(IDC_INPUT) == g_sharedText.size()) {
+    return {g_sharedText, {}};
+  }
+  return {BoxText(IDC_INPUT, textCopy), BoxText(IDC_OUTPUT, codesCopy)};
+}
+
 void CCodingPage::OnTextChange() {
   if (m_source != CodingConversion::Source::kText) {
     // 代码 held the user's codes, not the codes of 文字: they are made whole.
@@ -240,8 +249,7 @@ void CCodingPage::ShowStatus() {
   std::string status;
   std::string textCopy;
   std::string codesCopy;
-  const std::string_view text = BoxText(IDC_INPUT, textCopy);
-  const std::string_view codes = BoxText(IDC_OUTPUT, codesCopy);
+  const auto [text, codes] = ConvertedTexts(textCopy, codesCopy);
   if (const std::optional<CodingProblem> first = m_coding.FirstProblem(text, codes)) {
     const std::string count = Number(m_coding.ProblemCount());
     const std::string index = Number(first->index);
@@ -393,10 +401,9 @@ void CCodingPage::OnCodesSelChange() { LinkFrom(IDC_OUTPUT); }
 void CCodingPage::LinkFrom(int box) {
   std::string textCopy;
   std::string codesCopy;
-  const std::string_view text = BoxText(IDC_INPUT, textCopy);
-  const std::string_view codes = BoxText(IDC_OUTPUT, codesCopy);
+  const auto [text, codes] = ConvertedTexts(textCopy, codesCopy);
   CEdit source(GetDlgItem(box));
-  const LinkSource link = LinkSourceOf(source, box == IDC_INPUT ? text.size() : codes.size());
+  const LinkSource link = LinkSourceOf(source, BoxSize(box));
   const auto [linkedFrom, linkedTo] = box == IDC_INPUT ? m_coding.CodesOfText(text, codes, link.from, link.to)
                                                        : m_coding.TextOfCodes(text, codes, link.from, link.to);
   ShowLink(source, CEdit(GetDlgItem(box == IDC_INPUT ? IDC_OUTPUT : IDC_INPUT)), link.atCaret, linkedFrom, linkedTo);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/Dialog.h"
 #include "framework/text/TextBoxModel.h"
@@ -100,6 +101,10 @@ class CCodingPage : public CDialog, public TextPageCommands, private TextConvers
 
   std::string_view BoxText(int box, std::string& copy) const;
   std::size_t BoxSize(int box) const;
+  // The texts the conversion reads, 文字 and 代码: where 代码 was made from 文字, the
+  // shared text (which 文字 holds) and nothing of 代码, so that a keystroke reads no box
+  // whole; else both boxes, valid until they change or copied into the strings.
+  std::pair<std::string_view, std::string_view> ConvertedTexts(std::string& textCopy, std::string& codesCopy) const;
 
   // The choices.
   int m_encoding = 0;  // index of kEncodings
