@@ -124,15 +124,25 @@ TEST_F(Screenshots, ALongTextWithASelectionAndAComposition) {
     ASSERT_GT(charCodes.View(IDC_OUTPUT).lines, charCodes.View(IDC_OUTPUT).visibleLines);
     ASSERT_GT(charCodes.View(IDC_INPUT).lines, 1);
 
+    // The selection made as the user makes it (Shift+Right over its 16 characters), so
+    // that the output box lights up the selection's codes.
     const auto from = static_cast<int>(sample.find(selected));
     CEdit input(dlg.m_charCodePage.GetDlgItem(IDC_INPUT));
-    input.SetSel(from, from + static_cast<int>(selected.size()));
+    input.SetSel(from, from);
+    for (int i = 0; i < 16; ++i) charCodes.Press(IDC_INPUT, Key::ShiftRight);
+    ASSERT_EQ(charCodes.Selection(IDC_INPUT),
+              (std::pair<int, int>{from, from + static_cast<int>(selected.size())}));
     ASSERT_TRUE(charCodes.HasFocus(IDC_INPUT));
     Save(dlg, std::string("textbox-") + pictures::kBackend);
 
     // The caret before the second sentence's first word, composing "中文".
     const auto at = static_cast<int>(sample.find(before, sample.find(selected)));
+    // Put there by the arrow keys, so that the link follows the caret as it does for
+    // the user.
     input.SetSel(at, at);
+    charCodes.Press(IDC_INPUT, Key::Right);
+    charCodes.Press(IDC_INPUT, Key::Left);
+    ASSERT_EQ(charCodes.Selection(IDC_INPUT), (std::pair<int, int>{at, at}));
     ASSERT_TRUE(pictures::Compose(input, "zhong'wen"));
     ASSERT_EQ(charCodes.Text(IDC_INPUT), sample) << "nothing is typed while composing";
     Save(dlg, std::string("composition-") + pictures::kBackend);
