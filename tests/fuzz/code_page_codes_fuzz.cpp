@@ -21,50 +21,12 @@
 #include "base/simd.h"
 #include "engine/codes.h"
 #include "engine/fast_codes.h"
+#include "tests/engine/codes_paths_support.h"
 #include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-struct Result {
-  std::string codes;
-  std::size_t read = 0;
-  std::optional<BadText> bad;
-};
-
-Result CodesOf(const std::string& text, Encoding from, const CodeFormat& format, std::size_t piece) {
-  Result result;
-  TextToCodes convert(from, format);
-  std::string pending;
-  for (std::size_t at = 0; at < text.size() || at == 0;) {
-    const std::size_t n = std::min(piece, text.size() - at);
-    pending.append(text, at, n);
-    at += n;
-    const CodesProgress progress = convert.Append(pending, at == text.size(), result.codes);
-    result.read += progress.read;
-    if (progress.bad) {
-      result.bad = progress.bad;
-      break;
-    }
-    pending.erase(0, progress.read);
-    if (at == text.size()) break;
-  }
-  return result;
-}
-
-Result ScalarCodesOf(const std::string& text, Encoding from, const CodeFormat& format, std::size_t piece) {
-  codes_paths::g_fastPathsAllowed = false;
-  Result result = CodesOf(text, from, format, piece);
-  codes_paths::g_fastPathsAllowed = true;
-  return result;
-}
-
-bool Same(const Result& a, const Result& b) {
-  return a.codes == b.codes && a.read == b.read && a.bad.has_value() == b.bad.has_value() &&
-         (!a.bad || (a.bad->kind == b.bad->kind && a.bad->offset == b.bad->offset &&
-                     a.bad->length == b.bad->length && a.bad->ch == b.bad->ch));
-}
-
-}  // namespace
+using codes_paths_support::CodesOf;
+using codes_paths_support::CodesResult;
+using codes_paths_support::ScalarCodesOf;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -82,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (unsigned r = 0; r < 1u << (2 * (data[0] >> 6)); ++r) text += piece;
   const std::size_t pieceSize = 1 + (piece.empty() ? 0 : static_cast<unsigned char>(piece[0]) % 97);
 
-  const Result scalar = ScalarCodesOf(text, from, format, text.size() + 1);
-  const Result scalarPieces = ScalarCodesOf(text, from, format, pieceSize);
+  const CodesResult scalar = ScalarCodesOf(text, from, format, text.size() + 1);
+  const CodesResult scalarPieces = ScalarCodesOf(text, from, format, pieceSize);
   for (bool* allowed : {&simd::g_ssse3PathAllowed, &simd::g_avx2PathAllowed, static_cast<bool*>(nullptr)}) {
     if (allowed != nullptr) *allowed = false;
-    FUZZ_CHECK(Same(CodesOf(text, from, format, text.size() + 1), scalar));
-    FUZZ_CHECK(Same(CodesOf(text, from, format, pieceSize), scalarPieces));
+    FUZZ_CHECK(CodesOf(text, from, format, text.size() + 1) == scalar);
+    FUZZ_CHECK(CodesOf(text, from, format, pieceSize) == scalarPieces);
     std::string out, scratch;
     std::size_t taken;
     if (conversion == 2) {
@@ -104,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(!TextConverter(Encoding::kUtf8, Encoding::kGbk).Append(text.substr(0, taken), true, gbk).bad);
       FUZZ_CHECK(gbk == out);
     } else {
-      const Result prefix = ScalarCodesOf(text.substr(0, taken), from, format, taken + 1);
+      const CodesResult prefix = ScalarCodesOf(text.substr(0, taken), from, format, taken + 1);
       FUZZ_CHECK(!prefix.bad && prefix.read == taken && prefix.codes == out);
     }
   }

@@ -20,37 +20,18 @@
 #include "base/simd.h"
 #include "engine/codes.h"
 #include "engine/fast_codes.h"
+#include "tests/engine/codes_paths_support.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-struct Result {
-  std::string codes;
-  std::size_t read = 0;
-  std::optional<BadText> bad;
-};
+using codes_paths_support::CodesResult;
 
-Result CodesOf(const std::string& text, const CodeFormat& format, std::size_t piece) {
-  Result result;
-  TextToCodes convert(Encoding::kUtf8, format);
-  std::string pending;
-  for (std::size_t at = 0; at < text.size() || at == 0;) {
-    const std::size_t n = std::min(piece, text.size() - at);
-    pending.append(text, at, n);
-    at += n;
-    const CodesProgress progress = convert.Append(pending, at == text.size(), result.codes);
-    result.read += progress.read;
-    if (progress.bad) {
-      result.bad = progress.bad;
-      break;
-    }
-    pending.erase(0, progress.read);
-    if (at == text.size()) break;
-  }
-  return result;
+CodesResult CodesOf(const std::string& text, const CodeFormat& format, std::size_t piece) {
+  return codes_paths_support::CodesOf(text, Encoding::kUtf8, format, piece);
 }
 
-bool Same(const Result& a, const Result& b) {
+bool Same(const CodesResult& a, const CodesResult& b) {
   return a.codes == b.codes && a.read == b.read && a.bad.has_value() == b.bad.has_value() &&
          (!a.bad || (a.bad->kind == b.bad->kind && a.bad->offset == b.bad->offset && a.bad->length == b.bad->length));
 }
@@ -71,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t pieceSize = 1 + (piece.empty() ? 0 : static_cast<unsigned char>(piece[0]) % 97);
 
   codes_paths::g_fastPathsAllowed = false;
-  const Result scalar = CodesOf(text, format, text.size() + 1);
-  const Result scalarPieces = CodesOf(text, format, pieceSize);
+  const CodesResult scalar = CodesOf(text, format, text.size() + 1);
+  const CodesResult scalarPieces = CodesOf(text, format, pieceSize);
   codes_paths::g_fastPathsAllowed = true;
   for (bool* allowed : {&simd::g_ssse3PathAllowed, &simd::g_avx2PathAllowed, static_cast<bool*>(nullptr)}) {
     if (allowed != nullptr) *allowed = false;
@@ -83,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (allowed != nullptr) *allowed = true;
     FUZZ_CHECK(taken <= scalar.read);
     codes_paths::g_fastPathsAllowed = false;
-    const Result prefix = CodesOf(text.substr(0, taken), format, taken + 1);
+    const CodesResult prefix = CodesOf(text.substr(0, taken), format, taken + 1);
     codes_paths::g_fastPathsAllowed = true;
     FUZZ_CHECK(!prefix.bad && prefix.read == taken && prefix.codes == codes);
   }
