@@ -296,18 +296,13 @@ TARVIK_SSSE3 unsigned char* MakeCodePageText(const unsigned char* bytes, std::si
   return out;
 }
 
-// The blocks of `text` from `i` on, up to `to`, that are valid UTF-8 (code_tables.h).
-std::size_t ValidUtf8(const unsigned char* bytes, std::size_t i, std::size_t to) {
-  return simd::HasAvx2() ? ValidUtf8BlocksAvx2(bytes, i, to) : ValidUtf8BlocksSsse3(bytes, i, to);
-}
-
 // Appends to `out` the piece of the UTF-8 text from `i` on made `To` text: as far as its
 // blocks are valid UTF-8, and before a character gbk does not have (`stopped`). Returns
 // how far it got, a character boundary.
 template <Encoding To>
 std::size_t AppendPiece(const unsigned char* bytes, std::size_t i, std::size_t size, std::string& out,
                         bool& stopped) {
-  const std::size_t valid = ValidUtf8(bytes, i, std::min(size, i + kPiece));
+  const std::size_t valid = ValidUtf8BlocksWidest(bytes, i, std::min(size, i + kPiece));
   stopped = valid == i;
   if (stopped) return i;
   const std::size_t start = out.size();

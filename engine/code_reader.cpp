@@ -68,11 +68,8 @@ std::size_t CodesToText::AppendBlock(std::string_view block, bool last, std::str
   if (codes_paths::g_fastPathsAllowed && starts_ == nullptr && reading_.radix == 16 && reading_.unit == CodeUnit::kByte && !separatorHasDigits_ &&
       (to_ == reading_.encoding || to_ == Encoding::kUtf8) && pending_.empty() && !stopped_ &&
       (!inRun_ || (runDigits_ >= 4 && runDigits_ % 2 == 0))) {
-    std::string bytes;
-    std::string& out = to_ == reading_.encoding ? text : bytes;
     const std::size_t taken = encoding_chars::WithEncoding(
-        reading_.encoding, [&](auto e) { return AppendHexBytes<e.value>(block, out); });
-    if (!bytes.empty()) TextConverter(reading_.encoding, to_).Append(bytes, true, text);
+        reading_.encoding, [&](auto e) { return AppendHexBytes<e.value>(block, text); });
     offset_ += taken;
     if (taken == block.size() || (taken != 0 && !last)) return taken;
     return taken + AppendScalar(block.substr(taken), last, text, bad);
@@ -236,7 +233,14 @@ std::size_t CodesToText::AppendHexBytes(std::string_view block, std::string& tex
     cutHere(i);
   }
   if (cut.at == 0) return 0;
-  text.append(scratch_.data(), cut.bytes);
+  // The bytes are whole characters: into the codes' own encoding as they are, else made
+  // UTF-8 straight from the scratch buffer.
+  const std::string_view made(scratch_.data(), cut.bytes);
+  if (to_ == reading_.encoding) {
+    text.append(made);
+  } else {
+    TextConverter(reading_.encoding, to_).Append(made, true, text);
+  }
   codes_ += cut.codes;
   inRun_ = cut.inRun;
   runDigits_ = cut.runDigits;

@@ -278,6 +278,17 @@ Progress WriteUtf8BlocksAvx2(const SingleByteCodes& singles, const unsigned char
 // `to`, whose characters are all valid UTF-8.
 std::size_t ValidUtf8BlocksSsse3(const unsigned char* bytes, std::size_t i, std::size_t to);
 std::size_t ValidUtf8BlocksAvx2(const unsigned char* bytes, std::size_t i, std::size_t to);
+
+// The same through the widest path the processor has.
+inline std::size_t ValidUtf8BlocksWidest(const unsigned char* bytes, std::size_t i, std::size_t to) {
+  return simd::HasAvx2() ? ValidUtf8BlocksAvx2(bytes, i, to) : ValidUtf8BlocksSsse3(bytes, i, to);
+}
+template <class Pairs>
+Progress WriteUtf8BlocksWidest(const SingleByteCodes& singles, const unsigned char* bytes, std::size_t i,
+                         std::size_t to, std::size_t size, char* out) {
+  return simd::HasAvx2() ? WriteUtf8BlocksAvx2<Pairs>(singles, bytes, i, to, size, out)
+                         : WriteUtf8BlocksSsse3<Pairs>(singles, bytes, i, to, size, out);
+}
 #endif
 
 }  // namespace char_codes

@@ -150,16 +150,14 @@ CodesProgress AppendCodesOf(std::string_view block, bool last, std::uint64_t off
       return {i, BadText{BadText::kIncomplete, offset + i, static_cast<std::uint8_t>(size - i), 0}};
     }
     if (r.status == ReadStatus::kNotAChar) return {i, BadText{BadText::kNotAChar, offset + i, r.length, 0}};
-    starts.Note(i, codes);
     if constexpr (From == To) {
+      starts.Note(i, codes);
       writer.PutChar(r.ch, bytes + i, r.length, codes);
     } else {
       unsigned char out[kMaxCharBytes];
       const std::size_t n = encoding_chars::Write<To>(r.ch, out);
-      if (n == 0) {
-        if (starts.starts != nullptr) starts.starts->pop_back();
-        return {i, BadText{BadText::kCannotHold, offset + i, r.length, r.ch}};
-      }
+      if (n == 0) return {i, BadText{BadText::kCannotHold, offset + i, r.length, r.ch}};
+      starts.Note(i, codes);
       writer.PutChar(r.ch, out, n, codes);
     }
     i += r.length;

@@ -24,7 +24,6 @@ constexpr std::size_t kPiece = std::size_t{1} << 20;
 #if defined(TARVIK_HAS_SSE2_PATH)
 template <class Pairs>
 std::size_t Append(std::string_view text, std::string_view separator, std::string& codes) {
-  const bool avx2 = simd::HasAvx2();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const SingleByteCodes singles(Pairs::kRadix, separator);
   // The most a byte writes: its digits and a separator.
@@ -32,14 +31,12 @@ std::size_t Append(std::string_view text, std::string_view separator, std::strin
   std::size_t done = 0;
   while (done < text.size()) {
     const std::size_t to = std::min(text.size(), done + kPiece);
-    const std::size_t valid = avx2 ? ValidUtf8BlocksAvx2(bytes, done, to) : ValidUtf8BlocksSsse3(bytes, done, to);
+    const std::size_t valid = ValidUtf8BlocksWidest(bytes, done, to);
     if (valid == done) break;
     const std::size_t start = codes.size();
     ResizeForOverwrite(codes, start + (valid - done) * perByte + kSlack);
     char* const out = codes.data() + start;
-    const Progress progress =
-        avx2 ? WriteUtf8BlocksAvx2<Pairs>(singles, bytes, done, valid, text.size(), out)
-             : WriteUtf8BlocksSsse3<Pairs>(singles, bytes, done, valid, text.size(), out);
+    const Progress progress = WriteUtf8BlocksWidest<Pairs>(singles, bytes, done, valid, text.size(), out);
     codes.resize(start + static_cast<std::size_t>(progress.out - out));
     // Nothing taken: what is left is too short for a block checked with the next one,
     // or there is an error in the first blocks.

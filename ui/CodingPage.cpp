@@ -258,28 +258,28 @@ void CCodingPage::ShowStatus() {
     const std::string encoding = EncodingText(m_coding.settings().Reading().encoding);
     switch (first->kind) {
       case CodingProblem::kCannotHold:
-        status = FormatText(LoadResourceString(IDS_STATUS_CANNOT_HOLD), {index, at, CodePointText(first->ch), encoding});
+        status = AfxFormatString(IDS_STATUS_CANNOT_HOLD, {index, at, CodePointText(first->ch), encoding});
         break;
       case CodingProblem::kBrokenChar:
-        status = FormatText(LoadResourceString(IDS_STATUS_BROKEN_CHAR), {index, HexBytes(at)});
+        status = AfxFormatString(IDS_STATUS_BROKEN_CHAR, {index, HexBytes(at)});
         break;
       case CodingProblem::kNotAChar:
-        status = FormatText(LoadResourceString(IDS_STATUS_NOT_A_CHAR), {index, at, encoding});
+        status = AfxFormatString(IDS_STATUS_NOT_A_CHAR, {index, at, encoding});
         break;
       case CodingProblem::kAboveAByte:
-        status = FormatText(LoadResourceString(IDS_STATUS_ABOVE_A_BYTE), {index, at});
+        status = AfxFormatString(IDS_STATUS_ABOVE_A_BYTE, {index, at});
         break;
       case CodingProblem::kOddDigits:
-        status = FormatText(LoadResourceString(IDS_STATUS_ODD_DIGITS), {index, at});
+        status = AfxFormatString(IDS_STATUS_ODD_DIGITS, {index, at});
         break;
       case CodingProblem::kIncomplete:
-        status = FormatText(LoadResourceString(IDS_STATUS_INCOMPLETE), {index, at, encoding});
+        status = AfxFormatString(IDS_STATUS_INCOMPLETE, {index, at, encoding});
         break;
     }
     if (m_coding.source() == CodingConversion::Source::kText) {
-      status = FormatText(LoadResourceString(IDS_STATUS_CHARS_LEFT_OUT), {count, status});
+      status = AfxFormatString(IDS_STATUS_CHARS_LEFT_OUT, {count, status});
     } else if (m_coding.ProblemCount() > 1) {
-      status = FormatText(LoadResourceString(IDS_STATUS_BAD_CODES), {status, count});
+      status = AfxFormatString(IDS_STATUS_BAD_CODES, {status, count});
     }
   }
   CWnd statusLine(GetDlgItem(IDC_STATUS));

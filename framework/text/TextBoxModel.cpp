@@ -87,6 +87,7 @@ Update& Update::operator|=(const Update& other) {
   byUser = byUser || other.byUser;
   caretMoved = caretMoved || other.caretMoved;
   movedByUser = movedByUser || other.movedByUser;
+  marksChanged = marksChanged || other.marksChanged;
   scrolled = scrolled || other.scrolled;
   linesChanged = linesChanged || other.linesChanged;
   if (other.refused != Refusal::None) refused = other.refused;
