@@ -1073,7 +1073,10 @@ Model::CharEdit Model::EditAsCharacters(int at, std::string_view removed, int in
   // changed: the start of the character that holds the first byte that may join with
   // what follows it (the bytes before the change are the same in both).
   const int joinable = JoinableStart(at);
-  int from = joinable < at ? StartBefore(joinable + 1, 0) : at;
+  // The walk back starts at the line that holds it: a line start before the change is a
+  // boundary of both texts (their bytes before it are the same), and a text of
+  // double-byte characters only has no other place to start from but its beginning.
+  int from = joinable < at ? StartBefore(joinable + 1, m_starts[LineOfKnown(joinable)]) : at;
   // The first character the texts read differently, or that reaches the change.
   while (from < at) {
     const int length = oldLength(from);
